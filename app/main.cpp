@@ -1,0 +1,65 @@
+// gooler: the game's executable. With --headless it runs the same frame loop without a
+// window, printing each scene it enters and the frame count at exit.
+#include "engine/core/AppPaths.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+int main(int argc, char** argv) {
+  CLI::App app{"Gooler: a slime hero that swallows enemies and fights on inside them."};
+  bool headless = false;
+  long frames = -1;
+  double seconds = -1;
+  std::string scene = "Application";
+  std::string dataDir;
+  std::string contentDir;
+  uint64_t seed = 1;
+  std::string logLevel = "warning";
+  app.add_flag("--headless", headless, "Run without a window");
+  app.add_option("--frames", frames, "Stop after this many frames");
+  app.add_option("--seconds", seconds, "Stop after this many seconds of game time (headless: simulated)");
+  app.add_option("--scene", scene, "First scene to load")->capture_default_str();
+  app.add_option("--data-dir", dataDir, "Folder for saves and logs (default $XDG_DATA_HOME/gooler)");
+  app.add_option("--content", contentDir, "Content folder (default: the one the build was made from)");
+  app.add_option("--seed", seed, "Seed of the run's random generator")->capture_default_str();
+  app.add_option("--log", logLevel, "Console log level: info, warning, error, off")
+      ->check(CLI::IsMember({"info", "warning", "error", "off"}))
+      ->capture_default_str();
+  CLI11_PARSE(app, argc, argv);
+
+  if (logLevel == "off") engine::Log::SetConsole(false);
+  else engine::Log::SetConsoleLevel(logLevel == "info" ? engine::LogLevel::Info
+                                    : logLevel == "error" ? engine::LogLevel::Error
+                                                          : engine::LogLevel::Warning);
+  engine::AppPaths::SetDataDirectory(dataDir.empty() ? engine::AppPaths::DefaultDataDirectory() : dataDir);
+
+  if (!headless) {
+    std::fprintf(stderr, "gooler: the window is not built yet; run with --headless\n");
+    return 2;
+  }
+
+  engine::WorldOptions wo;
+  wo.contentDir = contentDir;
+  wo.seed = seed;
+  engine::World world(wo);
+  world.scenes().sceneLoaded.push_back([](engine::Scene& s, engine::LoadSceneMode) {
+    std::printf("scene: %s\n", s.name().c_str());
+    std::fflush(stdout);
+  });
+  if (!world.scenes().Exists(scene)) {
+    std::fprintf(stderr, "gooler: no scene named '%s'\n", scene.c_str());
+    return 1;
+  }
+  world.scenes().LoadScene(scene);
+
+  const double frame = 1.0 / 60.0;
+  long total = frames >= 0 ? frames : seconds >= 0 ? std::lround(seconds / frame) : 600;
+  for (long i = 0; i < total; ++i) world.Frame(frame);
+  std::printf("frames: %llu\n", static_cast<unsigned long long>(world.time().frameCount()));
+  return 0;
+}

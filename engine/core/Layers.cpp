@@ -1,0 +1,46 @@
+#include "engine/core/Layers.h"
+
+#include <array>
+
+namespace engine {
+namespace {
+std::array<std::string, Layers::kCount>& Names() {
+  static std::array<std::string, Layers::kCount> n = [] {
+    std::array<std::string, Layers::kCount> a;
+    a[Layers::kDefault] = "Default";
+    a[Layers::kUI] = "UI";
+    a[Layers::kPlayer] = "Player";
+    a[Layers::kEnemy] = "Enemy";
+    a[Layers::kWeapon] = "Weapon";
+    a[Layers::kObstacle] = "Obstacle";
+    a[Layers::kWall] = "Wall";
+    a[Layers::kGround] = "Ground";
+    a[Layers::kUIModel] = "UIModel";
+    a[Layers::kBreakable] = "Breakable";
+    a[Layers::kShatter] = "Shatter";
+    a[Layers::kShatterActive] = "ShatterActive";
+    a[Layers::kCollect] = "Collect";
+    return a;
+  }();
+  return n;
+}
+}  // namespace
+
+int Layers::NameToLayer(std::string_view name) {
+  auto& n = Names();
+  for (int i = 0; i < kCount; ++i)
+    if (!n[i].empty() && n[i] == name) return i;
+  return -1;
+}
+
+const std::string& Layers::LayerToName(int layer) {
+  static const std::string empty;
+  if (layer < 0 || layer >= kCount) return empty;
+  return Names()[layer];
+}
+
+void Layers::SetName(int layer, std::string name) {
+  if (layer >= 0 && layer < kCount) Names()[layer] = std::move(name);
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+// Building object trees from prefab and scene JSON.
+//
+// An object node:
+//   { "name": "Tank", "active": true, "layer": "Player", "tag": "",
+//     "position": [0, 0, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1],
+//     "components": [ { "type": "Mover", "enabled": true, "speed": 2 } ],
+//     "children": [ ...nodes... ] }
+// A node may instead instantiate another prefab: { "prefab": "Prefabs/Gun", "name": ...,
+// "position": ..., "active": ..., "components": [...added...] }.
+// A scene file: { "objects": [ ...root nodes... ] }.
+#include "engine/core/FieldRegistry.h"
+
+#include <string_view>
+
+namespace engine {
+
+class Scene;
+class World;
+
+class PrefabBuilder {
+ public:
+  // Builds a prefab's tree under `parent` with its root held inactive; the caller
+  // activates it (`activeOut` receives the prefab's own flag). nullptr when the prefab is
+  // missing or not an object node.
+  static SceneObject* BuildPrefab(World& world, std::string_view path, Transform* parent, int depth = 0, bool* activeOut = nullptr);
+  // Builds every root of a scene file into `scene` and activates them in order.
+  static void BuildScene(World& world, Scene& scene, std::string_view path);
+  // Sets one component's fields from a JSON object (keys other than "type"/"enabled").
+  static void ApplyFields(Component& c, const ComponentType& type, const Json& fields, LoadContext& ctx);
+
+ private:
+  static SceneObject* BuildNode(LoadContext& ctx, const Json& node, Transform* parent, const std::string& path, int depth, bool* activeOut);
+};
+
+}  // namespace engine
