@@ -188,17 +188,18 @@ bool GameConfig::Load(const nlohmann::json& j, engine::World& world, std::string
   ctx.file = std::string(file);
   engine::FieldTraits<GameConfig>::Read(j, *this, ctx, "GameConfig");
   // A window that cannot be read would fail every frame the Crazy clock asks; drop it now.
-  for (size_t i = 0; i < timeRangeList.size();) {
+  std::vector<TimeRange> windows;
+  for (size_t i = 0; i < timeRangeList.size(); ++i) {
     TimeRange::TimeOfDay s, e;
     const TimeRange& r = timeRangeList[i];
     if (TimeRange::TryParseTimeString(r.startTime, s) && TimeRange::TryParseTimeString(r.endTime, e)) {
-      ++i;
+      windows.push_back(r);
       continue;
     }
     ctx.Error(fmt::format("timeRangeList[{}]", i),
               fmt::format("window '{}'-'{}' is not H:m to H:m; dropped", r.startTime, r.endTime));
-    timeRangeList.erase(timeRangeList.begin() + static_cast<long>(i));
   }
+  timeRangeList = std::move(windows);
   Init();
   return ctx.errorCount == 0;
 }
