@@ -63,6 +63,7 @@ class World {
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   SceneManager& scenes() { return scenes_; }
+  const SceneManager& scenes() const { return scenes_; }
   Resources& resources() { return *resources_; }
   Random& random() { return *random_; }
   void SetRandom(std::unique_ptr<Random> random);
@@ -105,6 +106,10 @@ class World {
   SceneObject* Instantiate(std::string_view prefabPath, const InstantiateOptions& options);
   SceneObject* Instantiate(std::string_view prefabPath, Transform* parent = nullptr);
   SceneObject* Instantiate(std::string_view prefabPath, const Vec3& position, const Quat& rotation, Transform* parent = nullptr);
+  // Copies an existing object's tree (registered component fields, flags, pose); references
+  // inside the tree point into the copy, references outside it are kept.
+  SceneObject* Instantiate(const SceneObject& original, const InstantiateOptions& options);
+  SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr);
 
   // --- frame loop ----------------------------------------------------------------
   // Runs one frame of `realDeltaSeconds` of real time.

@@ -174,3 +174,30 @@ TEST(Resources, PathsCannotLeaveTheContentFolder) {
 }
 
 }  // namespace
+
+namespace {
+TEST(Prefabs, CloneOfALiveObjectCopiesFieldsAndRepointsInnerReferences) {
+  TestWorld w;
+  auto* outside = w.Create("Outside");
+  auto* orig = w.Create("Item");
+  orig->transform().SetPosition({1, 0, 0});
+  auto* icon = w.Create("Icon", &orig->transform());
+  icon->AddComponent<Marker>()->label = "icon";
+  auto* l = orig->AddComponent<Linker>();
+  l->muzzle = &icon->transform();
+  l->marker = icon->GetComponent<Marker>();
+  l->counts = {4, 5};
+  Ref<SceneObject> keep(outside);
+  (void)keep;
+  auto* copy = w->Instantiate(*orig);
+  ASSERT_NE(copy, nullptr);
+  auto* cl = copy->GetComponent<Linker>();
+  ASSERT_NE(cl, nullptr);
+  EXPECT_EQ(cl->counts, (std::vector<int>{4, 5}));
+  EXPECT_EQ(cl->muzzle.Get(), &copy->FindChild("Icon")->transform());  // inner reference re-pointed
+  EXPECT_EQ(cl->marker->label, "icon");
+  EXPECT_NE(cl->marker.Get(), l->marker.Get());
+  EXPECT_FLOAT_EQ(copy->transform().position().x, 1.0f);
+  EXPECT_TRUE(w->resources().errors().empty());
+}
+}  // namespace
