@@ -34,9 +34,10 @@ FakeTransport::Reply FakeTransport::Exchange(const std::string& address, uint16_
   c.receiveTimeoutMs = receiveTimeoutMs;
   calls_.push_back(c);
   if (!replies_.empty()) {
-    Reply r = std::move(replies_.front());
+    Scripted next = std::move(replies_.front());
     replies_.pop_front();
-    return r;
+    if (next.timeout) return std::nullopt;
+    return std::move(next.bytes);
   }
   return handler_ ? handler_(c) : std::nullopt;
 }

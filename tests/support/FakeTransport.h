@@ -32,9 +32,9 @@ class FakeTransport : public engine::UdpTransport {
   // An unscripted host does not resolve (as after a time-out); nullopt scripts that too.
   void SetResolve(const std::string& host, std::optional<std::string> address) { resolve_[host] = std::move(address); }
   // Replies are used one per Exchange, in order; any bytes, short ones too.
-  void QueueReply(std::vector<uint8_t> bytes) { replies_.push_back(std::move(bytes)); }
+  void QueueReply(std::vector<uint8_t> bytes) { replies_.push_back({false, std::move(bytes)}); }
   // One Exchange that times out (or fails to send: the caller sees the same).
-  void QueueTimeout() { replies_.push_back(std::nullopt); }
+  void QueueTimeout() { replies_.push_back({true, {}}); }
   // Answers once the queue is empty; without one an Exchange then times out.
   void SetReplyHandler(std::function<Reply(const Call&)> handler) { handler_ = std::move(handler); }
 
@@ -49,7 +49,11 @@ class FakeTransport : public engine::UdpTransport {
  private:
   engine::UdpTransport* previous_;
   std::map<std::string, std::optional<std::string>> resolve_;
-  std::deque<Reply> replies_;
+  struct Scripted {
+    bool timeout;
+    std::vector<uint8_t> bytes;
+  };
+  std::deque<Scripted> replies_;
   std::function<Reply(const Call&)> handler_;
   std::vector<Call> calls_;
 };
