@@ -38,9 +38,8 @@ class PrefsStore {
   // The file behind the store; empty when it runs in memory.
   const std::string& Path() const;
 
-  struct Impl;
-
  private:
+  struct Impl;
   explicit PrefsStore(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
 };
