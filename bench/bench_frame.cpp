@@ -2,6 +2,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
+#include "bench/BenchBudget.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -22,9 +24,8 @@ void BM_Frame_1000UpdatingObjects(benchmark::State& state) {
   });
   world.scenes().LoadScene("Bench");
   world.Frame(1.0 / 60);
+  BudgetTimer budget(state);
   for (auto _ : state) world.Frame(1.0 / 60);
-  state.counters["budget_share"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * 0.0167, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Frame_1000UpdatingObjects)->Unit(benchmark::kMicrosecond);
 

@@ -102,6 +102,32 @@ SceneObject* LoadContext::Resolve(std::string_view path) const {
   return nullptr;
 }
 
+namespace {
+thread_local CloneScope* gCloneScope = nullptr;
+}
+
+CloneScope::CloneScope(const SceneObject& r) : root(r), previous_(gCloneScope) { gCloneScope = this; }
+CloneScope::~CloneScope() { gCloneScope = previous_; }
+CloneScope* CloneScope::Active() { return gCloneScope; }
+
+Json CloneScope::Write(SceneObject* target, Object* external) {
+  if (target->transform().IsChildOf(root.transform())) {
+    std::string rel;
+    for (const Transform* t = &target->transform(); t != &root.transform(); t = t->parent())
+      rel = rel.empty() ? t->object().name() : t->object().name() + "/" + rel;
+    return Json{{"ref", rel}};
+  }
+  externals.emplace_back(external, external->life());
+  return Json{{"ext", externals.size() - 1}};
+}
+
+Object* CloneScope::External(const Json& j) const {
+  if (!j["ext"].is_number_unsigned()) return nullptr;
+  size_t i = j["ext"].get<size_t>();
+  if (i >= externals.size() || !externals[i].second->alive) return nullptr;
+  return externals[i].first;
+}
+
 bool ReadRefPath(const Json& j, std::string& path, LoadContext& ctx, const std::string& f) {
   if (j.is_object() && j.contains("ref") && j["ref"].is_string()) {
     path = j["ref"].get<std::string>();

@@ -294,10 +294,37 @@ struct FieldTraits<S, std::enable_if_t<HasFields<S>::value && !std::is_base_of_v
 // References: {"ref": "Child/Path"} resolved once the whole tree exists.
 bool ReadRefPath(const Json& j, std::string& path, LoadContext& ctx, const std::string& f);
 
+// While an existing object is being cloned, references inside the cloned tree are written as
+// paths relative to its root and re-pointed at the copy; references outside it are kept.
+struct CloneScope {
+  explicit CloneScope(const SceneObject& root);
+  ~CloneScope();
+  static CloneScope* Active();
+  const SceneObject& root;
+  std::vector<std::pair<Object*, std::shared_ptr<Life>>> externals;
+  // {"ref": relative path} inside the tree, {"ext": index} outside it.
+  Json Write(SceneObject* target, Object* external);
+  // The kept target of an {"ext": index} value, or nullptr when it is gone.
+  Object* External(const Json& j) const;
+
+ private:
+  CloneScope* previous_;
+};
+
 template <class T>
 struct FieldTraits<Ref<T>> {
   static bool Read(const Json& j, Ref<T>& v, LoadContext& ctx, const std::string& f) {
     if (j.is_null()) { v.Reset(); return true; }
+    if (j.is_object() && j.contains("ext")) {
+      Object* o = CloneScope::Active() ? CloneScope::Active()->External(j) : nullptr;
+      v.Reset();
+      if constexpr (std::is_same_v<T, Transform>) {
+        if (auto* so = dynamic_cast<SceneObject*>(o)) v = &so->transform();
+      } else {
+        if (auto* t = dynamic_cast<T*>(o)) v = t;
+      }
+      return true;
+    }
     std::string path;
     if (!ReadRefPath(j, path, ctx, f)) return false;
     Ref<T>* target = &v;
@@ -332,13 +359,22 @@ struct FieldTraits<Ref<T>> {
   static Json Write(const Ref<T>& v) {
     T* p = v.Get();
     if (!p) return nullptr;
-    if constexpr (std::is_same_v<T, SceneObject>) return Json{{"ref", p->transform().Path()}};
-    else if constexpr (std::is_same_v<T, Transform>) return Json{{"ref", p->Path()}};
-    else {
-      auto* o = dynamic_cast<const Object*>(p);
-      auto* c = dynamic_cast<const Component*>(o);
-      return c ? Json{{"ref", c->object().transform().Path()}} : Json(nullptr);
+    SceneObject* so = nullptr;
+    Object* keep = nullptr;
+    if constexpr (std::is_same_v<T, SceneObject>) {
+      so = p;
+      keep = p;
+    } else if constexpr (std::is_same_v<T, Transform>) {
+      so = &p->object();
+      keep = so;
+    } else {
+      keep = dynamic_cast<Object*>(p);
+      auto* c = dynamic_cast<Component*>(keep);
+      so = c ? &c->object() : nullptr;
     }
+    if (!so) return nullptr;
+    if (CloneScope* scope = CloneScope::Active()) return scope->Write(so, keep);
+    return Json{{"ref", so->transform().Path()}};
   }
 };
 

@@ -137,18 +137,62 @@ SceneObject* PrefabBuilder::BuildPrefab(World& world, std::string_view path, Tra
   }
   auto json = world.resources().LoadJson(path);
   if (!json) return nullptr;
-  LoadContext ctx(world);
   std::string file = world.resources().ResolveFile(path);
-  ctx.file = file.empty() ? std::string(path) : file;
+  return BuildTree(world, *json, file.empty() ? std::string(path) : file, parent, depth, activeOut);
+}
+
+SceneObject* PrefabBuilder::BuildTree(World& world, const Json& node, const std::string& file, Transform* parent, int depth,
+                                      bool* activeOut) {
+  LoadContext ctx(world);
+  ctx.file = file;
   bool active = true;
   // The root is built inactive; its own "active" is applied by the caller.
-  SceneObject* root = BuildNode(ctx, *json, parent, "", depth, &active);
+  SceneObject* root = BuildNode(ctx, node, parent, "", depth, &active);
   if (!root) return nullptr;
   root->SetActive(false);
   ctx.root = root;
   for (auto& d : ctx.deferred) d();
   if (activeOut) *activeOut = active;
   return root;
+}
+
+Json PrefabBuilder::Serialize(const SceneObject& o) {
+  Json node = Json::object();
+  node["name"] = o.name();
+  node["active"] = o.activeSelf();
+  node["layer"] = o.layer();
+  if (!o.tag().empty()) node["tag"] = o.tag();
+  const Transform& t = o.transform();
+  node["position"] = FieldTraits<Vec3>::Write(t.localPosition());
+  const Quat& q = t.localRotation();
+  node["rotation"] = Json::array({q.x, q.y, q.z, q.w});
+  node["scale"] = FieldTraits<Vec3>::Write(t.localScale());
+  Json comps = Json::array();
+  for (auto& c : o.components()) {
+    if (c->destroyed()) continue;
+    const ComponentType* type = FieldRegistry::Find(std::type_index(typeid(*c)));
+    if (!type) {
+      Log::ErrorOnce(std::string("clone:") + typeid(*c).name(),
+                     fmt::format("cannot copy a component of '{}': its type is not registered", o.name()));
+      continue;
+    }
+    Json cj = type->writeFields(*c);
+    cj["type"] = type->name;
+    cj["enabled"] = c->enabled();
+    comps.push_back(std::move(cj));
+  }
+  node["components"] = std::move(comps);
+  Json kids = Json::array();
+  for (Transform* ch : t.children())
+    if (!ch->object().destroyed()) kids.push_back(Serialize(ch->object()));
+  node["children"] = std::move(kids);
+  return node;
+}
+
+SceneObject* PrefabBuilder::BuildClone(World& world, const SceneObject& original, Transform* parent, bool* activeOut) {
+  CloneScope scope(original);
+  Json node = Serialize(original);
+  return BuildTree(world, node, "copy of " + original.name(), parent, 0, activeOut);
 }
 
 void PrefabBuilder::BuildScene(World& world, Scene& scene, std::string_view path) {

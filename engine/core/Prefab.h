@@ -24,12 +24,18 @@ class PrefabBuilder {
   // activates it (`activeOut` receives the prefab's own flag). nullptr when the prefab is
   // missing or not an object node.
   static SceneObject* BuildPrefab(World& world, std::string_view path, Transform* parent, int depth = 0, bool* activeOut = nullptr);
+  // Builds a copy of an existing object's tree under `parent`, root held inactive (its own
+  // flag in `activeOut`). Components whose type is not registered are left out (logged).
+  static SceneObject* BuildClone(World& world, const SceneObject& original, Transform* parent, bool* activeOut);
+  // The node JSON of an object's tree (components by their registered fields).
+  static Json Serialize(const SceneObject& o);
   // Builds every root of a scene file into `scene` and activates them in order.
   static void BuildScene(World& world, Scene& scene, std::string_view path);
   // Sets one component's fields from a JSON object (keys other than "type"/"enabled").
   static void ApplyFields(Component& c, const ComponentType& type, const Json& fields, LoadContext& ctx);
 
  private:
+  static SceneObject* BuildTree(World& world, const Json& node, const std::string& file, Transform* parent, int depth, bool* activeOut);
   static SceneObject* BuildNode(LoadContext& ctx, const Json& node, Transform* parent, const std::string& path, int depth, bool* activeOut);
 };
 

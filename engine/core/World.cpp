@@ -299,6 +299,27 @@ SceneObject* World::Instantiate(std::string_view prefabPath, const InstantiateOp
   return root;
 }
 
+SceneObject* World::Instantiate(const SceneObject& original, const InstantiateOptions& options) {
+  bool active = true;
+  SceneObject* root = PrefabBuilder::BuildClone(*this, original, options.parent, &active);
+  if (!root) return nullptr;
+  if (!options.parent && !options.position) {
+    // Without a parent the copy keeps the original's world pose.
+    root->transform().SetPositionAndRotation(original.transform().position(), original.transform().rotation());
+    root->transform().SetLocalScale(original.transform().lossyScale());
+  }
+  if (options.position) root->transform().SetPosition(*options.position);
+  if (options.rotation) root->transform().SetRotation(*options.rotation);
+  if (options.active && active) root->SetActive(true);
+  return root;
+}
+
+SceneObject* World::Instantiate(const SceneObject& original, Transform* parent) {
+  InstantiateOptions o;
+  o.parent = parent;
+  return Instantiate(original, o);
+}
+
 SceneObject* World::Instantiate(std::string_view prefabPath, Transform* parent) {
   InstantiateOptions o;
   o.parent = parent;
@@ -453,6 +474,23 @@ void World::Frame(double realDt) {
   RunPhase(Phase::Render, static_cast<float>(t.deltaTime_));
   inFrame_ = false;
   gCurrent = previous ? previous : this;
+}
+
+int World::AddFocusListener(std::function<void(bool)> listener) {
+  int id = nextFocusId_++;
+  focusListeners_.emplace_back(id, std::move(listener));
+  return id;
+}
+
+void World::RemoveFocusListener(int id) {
+  std::erase_if(focusListeners_, [id](auto& p) { return p.first == id; });
+}
+
+void World::SetApplicationFocus(bool hasFocus) {
+  if (hasFocus_ == hasFocus) return;
+  hasFocus_ = hasFocus;
+  auto listeners = focusListeners_;  // a listener may remove itself
+  for (auto& [id, f] : listeners) f(hasFocus);
 }
 
 void World::NotifySceneLoaded(Scene& s, LoadSceneMode m) {

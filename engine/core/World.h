@@ -8,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -63,6 +64,7 @@ class World {
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   SceneManager& scenes() { return scenes_; }
+  const SceneManager& scenes() const { return scenes_; }
   Resources& resources() { return *resources_; }
   Random& random() { return *random_; }
   void SetRandom(std::unique_ptr<Random> random);
@@ -105,6 +107,20 @@ class World {
   SceneObject* Instantiate(std::string_view prefabPath, const InstantiateOptions& options);
   SceneObject* Instantiate(std::string_view prefabPath, Transform* parent = nullptr);
   SceneObject* Instantiate(std::string_view prefabPath, const Vec3& position, const Quat& rotation, Transform* parent = nullptr);
+  // Copies an existing object's tree (registered component fields, flags, pose); references
+  // inside the tree point into the copy, references outside it are kept.
+  SceneObject* Instantiate(const SceneObject& original, const InstantiateOptions& options);
+  SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr);
+
+  // --- application events ------------------------------------------------------
+  // The host reports focus changes (window focus, phone resume); listeners are called in
+  // the order they were added. Returns an id for RemoveFocusListener.
+  int AddFocusListener(std::function<void(bool hasFocus)> listener);
+  void RemoveFocusListener(int id);
+  void SetApplicationFocus(bool hasFocus);
+  bool hasFocus() const { return hasFocus_; }
+  // True once the world has begun shutting down (objects are being destroyed for good).
+  bool isQuitting() const { return tearingDown_; }
 
   // --- frame loop ----------------------------------------------------------------
   // Runs one frame of `realDeltaSeconds` of real time.
@@ -172,6 +188,9 @@ class World {
   std::vector<WorldService*> phaseSubscribers_[static_cast<int>(Phase::Count)];
   bool inFrame_ = false;
   bool tearingDown_ = false;
+  bool hasFocus_ = true;
+  int nextFocusId_ = 1;
+  std::vector<std::pair<int, std::function<void(bool)>>> focusListeners_;
 };
 
 // --- templates -------------------------------------------------------------------------
