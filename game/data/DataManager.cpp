@@ -11,8 +11,7 @@ bool DataManager::Read(GameDataBase& record, const std::string& key, const std::
     return true;
   }
   std::string aside = key + std::string(kCorruptSuffix);
-  RecordStore& store = RecordStore::Current();
-  store.SetString(aside, text);
+  engine::Prefs::SetString(aside, text);
   engine::Log::Error("record '{}' could not be read; its text is kept under '{}' and an empty record replaces it", key,
                      aside);
   return false;

@@ -3,7 +3,7 @@
 // A stored text that is not a record is never overwritten silently: it is kept under the
 // key + "_corrupt", the error is logged, and the load goes on with an empty record.
 #include "game/data/GameDataBase.h"
-#include "game/data/RecordStore.h"
+#include "engine/prefs/PrefsStore.h"
 
 #include <string>
 #include <type_traits>
@@ -30,7 +30,7 @@ class DataManager {
   template <class T>
   static T Load(const std::string& key, JsonFlavour flavour) {
     static_assert(std::is_base_of_v<GameDataBase, T>, "records derive from GameDataBase");
-    std::string text = RecordStore::Current().GetString(key, "");
+    std::string text = engine::Prefs::GetString(key, "");
     if (!text.empty()) {
       T record;
       if (Read(record, key, text, flavour)) return record;

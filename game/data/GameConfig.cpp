@@ -4,6 +4,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
+#include "engine/platform/DateTime.h"
+#include "engine/platform/Device.h"
 
 #include <charconv>
 #include <fmt/format.h>
@@ -121,21 +123,21 @@ int GameConfig::TimeRange::IsTimeInRange(TimeOfDay t, TimeOfDay start, TimeOfDay
   return 1;
 }
 
-bool GameConfig::TimeRange::IsTimeInRange(DateTime d) const {
+bool GameConfig::TimeRange::IsTimeInRange(int64_t d) const {
   return CombineDateTime(d, startTime) <= d && d <= CombineDateTime(d, endTime);
 }
 
-DateTime GameConfig::TimeRange::CombineDateTime(DateTime d, std::string_view text) {
-  return std::chrono::floor<std::chrono::days>(d) + ParseTimeString(text);
+int64_t GameConfig::TimeRange::CombineDateTime(int64_t d, std::string_view text) {
+  return engine::DateTime::Date(d) + ParseTimeString(text).count() * engine::DateTime::kTicksPerSecond;
 }
 
-int GameConfig::TimeRange::IsDateTimeInRange(DateTime d) const {
-  return IsDateTimeInRange(d, InvariantDateTime::DeviceNow());
+int GameConfig::TimeRange::IsDateTimeInRange(int64_t d) const {
+  return IsDateTimeInRange(d, engine::Device::Current().LocalNowTicks());
 }
 
-int GameConfig::TimeRange::IsDateTimeInRange(DateTime d, DateTime today) const {
-  DateTime start = CombineDateTime(today, startTime);
-  DateTime end = CombineDateTime(today, endTime);
+int GameConfig::TimeRange::IsDateTimeInRange(int64_t d, int64_t today) const {
+  int64_t start = CombineDateTime(today, startTime);
+  int64_t end = CombineDateTime(today, endTime);
   if (d > end && d > start) return -1;
   if (d < start && d < end) return 1;
   return 0;

@@ -6,12 +6,12 @@
 #include "game/data/ColorGradient.h"
 #include "game/data/GameConstant.h"
 #include "game/data/GradesType.h"
-#include "game/data/InvariantDateTime.h"
 #include "game/data/ValueCurve.h"
 
 #include "engine/core/FieldRegistry.h"
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -81,12 +81,13 @@ class GameConfig {
     // 0 inside (both ends belong to the window), -1 once it is over, 1 while it is to come.
     int IsTimeInRange(TimeOfDay t) const;
     static int IsTimeInRange(TimeOfDay t, TimeOfDay start, TimeOfDay end);
-    bool IsTimeInRange(DateTime d) const;
-    static DateTime CombineDateTime(DateTime d, std::string_view text);
+    // Date-times are ticks (engine::DateTime).
+    bool IsTimeInRange(int64_t d) const;
+    static int64_t CombineDateTime(int64_t d, std::string_view text);
     // d against today's window: -1 when later than both ends, 1 when earlier than both,
-    // else 0. Today is the device's date unless given.
-    int IsDateTimeInRange(DateTime d) const;
-    int IsDateTimeInRange(DateTime d, DateTime today) const;
+    // else 0. Today is the device's local date unless given.
+    int IsDateTimeInRange(int64_t d) const;
+    int IsDateTimeInRange(int64_t d, int64_t today) const;
 
     static void Fields(engine::FieldList<TimeRange>& f);
   };

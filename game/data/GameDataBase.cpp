@@ -1,6 +1,6 @@
 #include "game/data/GameDataBase.h"
 
-#include "game/data/RecordStore.h"
+#include "engine/prefs/PrefsStore.h"
 
 #include "engine/core/Log.h"
 
@@ -34,9 +34,8 @@ void GameDataBase::Save(JsonFlavour flavour) {
     engine::Log::Warn("SaveData Parameter Error empty id");
     return;
   }
-  RecordStore& store = RecordStore::Current();
-  store.SetString(DataKey, ToJson(flavour));
-  store.Save();
+  engine::Prefs::SetString(DataKey, ToJson(flavour));
+  engine::Prefs::Save();
 }
 
 }  // namespace game

@@ -3,7 +3,7 @@
 // is one JSON object of its fields by name, "DataKey" included. Two flavours are written
 // side by side and each reads the other's text: the plain flavour ("DataKey" first) and the
 // dictionary-capable flavour (fields first, "DataKey" last). Dates are written as
-// "MM/dd/yyyy HH:mm:ss" in both.
+// "MM/dd/yyyy HH:mm:ss" in both. Records live in the preferences store.
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>

@@ -1,13 +1,15 @@
 #pragma once
 // One egg in a nest of the farm (a value, copied).
-#include "game/data/InvariantDateTime.h"
+#include "engine/platform/DateTime.h"
+
+#include <cstdint>
 
 namespace game {
 
 struct HatchingEggData {
   int nestNo = 0;    // 1-based
   int eggLevel = 0;  // the level of slime that hatches
-  DateTime bornDateTime = InvariantDateTime::MinValue();  // when it hatches, trusted clock, local time
+  int64_t bornDateTime = engine::DateTime::kMinTicks;  // ticks: when it hatches, trusted clock, local time
 
   bool operator==(const HatchingEggData&) const = default;
 };

@@ -1,6 +1,9 @@
 #include "game/data/MergeGameData.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/DateTime.h"
+
+#include <optional>
 
 namespace game {
 namespace {
@@ -37,7 +40,7 @@ void MergeGameData::WriteFields(nlohmann::ordered_json& out, JsonFlavour) const 
   out["shitLevelList"] = shitLevelList;
   auto eggs = nlohmann::ordered_json::array();
   for (const HatchingEggData& e : hatchingEggDatas)
-    eggs.push_back({{"nestNo", e.nestNo}, {"eggLevel", e.eggLevel}, {"bornDateTime", InvariantDateTime::Format(e.bornDateTime)}});
+    eggs.push_back({{"nestNo", e.nestNo}, {"eggLevel", e.eggLevel}, {"bornDateTime", engine::DateTime::FormatStamp(e.bornDateTime)}});
   out["hatchingEggDatas"] = std::move(eggs);
 }
 
@@ -53,10 +56,14 @@ bool MergeGameData::ReadFields(const nlohmann::json& in, JsonFlavour) {
     if (!ReadInt(o, "nestNo", e.nestNo) || !ReadInt(o, "eggLevel", e.eggLevel)) return false;
     if (auto d = o.find("bornDateTime"); d != o.end()) {
       // One unreadable date must not cost the whole farm: that egg hatches at once.
-      if (!d->is_string() || !InvariantDateTime::TryParse(d->get_ref<const std::string&>(), e.bornDateTime)) {
+      std::optional<int64_t> t;
+      if (d->is_string()) t = engine::DateTime::ParseStamp(d->get_ref<const std::string&>());
+      if (t) {
+        e.bornDateTime = *t;
+      } else {
         engine::Log::Error("{}: egg in nest {} has no readable hatch time ({}); it hatches at once", DataKey, e.nestNo,
                            d->dump());
-        e.bornDateTime = InvariantDateTime::MinValue();
+        e.bornDateTime = engine::DateTime::kMinTicks;
       }
     }
     hatchingEggDatas.push_back(e);

@@ -1,7 +1,7 @@
 #pragma once
-// The language that picks the string table: a lower-case language name ("chinese",
-// "english", ...). It follows the environment's language unless set; the framework's
-// language query sets it at start-up.
+// The language that picks the string table, as a lower-case name ("chinese", "english",
+// ...). It follows the device's system language unless set; the framework's language query
+// is the one place that should set it.
 #include <string>
 #include <string_view>
 
@@ -10,12 +10,10 @@ namespace game {
 class TemplateLanguage {
  public:
   static std::string Get();
-  // "" goes back to the environment's language.
+  // "" goes back to the device's language.
   static void Set(std::string language);
-  // From LANGUAGE, LC_ALL, LC_MESSAGES or LANG: "zh", "zh_CN", "zh_SG" give "chinese",
-  // the other Chinese locales "chinesetraditional"; everything else "english".
-  static std::string FromLocale(std::string_view locale);
-  static std::string FromEnvironment();
+  // A device language name in lower case, with "ChineseSimplified" read as "chinese".
+  static std::string FromSystemLanguage(std::string_view systemLanguage);
 };
 
 }  // namespace game

@@ -2,6 +2,8 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
+#include "engine/platform/DateTime.h"
+#include "tests/support/FakeDevice.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -150,13 +152,19 @@ TEST(GameConfig, TimeWindows) {
   EXPECT_EQ(backwards.IsTimeInRange(13h + 30min), 0);
   EXPECT_TRUE(w.log().ContainsError("时间区间配置错误start大于end"));
 
-  DateTime day = InvariantDateTime::Make(2026, 5, 4);
-  EXPECT_EQ(TimeRange::CombineDateTime(day + 17h, "9:05"), day + 9h + 5min);
-  EXPECT_TRUE(noon.IsTimeInRange(day + 12h));
-  EXPECT_TRUE(noon.IsTimeInRange(day + 13h));
-  EXPECT_FALSE(noon.IsTimeInRange(day + 13h + 1s));
-  EXPECT_EQ(noon.IsDateTimeInRange(day + 12h + 30min, day), 0);
-  EXPECT_EQ(noon.IsDateTimeInRange(day + 14h, day), -1);
-  EXPECT_EQ(noon.IsDateTimeInRange(day + 8h, day), 1);
-  EXPECT_EQ(noon.IsDateTimeInRange(day - 24h + 12h + 30min, day), 1);  // yesterday's window time
+  auto at = [](std::chrono::seconds s) { return s.count() * engine::DateTime::kTicksPerSecond; };
+  int64_t day = *engine::DateTime::Ticks(2026, 5, 4);
+  EXPECT_EQ(TimeRange::CombineDateTime(day + at(17h), "9:05"), day + at(9h + 5min));
+  EXPECT_TRUE(noon.IsTimeInRange(day + at(12h)));
+  EXPECT_TRUE(noon.IsTimeInRange(day + at(13h)));
+  EXPECT_FALSE(noon.IsTimeInRange(day + at(13h + 1s)));
+  EXPECT_EQ(noon.IsDateTimeInRange(day + at(12h + 30min), day), 0);
+  EXPECT_EQ(noon.IsDateTimeInRange(day + at(14h), day), -1);
+  EXPECT_EQ(noon.IsDateTimeInRange(day + at(8h), day), 1);
+  EXPECT_EQ(noon.IsDateTimeInRange(day - at(24h) + at(12h + 30min), day), 1);  // yesterday's window time
+  // Today is the device's local date.
+  testing_support::FakeDevice device;
+  device.SetLocalNow(2026, 5, 4, 9, 0, 0);
+  EXPECT_EQ(noon.IsDateTimeInRange(day + at(12h + 30min)), 0);
+  EXPECT_EQ(noon.IsDateTimeInRange(day + at(24h + 12h + 30min)), -1);
 }

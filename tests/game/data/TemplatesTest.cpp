@@ -11,6 +11,7 @@
 #include "game/data/TemplateLanguage.h"
 
 #include "engine/core/Resources.h"
+#include "tests/support/FakeDevice.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -201,15 +202,23 @@ TEST_F(Templates, TheLanguagePicksTheStringTable) {
   EXPECT_EQ(StringTemplate::Tem("Tip:AD")->text, "看广告");
 }
 
-TEST(TemplateLanguage, FollowsTheLocale) {
+TEST(TemplateLanguage, FollowsTheDeviceUnlessSet) {
+  testing_support::FakeDevice device;
   struct Case {
-    const char* locale;
+    const char* system;
     const char* language;
   };
-  const Case cases[] = {{"zh_CN.UTF-8", "chinese"}, {"zh", "chinese"},      {"zh_SG", "chinese"},
-                        {"zh_TW.UTF-8", "chinesetraditional"}, {"zh_HK", "chinesetraditional"},
-                        {"en_US.UTF-8", "english"}, {"C", "english"}, {"zha", "english"}, {"zh_CN:en", "chinese"}};
-  for (const Case& c : cases) EXPECT_EQ(TemplateLanguage::FromLocale(c.locale), c.language) << c.locale;
+  const Case cases[] = {{"Chinese", "chinese"}, {"ChineseSimplified", "chinese"},
+                        {"ChineseTraditional", "chinesetraditional"}, {"English", "english"}, {"Unknown", "unknown"}};
+  for (const Case& c : cases) {
+    device.SetLanguage(c.system);
+    EXPECT_EQ(TemplateLanguage::Get(), c.language) << c.system;
+  }
+  TemplateLanguage::Set("chinese");
+  device.SetLanguage("English");
+  EXPECT_EQ(TemplateLanguage::Get(), "chinese");
+  TemplateLanguage::Set("");
+  EXPECT_EQ(TemplateLanguage::Get(), "english");
 }
 
 TEST_F(Templates, AMissingTableIsEmptyAndLogged) {
