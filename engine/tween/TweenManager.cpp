@@ -583,7 +583,7 @@ bool TweenManager::IsTweening(const Object* key) const {
   if (!key) return false;
   for (uint32_t i : active_) {
     const TweenData& d = *pool_[i];
-    if (!d.killed && d.parent < 0 && d.key == key && d.playing && !d.complete && !TargetGone(d)) return true;
+    if (!d.killed && d.parent < 0 && d.key == key && !d.complete && !TargetGone(d)) return true;
   }
   return false;
 }
