@@ -96,6 +96,7 @@ Tween TweenManager::Create(int kind) {
   TweenData& d = *pool_[index];
   d.inUse = true;
   d.kind = kind;
+  d.seed = NextSeed();
   if (kind == kSequence || kind == kDelay) d.ease = Ease::Linear;
   const Time& t = world_.time();
   d.frameEpoch = t.frameCount();
