@@ -126,7 +126,7 @@ bool QuindleUtils::IsInLayerMask(const engine::SceneObject* obj, uint32_t layerM
 
 int QuindleUtils::RandomInt(int min, int max) {
   engine::World* world = engine::World::Current();
-  if (!world || max <= min) return min;
+  if (!world || max < min) return min;
   return world->random().Range(min, max + 1);
 }
 
