@@ -476,6 +476,23 @@ void World::Frame(double realDt) {
   gCurrent = previous ? previous : this;
 }
 
+int World::AddFocusListener(std::function<void(bool)> listener) {
+  int id = nextFocusId_++;
+  focusListeners_.emplace_back(id, std::move(listener));
+  return id;
+}
+
+void World::RemoveFocusListener(int id) {
+  std::erase_if(focusListeners_, [id](auto& p) { return p.first == id; });
+}
+
+void World::SetApplicationFocus(bool hasFocus) {
+  if (hasFocus_ == hasFocus) return;
+  hasFocus_ = hasFocus;
+  auto listeners = focusListeners_;  // a listener may remove itself
+  for (auto& [id, f] : listeners) f(hasFocus);
+}
+
 void World::NotifySceneLoaded(Scene& s, LoadSceneMode m) {
   for (size_t i = 0; i < services_.size(); ++i) services_[i].second->OnSceneLoaded(s, m);
 }

@@ -8,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -111,6 +112,16 @@ class World {
   SceneObject* Instantiate(const SceneObject& original, const InstantiateOptions& options);
   SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr);
 
+  // --- application events ------------------------------------------------------
+  // The host reports focus changes (window focus, phone resume); listeners are called in
+  // the order they were added. Returns an id for RemoveFocusListener.
+  int AddFocusListener(std::function<void(bool hasFocus)> listener);
+  void RemoveFocusListener(int id);
+  void SetApplicationFocus(bool hasFocus);
+  bool hasFocus() const { return hasFocus_; }
+  // True once the world has begun shutting down (objects are being destroyed for good).
+  bool isQuitting() const { return tearingDown_; }
+
   // --- frame loop ----------------------------------------------------------------
   // Runs one frame of `realDeltaSeconds` of real time.
   void Frame(double realDeltaSeconds);
@@ -177,6 +188,9 @@ class World {
   std::vector<WorldService*> phaseSubscribers_[static_cast<int>(Phase::Count)];
   bool inFrame_ = false;
   bool tearingDown_ = false;
+  bool hasFocus_ = true;
+  int nextFocusId_ = 1;
+  std::vector<std::pair<int, std::function<void(bool)>>> focusListeners_;
 };
 
 // --- templates -------------------------------------------------------------------------
