@@ -1,0 +1,109 @@
+#include "game/framework/ZPUtils.h"
+
+#include "game/framework/WorldStatics.h"
+
+#include <cctype>
+#include <map>
+
+#if __has_include("engine/platform/Device.h")
+#include "engine/platform/Device.h"
+#define ZP_HAS_DEVICE 1
+#endif
+#if __has_include("engine/prefs/PrefsStore.h")
+#include "engine/prefs/PrefsStore.h"
+#define ZP_HAS_PREFS 1
+#endif
+
+namespace game {
+namespace {
+
+struct ZPUtilsState {
+  std::map<std::string, double, std::less<>> s_canClickLastTimeMap;
+};
+
+std::string& LanguageSettingValue() {
+  static std::string s;
+  return s;
+}
+
+struct MuteAccess {
+  std::function<bool()> get;
+  std::function<void(bool)> set;
+};
+MuteAccess& Mute() {
+  static MuteAccess m;
+  return m;
+}
+
+constexpr const char* kBackgroundMuteKey = "IsBackgroundMute";
+
+}  // namespace
+
+bool ZPUtils::CanClick(const std::string& key, float t) {
+  engine::World* world = engine::World::Current();
+  if (!world) return false;
+  auto& map = WorldStatics::For<ZPUtilsState>(*world).s_canClickLastTimeMap;
+  const double now = world->time().realtimeSinceStartup();
+  auto it = map.find(key);
+  if (it == map.end()) {
+    map.emplace(key, now);
+    return true;
+  }
+  if (now - it->second > t) {
+    it->second = now;
+    return true;
+  }
+  return false;
+}
+
+std::string ZPUtils::NormaliseLanguage(std::string_view language) {
+  std::string s(language);
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (s == "chinesesimplified") return "chinese";
+  return s;
+}
+
+std::string ZPUtils::GetLanguage() {
+  if (!LanguageSettingValue().empty()) return NormaliseLanguage(LanguageSettingValue());
+#ifdef ZP_HAS_DEVICE
+  return NormaliseLanguage(engine::Device::Current().SystemLanguage());
+#else
+  return "english";
+#endif
+}
+
+void ZPUtils::SetLanguageSetting(std::string language) { LanguageSettingValue() = std::move(language); }
+
+const std::string& ZPUtils::LanguageSetting() { return LanguageSettingValue(); }
+
+bool ZPUtils::IsOpenMusicEffect() {
+  if (Mute().get) return Mute().get();
+#ifdef ZP_HAS_PREFS
+  return engine::Prefs::GetInt(kBackgroundMuteKey, 0) == 1;
+#else
+  return false;
+#endif
+}
+
+void ZPUtils::SetIsOpenMusicEffect(bool) {
+  const bool muted = IsOpenMusicEffect();
+  if (Mute().set) {
+    Mute().set(!muted);
+    return;
+  }
+#ifdef ZP_HAS_PREFS
+  engine::Prefs::SetInt(kBackgroundMuteKey, muted ? 0 : 1);
+#endif
+}
+
+void ZPUtils::SetBackgroundMuteAccess(std::function<bool()> get, std::function<void(bool)> set) {
+  Mute().get = std::move(get);
+  Mute().set = std::move(set);
+}
+
+engine::SceneObject* ZPUtils::Instantiate(std::string_view path) {
+  engine::World* world = engine::World::Current();
+  return world ? world->Instantiate(path, nullptr) : nullptr;
+}
+
+}  // namespace game
