@@ -5,14 +5,8 @@
 #include <cctype>
 #include <map>
 
-#if __has_include("engine/platform/Device.h")
 #include "engine/platform/Device.h"
-#define ZP_HAS_DEVICE 1
-#endif
-#if __has_include("engine/prefs/PrefsStore.h")
 #include "engine/prefs/PrefsStore.h"
-#define ZP_HAS_PREFS 1
-#endif
 
 namespace game {
 namespace {
@@ -20,11 +14,6 @@ namespace {
 struct ZPUtilsState {
   std::map<std::string, double, std::less<>> s_canClickLastTimeMap;
 };
-
-std::string& LanguageSettingValue() {
-  static std::string s;
-  return s;
-}
 
 struct MuteAccess {
   std::function<bool()> get;
@@ -64,25 +53,14 @@ std::string ZPUtils::NormaliseLanguage(std::string_view language) {
 }
 
 std::string ZPUtils::GetLanguage() {
-  if (!LanguageSettingValue().empty()) return NormaliseLanguage(LanguageSettingValue());
-#ifdef ZP_HAS_DEVICE
-  return NormaliseLanguage(engine::Device::Current().SystemLanguage());
-#else
-  return "english";
-#endif
+  // The player's (or the command line's) choice wins over whatever device is installed.
+  const std::string& chosen = engine::Device::LanguageOverride();
+  return NormaliseLanguage(chosen.empty() ? engine::Device::Current().SystemLanguage() : chosen);
 }
-
-void ZPUtils::SetLanguageSetting(std::string language) { LanguageSettingValue() = std::move(language); }
-
-const std::string& ZPUtils::LanguageSetting() { return LanguageSettingValue(); }
 
 bool ZPUtils::IsOpenMusicEffect() {
   if (Mute().get) return Mute().get();
-#ifdef ZP_HAS_PREFS
   return engine::Prefs::GetInt(kBackgroundMuteKey, 0) == 1;
-#else
-  return false;
-#endif
 }
 
 void ZPUtils::SetIsOpenMusicEffect(bool) {
@@ -91,9 +69,7 @@ void ZPUtils::SetIsOpenMusicEffect(bool) {
     Mute().set(!muted);
     return;
   }
-#ifdef ZP_HAS_PREFS
   engine::Prefs::SetInt(kBackgroundMuteKey, muted ? 0 : 1);
-#endif
 }
 
 void ZPUtils::SetBackgroundMuteAccess(std::function<bool()> get, std::function<void(bool)> set) {

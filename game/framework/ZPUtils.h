@@ -17,11 +17,9 @@ class ZPUtils {
   static bool CanClick(const std::string& key, float t);
 
   // The language in lower case ("english", "chinese", ...); "chinesesimplified" reads as
-  // "chinese". The language setting, when set, stands in for the device's language.
+  // "chinese". The language setting (engine::Device::SetLanguageOverride, from the player,
+  // the command line or GOOLER_LANGUAGE), when set, stands in for the device's language.
   static std::string GetLanguage();
-  // "" follows the device again.
-  static void SetLanguageSetting(std::string language);
-  static const std::string& LanguageSetting();
 
   // Note the inverted sense, which the settings screen relies on: true while the background
   // music is MUTED; any write flips the mute flag, whatever value is written.
