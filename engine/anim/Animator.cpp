@@ -329,6 +329,7 @@ bool Animator::EvaluateTransitions(int layer, float prev, float cur) {
 
 void Animator::Tick(float dt) {
   if (!ctrl_) return;
+  auto hold = ctrl_;  // states stay valid even if a handler swaps the controller
   if (pendingEnter_) {
     pendingEnter_ = false;
     uint64_t serial = changeSerial_;

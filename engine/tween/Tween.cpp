@@ -34,8 +34,8 @@ Tween MakeOn(Transform* t, int kind, float duration, TweenData** out) {
     Log::ErrorOnce("tween-null-transform", "tween: no transform given; the tween is not made");
     return {};
   }
-  TweenManager* m = Manager();
-  if (!m) return {};
+  // The target's own world, which is the current one unless a test runs two.
+  TweenManager* m = &t->object().world().Service<TweenManager>();
   Tween h = m->Create(kind);
   TweenData& d = m->Data(h);
   d.tf = t;
@@ -163,7 +163,6 @@ static Tween ShakeKind(Transform* t, int kind, const Vec3& strength, float durat
     d->vibrato = vibrato < 1 ? 1 : vibrato;
     d->fadeOut = fadeOut;
     d->ease = Ease::Linear;
-    d->seed = World::Current()->Service<TweenManager>().NextSeed();
   }
   return h;
 }

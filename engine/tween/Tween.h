@@ -15,7 +15,8 @@
 // (the default), once it completed; calls on a dead handle do nothing. A tween whose target
 // (an object, component, transform or widget interface) is destroyed stops without calling
 // back. Values are captured when the tween starts (after its delay), not when it is made.
-// Handles belong to one world and must not outlive it.
+// Handles belong to one world and must not outlive it. The default ease is OutQuad
+// (Linear for sequences, delayed calls, paths and shakes).
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Ease.h"
@@ -119,6 +120,7 @@ class Tween {
   static int KillTarget(T* target, bool complete = false) { return KillTargetKey(KeyOf(target), complete); }
   template <class T>
   static int CompleteTarget(T* target) { return CompleteTargetKey(KeyOf(target)); }
+  // Any live tween on the target that has not completed, paused ones included.
   template <class T>
   static bool IsTweening(T* target) { return IsTweeningKey(KeyOf(target)); }
   static void KillAll();

@@ -96,6 +96,7 @@ Tween TweenManager::Create(int kind) {
   TweenData& d = *pool_[index];
   d.inUse = true;
   d.kind = kind;
+  d.seed = NextSeed();
   if (kind == kSequence || kind == kDelay) d.ease = Ease::Linear;
   const Time& t = world_.time();
   d.frameEpoch = t.frameCount();
@@ -583,7 +584,7 @@ bool TweenManager::IsTweening(const Object* key) const {
   if (!key) return false;
   for (uint32_t i : active_) {
     const TweenData& d = *pool_[i];
-    if (!d.killed && d.parent < 0 && d.key == key && d.playing && !d.complete && !TargetGone(d)) return true;
+    if (!d.killed && d.parent < 0 && d.key == key && !d.complete && !TargetGone(d)) return true;
   }
   return false;
 }

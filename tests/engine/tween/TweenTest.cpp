@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -397,6 +400,49 @@ TEST(TweenPool, RecordsAreReused) {
     w.Step(2);
   }
   EXPECT_LE(w->Service<engine::TweenManager>().poolSize(), 100);
+}
+
+}  // namespace
+
+// Counts heap allocations, to show that running tweens allocate nothing per frame.
+namespace {
+std::atomic<long> gAllocs{0};
+}
+void* operator new(std::size_t n) {
+  ++gAllocs;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+TEST(TweenPool, RunningTweensAllocateNothingPerFrame) {
+  TestWorld w;
+  std::vector<engine::Transform*> ts;
+  for (int i = 0; i < 50; ++i) ts.push_back(&w.Create("t")->transform());
+  float sink = 0;
+  const long setupStart = gAllocs.load();
+  for (int i = 0; i < 50; ++i) {
+    Tween::Move(ts[i], Vec3(1), 1).SetLoops(-1, LoopType::Yoyo);
+    Tween::Path(ts[i], {Vec3(1, 0, 0), Vec3(2, 1, 0)}, 2).SetLoops(-1);
+    Tween::ShakeRotation(ts[i], Vec3(10), 1).SetLoops(-1);
+    Tween::Float(0, 1, 0.3f, [&sink](float v) { sink += v; }).SetLoops(-1, LoopType::Yoyo);
+    Tween::NewSequence()
+        .Append(Tween::Scale(ts[i], 2.0f, 0.2f))
+        .AppendCallback([&sink] { sink += 1; })
+        .Append(Tween::Scale(ts[i], 1.0f, 0.2f))
+        .SetLoops(-1);
+  }
+  ASSERT_GT(gAllocs.load() - setupStart, 0);  // the counter sees allocations
+  w.Step(3);  // paths and first passes set up
+  auto& mgr = w->Service<engine::TweenManager>();
+  const long before = gAllocs.load();
+  for (int i = 0; i < 120; ++i) mgr.OnPhase(engine::Phase::Tweens, 1.0f / 60);
+  EXPECT_EQ(gAllocs.load() - before, 0);
+  EXPECT_EQ(mgr.activeCount(), 250);
+  EXPECT_GT(sink, 0);
 }
 
 }  // namespace
