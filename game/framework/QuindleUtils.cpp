@@ -2,6 +2,7 @@
 
 #include "engine/core/Layers.h"
 #include "engine/core/Resources.h"
+#include "game/framework/AdTimePause.h"
 #include "game/framework/WorldStatics.h"
 #include "game/framework/ZPUtils.h"
 
@@ -43,6 +44,7 @@ bool QuindleUtils::CanClick(const std::string& key, float t) {
 void QuindleUtils::TimeScale(float scale) {
   engine::World* world = engine::World::Current();
   if (!world) return;
+  if (AdTimePause::Defer(scale, 0.02f * scale)) return;
   world->time().SetTimeScale(scale);
   world->time().SetFixedDeltaTime(0.02f * scale);
 }
