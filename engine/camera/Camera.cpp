@@ -70,12 +70,14 @@ Mat4 Camera::viewMatrix() const {
   return glm::inverse(m);
 }
 
-Mat4 Camera::projectionMatrix() const {
+Mat4 Camera::projectionMatrix() const { return projectionMatrix(aspect()); }
+
+Mat4 Camera::projectionMatrix(float a) const {
   if (orthographic) {
-    float h = orthographicSize, w = h * aspect();
+    float h = orthographicSize, w = h * a;
     return glm::orthoLH_NO(-w, w, -h, h, nearClipPlane, farClipPlane);
   }
-  return glm::perspectiveLH_NO(fieldOfView * math::kDeg2Rad, aspect(), nearClipPlane, farClipPlane);
+  return glm::perspectiveLH_NO(fieldOfView * math::kDeg2Rad, a, nearClipPlane, farClipPlane);
 }
 
 Vec3 Camera::WorldToViewportPoint(const Vec3& w) const {

@@ -52,6 +52,7 @@ class Camera : public Component {
 
   Mat4 viewMatrix() const;
   Mat4 projectionMatrix() const;  // clip z from -1 (near) to 1 (far)
+  Mat4 projectionMatrix(float aspect) const;  // for a viewport of another shape (previews)
 
   // x, y in pixels, z = distance in front of the camera along its forward axis.
   Vec3 WorldToScreenPoint(const Vec3& world) const;

@@ -57,7 +57,7 @@ std::string EnumText<FillMethod>::Name(FillMethod v) {
 void Image::Fields(FieldList<Image>& f) {
   Graphic::Fields(f);
   f.Field("sprite", &Image::sprite)
-      .Field("type", &Image::type)
+      .Field("imageType", &Image::type)  // "type" names the component in data
       .Field("fillMethod", &Image::fillMethod)
       .Field("fillOrigin", &Image::fillOrigin)
       .Field("fillAmount", &Image::fillAmount)
