@@ -203,7 +203,8 @@ struct GlRenderer::Impl {
   // Glyph atlas: one 8-bit texture packed in shelves; reset when full.
   GLuint atlas = 0;
   static constexpr int kAtlas = 1024;
-  int shelfX = 0, shelfY = 0, shelfH = 0;
+  static constexpr int kWhiteBlock = 4;
+  int shelfX = kWhiteBlock + 1, shelfY = 0, shelfH = kWhiteBlock;
   std::unordered_map<uint64_t, GlyphSlot> glyphs;
   Stats stats;
 
@@ -346,6 +347,9 @@ bool GlRenderer::Impl::Init(std::string* error) {
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
   std::vector<uint8_t> zero(static_cast<size_t>(kAtlas) * kAtlas, 0);
+  // A white block in the corner: flat rectangles sample it, so they batch with the text.
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) zero[static_cast<size_t>(y) * kAtlas + static_cast<size_t>(x)] = 255;
   gl.GenTextures(1, &atlas);
   gl.BindTexture(GL_TEXTURE_2D, atlas);
   gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -597,7 +601,9 @@ const GlyphSlot* GlRenderer::Impl::Glyph(uint32_t cp, int px, bool bold) {
     // Full: start again; glyphs still needed this frame are rasterised anew.
     Flush();
     glyphs.clear();
-    shelfX = shelfY = shelfH = 0;
+    shelfX = kWhiteBlock + 1;
+    shelfY = 0;
+    shelfH = kWhiteBlock;
   }
   gl.BindTexture(GL_TEXTURE_2D, atlas);
   gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -634,9 +640,10 @@ void GlRenderer::Impl::DrawText(const Text& t, const Mat4& m, float alpha, float
 }
 
 void GlRenderer::Impl::DrawRect(const Rect& r, const Mat4& m, const Color& c) {
-  UseTexture(white.id, false);
+  UseTexture(atlas, true);
   Vec4 q[4] = {Clip(m, r.x, r.y), Clip(m, r.x, r.y + r.height), Clip(m, r.x + r.width, r.y + r.height), Clip(m, r.x + r.width, r.y)};
-  const Vec2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+  const float k = 2.0f / kAtlas;  // inside the white block
+  const Vec2 uv[4] = {{k, k}, {k, k}, {k, k}, {k, k}};
   Quad(q, uv, c);
 }
 
@@ -669,7 +676,11 @@ void GlRenderer::Impl::DrawImage(World& world, Image& img, const Mat4& m, float 
   Color c = img.drawColor();
   c.a *= alpha;
   Texture* tex = img.sprite.empty() ? nullptr : SpriteTexture(world, img.sprite);
-  UseTexture(tex ? tex->id : white.id, false);
+  if (tex) UseTexture(tex->id, false);
+  else UseTexture(atlas, true);
+  const float wk = 2.0f / kAtlas;
+  // Without a sprite every texture coordinate lands in the atlas's white block.
+  auto UV = [&](Vec2 uv) { return tex ? uv : Vec2(wk, wk); };
   if (img.type == ImageType::Filled) {
     float f = math::Clamp01(img.fillAmount);
     if (f <= 0) return;
@@ -684,7 +695,7 @@ void GlRenderer::Impl::DrawImage(World& world, Image& img, const Mat4& m, float 
         uvlo[a] = 1 - f;
       }
       Vec4 q[4] = {Clip(m, lo.x, lo.y), Clip(m, lo.x, hi.y), Clip(m, hi.x, hi.y), Clip(m, hi.x, lo.y)};
-      Vec2 uv[4] = {{uvlo.x, uvlo.y}, {uvlo.x, uvhi.y}, {uvhi.x, uvhi.y}, {uvhi.x, uvlo.y}};
+      Vec2 uv[4] = {UV({uvlo.x, uvlo.y}), UV({uvlo.x, uvhi.y}), UV({uvhi.x, uvhi.y}), UV({uvhi.x, uvlo.y})};
       Quad(q, uv, c);
     } else {
       // Radial: a fan from the centre, starting at the origin edge (0 bottom, 1 right, 2 top,
@@ -703,13 +714,13 @@ void GlRenderer::Impl::DrawImage(World& world, Image& img, const Mat4& m, float 
         float t = std::min(std::abs(d.x) > 1e-6f ? 1 / std::abs(d.x) : 1e9f, std::abs(d.y) > 1e-6f ? 1 / std::abs(d.y) : 1e9f);
         Vec2 p = ctr + d * t * half;
         rim.push_back(Clip(m, p.x, p.y));
-        uvr.push_back((p - r.min()) / r.size());
+        uvr.push_back(UV((p - r.min()) / r.size()));
       }
-      Fan(Clip(m, ctr.x, ctr.y), {0.5f, 0.5f}, rim, uvr, c);
+      Fan(Clip(m, ctr.x, ctr.y), UV({0.5f, 0.5f}), rim, uvr, c);
     }
   } else {
     Vec4 q[4] = {Clip(m, r.x, r.y), Clip(m, r.x, r.y + r.height), Clip(m, r.x + r.width, r.y + r.height), Clip(m, r.x + r.width, r.y)};
-    const Vec2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    const Vec2 uv[4] = {UV({0, 0}), UV({0, 1}), UV({1, 1}), UV({1, 0})};
     Quad(q, uv, c);
   }
   if (!tex && !img.sprite.empty()) {
