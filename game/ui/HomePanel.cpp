@@ -1,0 +1,20 @@
+#include "game/ui/HomePanel.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+
+namespace game {
+
+static const bool kHomePanelReg = engine::RegisterComponent<HomePanel>("HomePanel");
+
+void HomePanel::OnGameStateChange(GameState state) {
+  if (state == GameState::Playing) OnGameStart();
+}
+
+void HomePanel::OnGameStart() {
+  object().SetActive(false);
+  // The level-start analytics hook sends nothing; the log keeps the moment.
+  engine::Log::Info("LevelStarted:{}", GameManagerSeam::GetCurrentStageLevel());
+}
+
+}  // namespace game
