@@ -15,6 +15,7 @@ class PanelBase : public engine::Component {
   // Removes it again, unless the game manager is already gone (shutdown).
   void DestoryPanel();
   virtual void OnGameStateChange(GameState state);
+  const Callback<GameState>& listener() const { return listener_; }
 
  private:
   Callback<GameState> listener_;

@@ -10,13 +10,20 @@ void PanelManager::Awake() {
   GameManagerSeam::Touch();
   std::vector<PanelBase*> found;
   object().GetComponentsInChildren<PanelBase>(found, true);
-  panels_.assign(found.begin(), found.end());
-  for (PanelBase* p : found) p->InitPanel();
+  panels_.clear();
+  for (PanelBase* p : found) {
+    p->InitPanel();
+    panels_.push_back({p, p->listener()});
+  }
 }
 
 void PanelManager::OnDestroy() {
-  for (auto& ref : panels_)
-    if (PanelBase* p = ref.Get()) p->DestoryPanel();
+  const bool quitting = GameManagerSeam::IsQuitting();
+  ED_1Param<GameState>* chain = quitting ? nullptr : GameManagerSeam::OnGameStateChange();
+  for (auto& e : panels_) {
+    if (PanelBase* p = e.panel.Get()) p->DestoryPanel();
+    else if (chain && e.listener) chain->Remove(e.listener);
+  }
   panels_.clear();
 }
 

@@ -19,7 +19,11 @@ class PanelManager : public engine::Component {
   static void Fields(engine::FieldList<PanelManager>&) {}
 
  private:
-  std::vector<engine::Ref<PanelBase>> panels_;
+  struct Entry {
+    engine::Ref<PanelBase> panel;
+    Callback<GameState> listener;  // to remove it even when the panel went first
+  };
+  std::vector<Entry> panels_;
 };
 
 }  // namespace game
