@@ -301,11 +301,18 @@ struct PhysicsWorld::Impl {
       for (Collider* c : p->children) group |= Layers::Bit(c->layer());
     }
     p->group = group;
-    btBroadphaseProxy* bp = p->object->getBroadphaseHandle();
-    if (!bp) return;
-    bp->m_collisionFilterGroup = static_cast<int>(group);
-    bp->m_collisionFilterMask = static_cast<int>(MaskForGroup(group));
-    dyn->getPairCache()->cleanProxyFromPairs(bp, dispatcher.get());
+    // Re-adding lets the broadphase find the pairs the new filter allows (and drop the rest).
+    int state = p->object->getActivationState();
+    int g = static_cast<int>(group), m = static_cast<int>(MaskForGroup(group));
+    if (p->type == Proxy::Type::Body) {
+      dyn->removeRigidBody(p->rigid());
+      dyn->addRigidBody(p->rigid(), g, m);
+      ApplyProperties(p);
+    } else {
+      dyn->removeCollisionObject(p->object.get());
+      dyn->addCollisionObject(p->object.get(), g, m);
+    }
+    p->object->forceActivationState(state);
   }
 
   void AddObject(Proxy* p, uint32_t group, bool rigid) {
@@ -380,8 +387,10 @@ struct PhysicsWorld::Impl {
     bool wasSleeping = false;
     if (old) {
       btRigidBody* r = old->rigid();
-      A::Velocity(b) = FromBt(r->getLinearVelocity());
-      A::AngularVelocity(b) = FromBt(r->getAngularVelocity());
+      if (!old->builtKinematic && !b->isKinematic()) {
+        A::Velocity(b) = FromBt(r->getLinearVelocity());
+        A::AngularVelocity(b) = FromBt(r->getAngularVelocity());
+      }
       wasSleeping = r->getActivationState() == ISLAND_SLEEPING;
       DestroyProxy(old);
       A::SetProxy(b, nullptr);
@@ -747,7 +756,7 @@ struct PhysicsWorld::Impl {
       for (int side = 0; side < 2; ++side) {
         Collider* self = side == 0 ? e.a.Get() : e.b.Get();
         Collider* other = side == 0 ? e.b.Get() : e.a.Get();
-        if (!self || !other || !self->isActiveAndEnabled()) continue;
+        if (!self || !other || !self->isActiveAndEnabled() || !other->isActiveAndEnabled()) continue;
         Ref<Collider> otherRef = e.b;
         if (side == 1) otherRef = e.a;
         ForListeners(self, [&](IPhysicsListener& l) {
@@ -921,7 +930,7 @@ void PhysicsWorld::Reset() {
     A::SetPending(c, false);
   }
   for (Rigidbody* b : m.bodies) {
-    if (Proxy* p = A::ProxyOf(b)) {
+    if (Proxy* p = A::ProxyOf(b); p && !p->builtKinematic) {
       A::Velocity(b) = FromBt(p->rigid()->getLinearVelocity());
       A::AngularVelocity(b) = FromBt(p->rigid()->getAngularVelocity());
     }
@@ -988,8 +997,10 @@ void PhysicsWorld::RemoveBody(Rigidbody* b) {
   using A = physics_detail::Access;
   Impl& m = *impl_;
   if (Proxy* p = A::ProxyOf(b)) {
-    A::Velocity(b) = FromBt(p->rigid()->getLinearVelocity());
-    A::AngularVelocity(b) = FromBt(p->rigid()->getAngularVelocity());
+    if (!p->builtKinematic) {
+      A::Velocity(b) = FromBt(p->rigid()->getLinearVelocity());
+      A::AngularVelocity(b) = FromBt(p->rigid()->getAngularVelocity());
+    }
     m.DestroyProxy(p);
     A::SetProxy(b, nullptr);
   }

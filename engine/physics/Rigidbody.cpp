@@ -54,7 +54,7 @@ void Rigidbody::SetConstraints(uint32_t c) {
 void Rigidbody::SetMaxAngularVelocity(float radPerSecond) { maxAngularVelocity_ = std::max(0.0f, radPerSecond); }
 
 Vec3 Rigidbody::velocity() const {
-  if (proxy_ && !isKinematic_) return FromBt(proxy_->rigid()->getLinearVelocity());
+  // A kinematic body answers the velocity of its last move.
   if (proxy_) return FromBt(proxy_->rigid()->getLinearVelocity());
   return velocity_;
 }
