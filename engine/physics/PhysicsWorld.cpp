@@ -87,6 +87,122 @@ struct Event {
 
 bool KeyLess(uint64_t a1, uint64_t b1, uint64_t a2, uint64_t b2) { return a1 != a2 ? a1 < a2 : b1 < b2; }
 
+
+// ---- analytic ray tests (t along a unit direction; no hit when the ray starts inside) ----
+
+bool RaySphere(const Vec3& o, const Vec3& d, const Vec3& c, float r, float maxT, float& t, Vec3& n) {
+  Vec3 oc = o - c;
+  float b = glm::dot(oc, d);
+  float cc = glm::dot(oc, oc) - r * r;
+  if (cc <= 0) return false;
+  float disc = b * b - cc;
+  if (disc < 0) return false;
+  float tt = -b - std::sqrt(disc);
+  if (tt < 0 || tt > maxT) return false;
+  t = tt;
+  n = (oc + d * tt) / r;
+  return true;
+}
+
+bool RayBox(const Vec3& o, const Vec3& d, const Vec3& c, const Quat& rot, const Vec3& half, float maxT, float& t,
+            Vec3& n) {
+  Quat inv = glm::inverse(rot);
+  Vec3 lo = inv * (o - c), ld = inv * d;
+  if (std::abs(lo.x) <= half.x && std::abs(lo.y) <= half.y && std::abs(lo.z) <= half.z) return false;
+  float tmin = -kInfinity, tmax = kInfinity;
+  int axis = -1;
+  float sign = 1;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(ld[i]) < 1e-12f) {
+      if (std::abs(lo[i]) > half[i]) return false;
+      continue;
+    }
+    float inv_d = 1.0f / ld[i];
+    float t1 = (-half[i] - lo[i]) * inv_d, t2 = (half[i] - lo[i]) * inv_d;
+    float s = -1;
+    if (t1 > t2) {
+      std::swap(t1, t2);
+      s = 1;
+    }
+    if (t1 > tmin) {
+      tmin = t1;
+      axis = i;
+      sign = s;
+    }
+    tmax = std::min(tmax, t2);
+    if (tmin > tmax) return false;
+  }
+  if (axis < 0 || tmin < 0 || tmin > maxT) return false;
+  Vec3 ln(0);
+  ln[axis] = sign;
+  t = tmin;
+  n = rot * ln;
+  return true;
+}
+
+bool RayCapsule(const Vec3& o, const Vec3& d, const Vec3& a, const Vec3& b, float r, float maxT, float& t, Vec3& n) {
+  Vec3 ba = b - a, oa = o - a;
+  float baba = glm::dot(ba, ba);
+  // Starting inside: no hit.
+  {
+    float k = baba > 0 ? math::Clamp01(glm::dot(oa, ba) / baba) : 0;
+    Vec3 q = a + ba * k;
+    if (glm::dot(o - q, o - q) <= r * r) return false;
+  }
+  float best = kInfinity;
+  Vec3 bestN(0);
+  if (baba > 1e-12f) {
+    float bard = glm::dot(ba, d), baoa = glm::dot(ba, oa), rdoa = glm::dot(d, oa), oaoa = glm::dot(oa, oa);
+    float A = baba - bard * bard;
+    if (A > 1e-9f) {
+      float B = baba * rdoa - baoa * bard;
+      float C = baba * oaoa - baoa * baoa - r * r * baba;
+      float h = B * B - A * C;
+      if (h >= 0) {
+        float tt = (-B - std::sqrt(h)) / A;
+        float y = baoa + tt * bard;
+        if (tt >= 0 && y > 0 && y < baba) {
+          best = tt;
+          bestN = (oa + d * tt - ba * (y / baba)) / r;
+        }
+      }
+    }
+  }
+  float ts;
+  Vec3 ns;
+  if (RaySphere(o, d, a, r, maxT, ts, ns) && ts < best) {
+    best = ts;
+    bestN = ns;
+  }
+  if (RaySphere(o, d, b, r, maxT, ts, ns) && ts < best) {
+    best = ts;
+    bestN = ns;
+  }
+  if (best > maxT) return false;
+  t = best;
+  n = bestN;
+  return true;
+}
+
+// A ray against one primitive Bullet shape placed at `xf`.
+bool RayShape(const Vec3& o, const Vec3& d, const btCollisionShape* shape, const btTransform& xf, float maxT, float& t,
+              Vec3& n) {
+  Vec3 c = FromBt(xf.getOrigin());
+  Quat rot = FromBt(xf.getRotation());
+  switch (shape->getShapeType()) {
+    case SPHERE_SHAPE_PROXYTYPE:
+      return RaySphere(o, d, c, static_cast<const btSphereShape*>(shape)->getRadius(), maxT, t, n);
+    case BOX_SHAPE_PROXYTYPE:
+      return RayBox(o, d, c, rot, FromBt(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin()), maxT, t, n);
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      auto* cap = static_cast<const btCapsuleShape*>(shape);
+      Vec3 axis(0);
+      axis[cap->getUpAxis()] = cap->getHalfHeight();
+      return RayCapsule(o, d, c - rot * axis, c + rot * axis, cap->getRadius(), maxT, t, n);
+    }
+    default: return false;
+  }
+}
 }  // namespace
 
 // ---- implementation ---------------------------------------------------------------------
@@ -814,6 +930,56 @@ struct PhysicsWorld::Impl {
     }
   };
 
+
+  // Rays over the broadphase tree, with exact tests for the primitives and Bullet's for meshes.
+  struct FastRay : btBroadphaseRayCallback {
+    Impl* impl;
+    RayCb* meshCb;
+    Vec3 o, d;
+    float length;
+    bool process(const btBroadphaseProxy* bp) override {
+      if (!(static_cast<uint32_t>(bp->m_collisionFilterGroup) & meshCb->mask)) return true;
+      auto* obj = static_cast<btCollisionObject*>(bp->m_clientObject);
+      auto* p = static_cast<const Proxy*>(obj->getUserPointer());
+      if (!p) return true;
+      const btCollisionShape* shape = obj->getCollisionShape();
+      if (p->type == Proxy::Type::Single) {
+        if (!Accept(p->collider, meshCb->mask, meshCb->triggers)) return true;
+        if (shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+          btCollisionWorld::rayTestSingle(ToBt(o, Quat(1, 0, 0, 0)), ToBt(o + d * length, Quat(1, 0, 0, 0)), obj, shape, obj->getWorldTransform(), *meshCb);
+          if (meshCb->nearest) m_lambda_max = meshCb->m_closestHitFraction * length;
+          return true;
+        }
+        Test(p->collider, shape, obj->getWorldTransform());
+      } else if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+        auto* compound = static_cast<const btCompoundShape*>(shape);
+        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+          Collider* c = p->children[static_cast<size_t>(i)];
+          if (!Accept(c, meshCb->mask, meshCb->triggers)) continue;
+          Test(c, compound->getChildShape(i), obj->getWorldTransform() * compound->getChildTransform(i));
+        }
+      }
+      return true;
+    }
+    void Test(Collider* c, const btCollisionShape* shape, const btTransform& xf) {
+      float t;
+      Vec3 n;
+      float maxT = meshCb->nearest ? meshCb->m_closestHitFraction * length : length;
+      if (!RayShape(o, d, shape, xf, maxT, t, n)) return;
+      RaycastHit h;
+      h.collider = c;
+      h.point = o + d * t;
+      h.normal = n;
+      h.distance = t;
+      if (meshCb->nearest) {
+        meshCb->hits->clear();
+        meshCb->m_closestHitFraction = t / length;
+        m_lambda_max = t;
+      }
+      meshCb->hits->push_back(h);
+    }
+  };
+
   struct SweepCb : btCollisionWorld::ConvexResultCallback {
     uint32_t mask;
     bool triggers;
@@ -920,6 +1086,10 @@ void PhysicsWorld::Step(float dt) {
 }
 
 void PhysicsWorld::SyncTransforms() { impl_->Sync(false, 0); }
+
+void PhysicsWorld::TeleportBody(Rigidbody* b) {
+  if (Proxy* p = physics_detail::Access::ProxyOf(b)) impl_->PreStepBody(p, 0, false);
+}
 
 void PhysicsWorld::Reset() {
   using A = physics_detail::Access;
@@ -1043,8 +1213,19 @@ int PhysicsWorld::Raycast(const Vec3& origin, const Vec3& dir, float maxDistance
   cb.length = len;
   m.scratchHits.clear();
   cb.hits = &m.scratchHits;
-  cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-  m.dyn->rayTest(cb.from, cb.to, cb);
+  cb.m_flags = 0;
+  Impl::FastRay fr;
+  fr.impl = &m;
+  fr.meshCb = &cb;
+  fr.o = origin;
+  fr.d = d;
+  fr.length = len;
+  for (int i = 0; i < 3; ++i) {
+    fr.m_rayDirectionInverse[i] = d[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / d[i];
+    fr.m_signs[i] = fr.m_rayDirectionInverse[i] < 0.0f;
+  }
+  fr.m_lambda_max = len;
+  m.dyn->getBroadphase()->rayTest(cb.from, cb.to, fr);
   Impl::UniqueHits(m.scratchHits);
   int n = std::min(capacity, static_cast<int>(m.scratchHits.size()));
   std::copy_n(m.scratchHits.begin(), n, out);

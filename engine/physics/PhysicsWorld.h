@@ -39,6 +39,8 @@ class PhysicsWorld : public WorldService {
   // One step of `dt` seconds (what Phase::Physics runs).
   void Step(float dt);
   void SyncTransforms();
+  // Pushes one body's transform now (Rigidbody::SetPosition/SetRotation).
+  void TeleportBody(Rigidbody* b);
   // Drops the simulation and rebuilds every registered collider and body.
   void Reset();
 

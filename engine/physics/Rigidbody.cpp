@@ -129,12 +129,12 @@ Quat Rigidbody::rotation() const { return transform().rotation(); }
 
 void Rigidbody::SetPosition(const Vec3& p) {
   transform().SetPosition(p);
-  if (world_ && proxy_) world_->SyncTransforms();
+  if (world_) world_->TeleportBody(this);
 }
 
 void Rigidbody::SetRotation(const Quat& q) {
   transform().SetRotation(q);
-  if (world_ && proxy_) world_->SyncTransforms();
+  if (world_) world_->TeleportBody(this);
 }
 
 void Rigidbody::MovePosition(const Vec3& p) {

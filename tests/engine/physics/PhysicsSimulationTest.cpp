@@ -352,3 +352,67 @@ TEST(PhysicsDeterminism, SameScriptedRunTwiceGivesTheSameBits) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SimFixture, BodyAddedToAnObjectWithCollidersTakesThemAndGivesThemBack) {
+  Floor();
+  SceneObject* enemy = tw.Create("Enemy");
+  enemy->SetLayer(Layers::kEnemy);
+  enemy->transform().SetPosition({0, 2, 0});
+  auto* col = enemy->AddComponent<CapsuleCollider>();
+  col->SetHeight(1);
+  SceneObject* hand = tw.Create("Hand", &enemy->transform());
+  hand->transform().SetLocalPosition({1, 0, 0});
+  auto* handCol = hand->AddComponent<SphereCollider>();
+  handCol->SetRadius(0.2f);
+  tw.Step();
+  EXPECT_EQ(col->attachedRigidbody(), nullptr);
+  EXPECT_EQ(enemy->transform().position().y, 2.0f);
+
+  auto* rb = enemy->AddComponent<Rigidbody>();
+  rb->SetDrag(0.8f);
+  rb->SetAngularDrag(0.1f);
+  rb->AddForce({0, 0, 3}, ForceMode::VelocityChange);
+  tw.Step();
+  EXPECT_EQ(col->attachedRigidbody(), rb);
+  EXPECT_EQ(handCol->attachedRigidbody(), rb);
+  ASSERT_TRUE(tw.StepUntil([&] { return rb->IsSleeping(); }, 600));
+  Vec3 rest = enemy->transform().position();
+  EXPECT_GT(rest.z, 0.5f);
+  EXPECT_LT(rest.y, 1.0f);
+  // The hand still rides along, where the body came to rest.
+  EXPECT_NEAR(glm::length(handCol->transform().position() - rest), 1.0f, 1e-3f);
+
+  tw->Destroy(rb);
+  tw.Step();
+  EXPECT_EQ(col->attachedRigidbody(), nullptr);
+  enemy->transform().SetPosition({0, 5, 0});
+  tw.Step(10);
+  EXPECT_EQ(enemy->transform().position().y, 5.0f);  // static again
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 9, 0}, {0, -1, 0}, hit, 10, Layers::GetMask("Enemy")));
+  EXPECT_EQ(hit.collider, col);
+  EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
+}
+
+TEST_F(SimFixture, SetPositionTeleportsAtOnce) {
+  SceneObject* o = tw.Create("Body");
+  auto* rb = o->AddComponent<Rigidbody>();
+  rb->SetUseGravity(false);
+  o->AddComponent<SphereCollider>();
+  tw.Step();
+  rb->SetPosition({10, 0, 0});
+  EXPECT_EQ(o->transform().position(), Vec3(10, 0, 0));
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({10, 5, 0}, {0, -1, 0}, hit, 10));
+  EXPECT_EQ(hit.rigidbody(), rb);
+  // A kinematic body moved by MovePosition lands there after the step.
+  rb->SetIsKinematic(true);
+  rb->MovePosition({12, 0, 0});
+  EXPECT_EQ(o->transform().position(), Vec3(10, 0, 0));
+  tw.Step();
+  EXPECT_EQ(o->transform().position(), Vec3(12, 0, 0));
+}
+
+}  // namespace
