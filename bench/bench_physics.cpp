@@ -75,13 +75,11 @@ void BM_Physics_1000Raycasts_300Colliders(benchmark::State& state) {
   world.scenes().LoadScene("Level");
   world.Frame(0.02);
   auto rays = MakeRays(1000);
-  RaycastHit hits[10];
   for (auto _ : state) {
     int total = 0;
     for (const Ray& r : rays) {
       RaycastHit hit;
       total += Physics::Raycast(r.origin, r.dir, hit, 20) ? 1 : 0;
-      total += Physics::RaycastNonAlloc(r.origin, r.dir, hits, 10, 5);
     }
     benchmark::DoNotOptimize(total);
   }

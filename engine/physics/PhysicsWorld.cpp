@@ -203,6 +203,93 @@ bool RayShape(const Vec3& o, const Vec3& d, const btCollisionShape* shape, const
     default: return false;
   }
 }
+
+// A sphere of radius R at p touching or inside a primitive Bullet shape placed at `xf`.
+bool SphereTouchesShape(const Vec3& p, float R, const btCollisionShape* shape, const btTransform& xf) {
+  Vec3 c = FromBt(xf.getOrigin());
+  switch (shape->getShapeType()) {
+    case SPHERE_SHAPE_PROXYTYPE: {
+      float r = static_cast<const btSphereShape*>(shape)->getRadius() + R;
+      return glm::dot(p - c, p - c) <= r * r;
+    }
+    case BOX_SHAPE_PROXYTYPE: {
+      Vec3 h = FromBt(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin());
+      Vec3 local = glm::inverse(FromBt(xf.getRotation())) * (p - c);
+      Vec3 q = glm::clamp(local, -h, h);
+      return glm::dot(local - q, local - q) <= R * R;
+    }
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      auto* cap = static_cast<const btCapsuleShape*>(shape);
+      Vec3 axis(0);
+      axis[cap->getUpAxis()] = cap->getHalfHeight();
+      Vec3 off = FromBt(xf.getRotation()) * axis;
+      Vec3 a = c - off, ab = off * 2.0f;
+      float len2 = glm::dot(ab, ab);
+      Vec3 q = len2 > 1e-12f ? a + ab * math::Clamp01(glm::dot(p - a, ab) / len2) : a;
+      float r = cap->getRadius() + R;
+      return glm::dot(p - q, p - q) <= r * r;
+    }
+    default: return false;
+  }
+}
+
+// A sphere of radius R swept from o along unit d against a primitive: the first touch at
+// distance t, the surface normal there and the touching point on the shape.
+bool SweepShape(const Vec3& o, const Vec3& d, float R, const btCollisionShape* shape, const btTransform& xf,
+                float maxT, float& t, Vec3& n, Vec3& point) {
+  Vec3 c = FromBt(xf.getOrigin());
+  Quat rot = FromBt(xf.getRotation());
+  bool hit = false;
+  switch (shape->getShapeType()) {
+    case SPHERE_SHAPE_PROXYTYPE:
+      hit = RaySphere(o, d, c, static_cast<const btSphereShape*>(shape)->getRadius() + R, maxT, t, n);
+      break;
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      auto* cap = static_cast<const btCapsuleShape*>(shape);
+      Vec3 axis(0);
+      axis[cap->getUpAxis()] = cap->getHalfHeight();
+      hit = RayCapsule(o, d, c - rot * axis, c + rot * axis, cap->getRadius() + R, maxT, t, n);
+      break;
+    }
+    case BOX_SHAPE_PROXYTYPE: {
+      // The box grown by R with rounded edges: three slabs and twelve edge capsules.
+      Vec3 h = FromBt(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin());
+      float tt;
+      Vec3 nn;
+      if (!RayBox(o, d, c, rot, h + Vec3(R), maxT, tt, nn)) return false;
+      float best = kInfinity;
+      for (int i = 0; i < 3; ++i) {
+        Vec3 hi = h;
+        hi[i] += R;
+        if (RayBox(o, d, c, rot, hi, maxT, tt, nn) && tt < best) {
+          best = tt;
+          n = nn;
+        }
+      }
+      for (int axis = 0; axis < 3; ++axis) {
+        int u = (axis + 1) % 3, v = (axis + 2) % 3;
+        for (int k = 0; k < 4; ++k) {
+          Vec3 a(0), b(0);
+          a[axis] = -h[axis];
+          b[axis] = h[axis];
+          a[u] = b[u] = (k & 1) ? h[u] : -h[u];
+          a[v] = b[v] = (k & 2) ? h[v] : -h[v];
+          if (RayCapsule(o, d, c + rot * a, c + rot * b, R, maxT, tt, nn) && tt < best) {
+            best = tt;
+            n = nn;
+          }
+        }
+      }
+      hit = best <= maxT;
+      t = best;
+      break;
+    }
+    default: return false;
+  }
+  if (!hit) return false;
+  point = o + d * t - n * R;
+  return true;
+}
 }  // namespace
 
 // ---- implementation ---------------------------------------------------------------------
@@ -1028,6 +1115,79 @@ struct PhysicsWorld::Impl {
     }
   };
 
+
+  // Sphere sweeps and overlaps over the broadphase, exact for the primitives and through
+  // Bullet for meshes. Colliders the sphere starts in go to `inside`.
+  struct FastSweep : btBroadphaseAabbCallback {
+    Impl* impl;
+    uint32_t mask;
+    bool triggers;
+    Vec3 o, d;
+    float R, length;
+    bool sweep;
+    std::vector<RaycastHit>* hits;
+    std::vector<Collider*>* inside;
+    bool process(const btBroadphaseProxy* bp) override {
+      if (!(static_cast<uint32_t>(bp->m_collisionFilterGroup) & mask)) return true;
+      auto* obj = static_cast<btCollisionObject*>(bp->m_clientObject);
+      auto* p = static_cast<const Proxy*>(obj->getUserPointer());
+      if (!p) return true;
+      const btCollisionShape* shape = obj->getCollisionShape();
+      if (p->type == Proxy::Type::Single) {
+        if (!Accept(p->collider, mask, triggers)) return true;
+        if (shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+          Mesh(p->collider, obj);
+          return true;
+        }
+        Test(p->collider, shape, obj->getWorldTransform());
+      } else if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+        auto* compound = static_cast<const btCompoundShape*>(shape);
+        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+          Collider* c = p->children[static_cast<size_t>(i)];
+          if (!Accept(c, mask, triggers)) continue;
+          Test(c, compound->getChildShape(i), obj->getWorldTransform() * compound->getChildTransform(i));
+        }
+      }
+      return true;
+    }
+    void Test(Collider* c, const btCollisionShape* shape, const btTransform& xf) {
+      if (SphereTouchesShape(o, R, shape, xf)) {
+        inside->push_back(c);
+        return;
+      }
+      float t;
+      Vec3 n, point;
+      if (!sweep || !SweepShape(o, d, R, shape, xf, length, t, n, point)) return;
+      hits->push_back(RaycastHit{c, point, n, t});
+    }
+    void Mesh(Collider* c, btCollisionObject* obj) {
+      btSphereShape sphere(R);
+      btCollisionObject probe;
+      probe.setCollisionShape(&sphere);
+      probe.setWorldTransform(ToBt(o, Quat(1, 0, 0, 0)));
+      std::vector<Collider*> found;
+      OverlapCb ocb;
+      ocb.mask = mask;
+      ocb.triggers = triggers;
+      ocb.self = &probe;
+      ocb.out = &found;
+      impl->dyn->contactPairTest(&probe, obj, ocb);
+      if (!found.empty()) {
+        inside->push_back(c);
+        return;
+      }
+      if (!sweep) return;
+      SweepCb scb;
+      scb.mask = mask;
+      scb.triggers = triggers;
+      scb.length = length;
+      scb.hits = hits;
+      scb.skip = inside;
+      btCollisionWorld::objectQuerySingle(&sphere, ToBt(o, Quat(1, 0, 0, 0)), ToBt(o + d * length, Quat(1, 0, 0, 0)),
+                                          obj, obj->getCollisionShape(), obj->getWorldTransform(), scb, 0);
+    }
+  };
+
   static void SortHits(std::vector<RaycastHit>& hits) {
     std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
       if (a.distance != b.distance) return a.distance < b.distance;
@@ -1237,33 +1397,32 @@ int PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& dir, 
   Impl& m = *impl_;
   m.Flush();
   if (capacity <= 0 || !(radius > 0)) return 0;
-  bool hitTriggers = HitsTriggers(triggers);
   Vec3 d = math::Normalized(dir);
-  btSphereShape sphere(radius);
-  // Colliders the sphere starts inside of.
-  m.scratchColliders.clear();
-  m.Overlap(sphere, ToBt(origin, Quat(1, 0, 0, 0)), mask, hitTriggers, m.scratchColliders);
-  std::sort(m.scratchColliders.begin(), m.scratchColliders.end(),
-            [](Collider* a, Collider* b) { return a->instanceId() < b->instanceId(); });
+  float len = std::min(std::max(0.0f, maxDistance), kMaxQueryDistance);
+  if (d == Vec3(0)) len = 0;
   m.scratchHits.clear();
-  for (Collider* c : m.scratchColliders) {
-    RaycastHit h;
-    h.collider = c;
-    h.point = Vec3(0);
-    h.normal = -d;
-    h.distance = 0;
-    m.scratchHits.push_back(h);
-  }
-  float len = std::min(maxDistance, kMaxQueryDistance);
-  if (d != Vec3(0) && len > 0) {
-    Impl::SweepCb cb;
-    cb.mask = mask;
-    cb.triggers = hitTriggers;
-    cb.length = len;
-    cb.hits = &m.scratchHits;
-    cb.skip = &m.scratchColliders;
-    m.dyn->convexSweepTest(&sphere, ToBt(origin, Quat(1, 0, 0, 0)), ToBt(origin + d * len, Quat(1, 0, 0, 0)), cb);
-  }
+  m.scratchColliders.clear();
+  Impl::FastSweep fs;
+  fs.impl = &m;
+  fs.mask = mask;
+  fs.triggers = HitsTriggers(triggers);
+  fs.o = origin;
+  fs.d = d;
+  fs.R = radius;
+  fs.length = len;
+  fs.sweep = len > 0;
+  fs.hits = &m.scratchHits;
+  fs.inside = &m.scratchColliders;
+  Vec3 end = origin + d * len;
+  m.dyn->getBroadphase()->aabbTest(ToBt(glm::min(origin, end) - Vec3(radius)), ToBt(glm::max(origin, end) + Vec3(radius)), fs);
+  // A collider the sphere starts in is reported once, at distance 0 and point (0, 0, 0).
+  auto& inside = m.scratchColliders;
+  m.scratchHits.erase(std::remove_if(m.scratchHits.begin(), m.scratchHits.end(),
+                                     [&](const RaycastHit& h) {
+                                       return std::find(inside.begin(), inside.end(), h.collider) != inside.end();
+                                     }),
+                      m.scratchHits.end());
+  for (Collider* c : inside) m.scratchHits.push_back(RaycastHit{c, Vec3(0), -d, 0});
   Impl::UniqueHits(m.scratchHits);
   int n = std::min(capacity, static_cast<int>(m.scratchHits.size()));
   std::copy_n(m.scratchHits.begin(), n, out);
@@ -1275,13 +1434,25 @@ int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, uint32_t mask,
   Impl& m = *impl_;
   m.Flush();
   if (capacity <= 0 || !(radius > 0)) return 0;
-  btSphereShape sphere(radius);
+  m.scratchHits.clear();
   m.scratchColliders.clear();
-  m.Overlap(sphere, ToBt(center, Quat(1, 0, 0, 0)), mask, HitsTriggers(triggers), m.scratchColliders);
-  std::sort(m.scratchColliders.begin(), m.scratchColliders.end(),
-            [](Collider* a, Collider* b) { return a->instanceId() < b->instanceId(); });
-  int n = std::min(capacity, static_cast<int>(m.scratchColliders.size()));
-  std::copy_n(m.scratchColliders.begin(), n, out);
+  Impl::FastSweep fs;
+  fs.impl = &m;
+  fs.mask = mask;
+  fs.triggers = HitsTriggers(triggers);
+  fs.o = center;
+  fs.d = Vec3(0);
+  fs.R = radius;
+  fs.length = 0;
+  fs.sweep = false;
+  fs.hits = &m.scratchHits;
+  fs.inside = &m.scratchColliders;
+  m.dyn->getBroadphase()->aabbTest(ToBt(center - Vec3(radius)), ToBt(center + Vec3(radius)), fs);
+  auto& v = m.scratchColliders;
+  std::sort(v.begin(), v.end(), [](Collider* a, Collider* b) { return a->instanceId() < b->instanceId(); });
+  v.erase(std::unique(v.begin(), v.end()), v.end());
+  int n = std::min(capacity, static_cast<int>(v.size()));
+  std::copy_n(v.begin(), n, out);
   return n;
 }
 

@@ -143,6 +143,13 @@ TEST_F(QueryFixture, SphereCastReportsStartInsideFirstThenByDistance) {
   ASSERT_EQ(noTrig.size(), 1u);
   EXPECT_EQ(noTrig[0].collider, far10);
 
+  // Grazing the box's edge: the touch is on the rounded corner of the swept volume.
+  auto edge = Physics::SphereCastAll({15.8f, 5, 0}, 0.5f, {0, -1, 0}, 10, Layers::GetMask("Enemy"));
+  ASSERT_EQ(edge.size(), 1u);
+  EXPECT_NEAR(edge[0].distance, 4.1f, 1e-3f);
+  EXPECT_NEAR(glm::length(edge[0].normal - Vec3(0.6f, 0.8f, 0)), 0, 1e-3f);
+  EXPECT_NEAR(glm::length(edge[0].point - Vec3(15.5f, 0.5f, 0)), 0, 1e-3f);
+
   // Buffer of one: the start-inside hit wins.
   RaycastHit one;
   ASSERT_EQ(Physics::SphereCastNonAlloc({5, 0, 0}, 0.1f, {1, 0, 0}, &one, 1, 100), 1);
@@ -255,6 +262,13 @@ TEST_F(QueryFixture, MeshColliderIsHitAndRebuildable) {
   EXPECT_EQ(hit.collider, mesh);
   EXPECT_NEAR(hit.distance, 5, kTol);
   EXPECT_NEAR(std::abs(hit.normal.y), 1, kTol);
+  auto swept = Physics::SphereCastAll({0, 3, 40}, 0.5f, {0, -1, 0}, 10);
+  ASSERT_EQ(swept.size(), 1u);
+  EXPECT_NEAR(swept[0].distance, 4.5f, 0.01f);
+  auto inside = Physics::SphereCastAll({0, -1.8f, 40}, 0.5f, {1, 0, 0}, 1);
+  ASSERT_EQ(inside.size(), 1u);
+  EXPECT_EQ(inside[0].distance, 0.0f);
+  EXPECT_EQ(Physics::OverlapSphere({0, -1.8f, 40}, 0.5f), (std::vector<Collider*>{mesh}));
   // Replaced by a mesh with a hole where the ray passes.
   mesh->SetMesh({{1, 0, -5}, {5, 0, -5}, {5, 0, 5}, {1, 0, 5}}, {0, 2, 1, 0, 3, 2});
   EXPECT_FALSE(Physics::Raycast({0, 3, 40}, {0, -1, 0}, 10));
