@@ -2,7 +2,8 @@
 // Queries on the current world's navigation mesh, and its areas.
 //
 // Areas: 0 "Walkable", 1 "Not Walkable" (carves its geometry out of the mesh), 2 "Jump",
-// 3..31 free for the game. An area mask is a bit set over areas (bit i = area i).
+// 3..31 free for the game. An area mask is a bit set over areas (bit i = area i). Detour keeps
+// 16 polygon flags, so areas 15..31 share the bit of area 15 in masks.
 #include "engine/core/Math.h"
 
 #include <cstdint>

@@ -1,8 +1,13 @@
 #pragma once
-// An agent walking its object over the world's navigation mesh (DetourCrowd: path corridor,
-// time-sliced path requests, local avoidance between agents). Each frame, after Update, the
+// An agent walking its object over the world's navigation mesh. Each frame, after Update, the
 // agent steers towards its destination, moves its transform and, with updateRotation, turns
 // it toward its velocity at angularSpeed.
+//
+// Agents run on DetourCrowd rather than a bare path corridor: stages hold dozens of enemies
+// chasing the same player, and the crowd gives them local avoidance and separation, an
+// acceleration limit and time-sliced path requests (so many agents replanning in one frame
+// stay cheap) on top of the same corridor. Paths are found during the agent update that
+// follows SetDestination; until then pathPending is true and remainingDistance is stale.
 //
 // Fields are read every frame, so game code sets them directly. Arrival: the agent stops once
 // the remaining distance is within stoppingDistance; hasPath stays true and

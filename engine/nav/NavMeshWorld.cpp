@@ -494,6 +494,10 @@ struct NavMeshWorld::Impl {
           t.SetRotation(math::RotateTowards(t.rotation(), want, a->angularSpeed * dt));
         }
       }
+      if (a->hasDestination_ && ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
+        a->hasDestination_ = false;
+        continue;
+      }
       if (a->hasDestination_ && !a->arrived_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
         a->pathEnd_ = Vec3(ag->corridor.getTarget()[0], ag->corridor.getTarget()[1], ag->corridor.getTarget()[2]);
         bool exact;
@@ -606,8 +610,13 @@ void NavMeshWorld::RemoveAgent(NavMeshAgent* a) {
 
 bool NavMeshWorld::SetDestination(NavMeshAgent* a, const Vec3& target) {
   if (a->index_ < 0) return false;
-  // Asking again for the same point while walking there keeps the path.
-  if (a->hasDestination_ && !a->arrived_ && target == a->destination_) return true;
+  // Asking again for the same point keeps the path (game code sets it every frame), unless
+  // the agent was pushed away from where it stopped.
+  if (a->hasDestination_ && target == a->destination_) {
+    if (!a->arrived_) return true;
+    Vec3 at = a->transform().position() - Vec3(0, a->baseOffset, 0);
+    if (glm::length(at - a->pathEnd_) <= a->stoppingDistance + 0.1f) return true;
+  }
   a->destination_ = target;
   a->hasDestination_ = true;
   a->arrived_ = false;
