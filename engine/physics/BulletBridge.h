@@ -37,6 +37,7 @@ struct Proxy {
   std::vector<Collider*> children;  // Body: compound children by child index
   Vec3 lastPos{0};
   Quat lastRot{1, 0, 0, 0};
+  std::vector<Vec3> scales;  // lossy scale each collider was built at (one per collider)
   uint32_t group = 0;
   size_t index = 0;  // in the world's proxy list
   bool builtKinematic = false;

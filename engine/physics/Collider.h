@@ -1,8 +1,8 @@
 #pragma once
 // Base of the colliders. A collider sits on its object's layer, is solid or a trigger, and
 // belongs to the nearest enabled Rigidbody on its object or an ancestor (a compound body),
-// else it is static. Shapes follow the object's scale at the time the collider is built;
-// the setters rebuild it.
+// else it is static. Shapes follow the object's scale (checked each physics step and before
+// SyncTransforms); the setters rebuild the shape at once.
 #include "engine/core/Component.h"
 #include "engine/core/FieldRegistry.h"
 #include "engine/physics/PhysicsTypes.h"

@@ -577,6 +577,7 @@ struct PhysicsWorld::Impl {
     obj->setFriction(0.6f);
     obj->setRestitution(0.0f);
     p->object = std::move(obj);
+    p->scales.push_back(c->transform().lossyScale());
     p->lastPos = c->transform().position();
     p->lastRot = c->transform().rotation();
     AddObject(p, Layers::Bit(c->layer()), false);
@@ -618,6 +619,7 @@ struct PhysicsWorld::Impl {
         ShapePose(*c, cpos, crot);
         compound->addChildShape(ToBt(inv * (cpos - bpos), inv * crot), child.get());
         p->childShapes.push_back(std::move(child));
+        p->scales.push_back(c->transform().lossyScale());
         group |= Layers::Bit(c->layer());
       }
       p->shape = std::move(compound);
@@ -787,7 +789,21 @@ struct PhysicsWorld::Impl {
     p->lastRot = t.rotation();
   }
 
+  // Shapes are built at their object's scale; a scale change rebuilds them.
+  void CheckScales() {
+    for (Proxy* p : proxies) {
+      if (p->type == Proxy::Type::Single) {
+        if (p->collider->transform().lossyScale() != p->scales[0]) MarkCollider(p->collider);
+      } else {
+        for (size_t i = 0; i < p->children.size(); ++i)
+          if (p->children[i]->transform().lossyScale() != p->scales[i]) MarkCollider(p->children[i]);
+      }
+    }
+  }
+
   void Sync(bool stepping, float dt) {
+    Flush();
+    CheckScales();
     Flush();
     // Layers can change at any time; a changed layer refreshes the filter.
     for (Proxy* p : proxies) {

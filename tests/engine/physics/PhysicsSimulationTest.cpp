@@ -416,3 +416,21 @@ TEST_F(SimFixture, SetPositionTeleportsAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SimFixture, ScaledObjectsRebuildTheirShapes) {
+  SceneObject* o = tw.Create("Grow");
+  auto* s = o->AddComponent<SphereCollider>();
+  EXPECT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10));
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit, 10));
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+  o->transform().SetLocalScale(Vec3(2));
+  tw.Step();
+  ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit, 10));
+  EXPECT_EQ(hit.collider, s);
+  EXPECT_NEAR(hit.distance, 4.0f, 1e-4f);
+}
+
+}  // namespace
