@@ -434,3 +434,36 @@ TEST_F(SimFixture, ScaledObjectsRebuildTheirShapes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SimFixture, PrefabDataSetsColliderAndBodyFields) {
+  SceneObject* o = tw->CreateObjectInactive("FromData");
+  LoadContext ctx(tw.world());
+  auto set = [&](const char* type, const char* json) {
+    const ComponentType* t = FieldRegistry::Find(type);
+    ASSERT_NE(t, nullptr) << type;
+    Component* c = t->add(*o);
+    Json j = Json::parse(json);
+    for (auto it = j.begin(); it != j.end(); ++it) EXPECT_TRUE(t->setField(*c, it.key(), it.value(), ctx)) << it.key();
+  };
+  set("Rigidbody", R"({"mass": 3, "drag": 0.8, "angularDrag": 0.1, "useGravity": false, "isKinematic": true,
+                       "constraints": 112, "maxAngularVelocity": 20})");
+  set("BoxCollider", R"({"center": [0, 1, 0], "size": [2, 2, 2], "isTrigger": true})");
+  set("SphereCollider", R"({"radius": 0.25})");
+  set("CapsuleCollider", R"({"radius": 0.3, "height": 1.5, "direction": 2})");
+  set("MeshCollider", R"({"vertices": [[0,0,0],[1,0,0],[0,0,1]], "triangles": [0, 2, 1]})");
+  EXPECT_EQ(ctx.errorCount, 0);
+  auto* rb = o->GetComponent<Rigidbody>();
+  EXPECT_EQ(rb->mass(), 3);
+  EXPECT_TRUE(rb->isKinematic());
+  EXPECT_EQ(rb->constraints(), static_cast<uint32_t>(kFreezeRotation));
+  EXPECT_EQ(rb->maxAngularVelocity(), 20);
+  EXPECT_EQ(o->GetComponent<BoxCollider>()->center(), Vec3(0, 1, 0));
+  EXPECT_TRUE(o->GetComponent<BoxCollider>()->isTrigger());
+  EXPECT_EQ(o->GetComponent<CapsuleCollider>()->direction(), 2);
+  o->SetActive(true);
+  EXPECT_EQ(Physics::OverlapSphere({0, 1.9f, 0}, 0.05f, kAllLayers, QueryTriggers::Collide).size(), 1u);
+}
+
+}  // namespace
