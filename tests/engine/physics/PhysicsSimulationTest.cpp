@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -195,7 +197,7 @@ TEST_F(SimFixture, DestroyingOrDeactivatingDuringCallbacksIsSafe) {
   rec->log = &log;
   std::vector<SceneObject*> movers;
   for (int i = 0; i < 3; ++i) {
-    SceneObject* m = tw.Create("M" + std::to_string(i));
+    SceneObject* m = tw.Create(fmt::format("M{}", i));
     m->transform().SetPosition({static_cast<float>(i) * 0.5f, 0, 0});
     m->AddComponent<Rigidbody>()->SetIsKinematic(true);
     m->AddComponent<SphereCollider>()->SetRadius(0.2f);
@@ -314,7 +316,7 @@ std::vector<float> RunPile(int steps) {
     f->transform().SetPosition({0, -0.5f, 0});
     f->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
     for (int i = 0; i < 24; ++i) {
-      SceneObject* o = w.CreateObject("B" + std::to_string(i));
+      SceneObject* o = w.CreateObject(fmt::format("B{}", i));
       o->transform().SetPosition({(i % 4) * 0.45f - 0.7f, 1.0f + i * 0.6f, (i % 3) * 0.4f - 0.4f});
       o->transform().SetEulerAngles({i * 7.0f, i * 13.0f, 0});
       auto* rb = o->AddComponent<Rigidbody>();
