@@ -156,7 +156,7 @@ struct NavMeshWorld::Impl {
   }
 
   void SetupFilter(dtQueryFilter& f, uint32_t mask) const {
-    f.setIncludeFlags(static_cast<unsigned short>(mask & 0xFFFF));
+    f.setIncludeFlags(static_cast<unsigned short>(MaskBits(mask)));
     f.setExcludeFlags(0);
     for (int i = 0; i < 32; ++i) f.setAreaCost(RecastArea(i), areaCosts[static_cast<size_t>(i)]);
   }

@@ -189,3 +189,51 @@ TEST_F(NavFixture, SingleLoadDropsTheMeshAndTheNextSceneBuildsItsOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A floor crossed by a 2 m strip of area 3 along X at z = 0.
+class AreaFixture : public ::testing::Test {
+ protected:
+  TestWorld tw;
+  void SetUp() override {
+    tw.LoadScene("Areas", [](World& w, Scene&) {
+      w.CreateObject("Surface")->AddComponent<NavMeshSurface>();
+      SceneObject* floor = w.CreateObject("Floor");
+      floor->transform().SetPosition({0, -0.5f, 0});
+      floor->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
+      floor->AddComponent<NavMeshSource>();
+      SceneObject* strip = w.CreateObject("Strip");
+      strip->transform().SetPosition({0, 0.025f, 0});
+      strip->AddComponent<BoxCollider>()->SetSize({20, 0.05f, 2});
+      strip->AddComponent<NavMeshSource>()->area = 3;
+    });
+  }
+};
+
+TEST_F(AreaFixture, AreaMasksSelectWhereToSampleAndWalk) {
+  NavMeshHit hit;
+  ASSERT_TRUE(NavMesh::SamplePosition({0, 0, 0}, hit, 0.5f, 1u << 3));
+  EXPECT_EQ(hit.mask, 1u << 3);
+  ASSERT_TRUE(NavMesh::SamplePosition({0, 0, 0}, hit, 3.0f, 1u << NavMesh::kWalkable));
+  EXPECT_EQ(hit.mask, 1u << NavMesh::kWalkable);
+  EXPECT_GE(std::abs(hit.position.z), 0.9f);
+
+  // An agent that may not walk area 3 cannot cross the strip: its path ends on its own side.
+  SceneObject* o = tw.Create("Agent");
+  o->transform().SetPosition({0, 0, -5});
+  auto* a = o->AddComponent<NavMeshAgent>();
+  a->areaMask = 1u << NavMesh::kWalkable;
+  a->speed = 5;
+  ASSERT_TRUE(a->SetDestination({0, 0, 5}));
+  tw.StepSeconds(5);
+  EXPECT_LT(a->transform().position().z, -0.9f);
+  // One that may, does.
+  a->areaMask = NavMesh::kAllAreas;
+  a->ResetPath();
+  ASSERT_TRUE(a->SetDestination({0, 0, 5}));
+  tw.StepSeconds(5);
+  EXPECT_GT(a->transform().position().z, 4.0f);
+}
+
+}  // namespace
