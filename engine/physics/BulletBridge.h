@@ -38,6 +38,8 @@ struct Proxy {
   Vec3 lastPos{0};
   Quat lastRot{1, 0, 0, 0};
   std::vector<Vec3> scales;  // lossy scale each collider was built at (one per collider)
+  std::vector<Vec3> childPos;  // Body: each child's transform relative to the body
+  std::vector<Quat> childRot;
   uint32_t group = 0;
   size_t index = 0;  // in the world's proxy list
   bool builtKinematic = false;

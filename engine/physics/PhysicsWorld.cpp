@@ -619,6 +619,8 @@ struct PhysicsWorld::Impl {
         ShapePose(*c, cpos, crot);
         compound->addChildShape(ToBt(inv * (cpos - bpos), inv * crot), child.get());
         p->childShapes.push_back(std::move(child));
+        p->childPos.push_back(inv * (c->transform().position() - bpos));
+        p->childRot.push_back(inv * c->transform().rotation());
         p->scales.push_back(c->transform().lossyScale());
         group |= Layers::Bit(c->layer());
       }
@@ -801,6 +803,40 @@ struct PhysicsWorld::Impl {
     }
   }
 
+  // Colliders on child objects that moved relative to their body (an arm swinging).
+  void MoveChildren(Proxy* p) {
+    if (p->children.empty()) return;
+    const Transform& bt = p->body->transform();
+    Vec3 bpos;
+    Quat brot, inv;
+    bool have = false;
+    auto* compound = static_cast<btCompoundShape*>(p->shape.get());
+    bool moved = false;
+    for (size_t i = 0; i < p->children.size(); ++i) {
+      Collider* c = p->children[i];
+      if (&c->object() == &p->body->object()) continue;
+      if (!have) {
+        bpos = bt.position();
+        brot = bt.rotation();
+        inv = glm::inverse(brot);
+        have = true;
+      }
+      const Transform& ct = c->transform();
+      Vec3 rp = inv * (ct.position() - bpos);
+      Quat rr = inv * ct.rotation();
+      if (glm::length(rp - p->childPos[i]) < 1e-5f && std::abs(glm::dot(rr, p->childRot[i])) > 1 - 1e-6f) continue;
+      p->childPos[i] = rp;
+      p->childRot[i] = rr;
+      Vec3 off = c->center() * ct.lossyScale();
+      compound->updateChildTransform(static_cast<int>(i), ToBt(rp + rr * off, rr), false);
+      moved = true;
+    }
+    if (moved) {
+      compound->recalculateLocalAabb();
+      p->object->activate(true);
+    }
+  }
+
   void Sync(bool stepping, float dt) {
     Flush();
     CheckScales();
@@ -814,6 +850,7 @@ struct PhysicsWorld::Impl {
         uint32_t g = 0;
         for (Collider* c : p->children) g |= Layers::Bit(c->layer());
         if (g != p->group && !p->children.empty()) RefreshFilter(p);
+        MoveChildren(p);
         PreStepBody(p, dt, stepping);
       }
     }

@@ -469,3 +469,25 @@ TEST_F(SimFixture, PrefabDataSetsColliderAndBodyFields) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SimFixture, ChildColliderMovedWithinItsBodyFollows) {
+  SceneObject* root = tw.Create("Body");
+  auto* rb = root->AddComponent<Rigidbody>();
+  rb->SetIsKinematic(true);
+  root->AddComponent<SphereCollider>();
+  SceneObject* arm = tw.Create("Arm", &root->transform());
+  arm->transform().SetLocalPosition({2, 0, 0});
+  auto* armCol = arm->AddComponent<SphereCollider>();
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({2, 5, 0}, {0, -1, 0}, hit, 10));
+  EXPECT_EQ(hit.collider, armCol);
+  arm->transform().SetLocalPosition({0, 0, 2});
+  tw.Step();
+  EXPECT_FALSE(Physics::Raycast({2, 5, 0}, {0, -1, 0}, 10));
+  ASSERT_TRUE(Physics::Raycast({0, 5, 2}, {0, -1, 0}, hit, 10));
+  EXPECT_EQ(hit.collider, armCol);
+}
+
+}  // namespace
