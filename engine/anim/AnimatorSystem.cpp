@@ -1,0 +1,79 @@
+#include "engine/anim/AnimatorSystem.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+
+#include <algorithm>
+
+namespace engine {
+
+AnimatorSystem::AnimatorSystem(World& world) : world_(world) {
+  world_.Subscribe(Phase::Animators, this);
+  animators_.reserve(64);
+}
+
+std::shared_ptr<const AnimatorController> AnimatorSystem::Load(std::string_view path) {
+  if (auto it = cache_.find(path); it != cache_.end()) return it->second;
+  std::shared_ptr<const AnimatorController> c;
+  if (auto json = world_.resources().LoadJson(path)) {
+    std::vector<std::string> errors;
+    std::string file = world_.resources().ResolveFile(path);
+    c = AnimatorController::Parse(*json, file.empty() ? std::string(path) : file, errors);
+    for (auto& e : errors) world_.resources().ReportError("animator controller " + e);
+    if (c) std::const_pointer_cast<AnimatorController>(c)->path = std::string(path);
+  } else {
+    world_.resources().ReportError("animator controller '" + std::string(path) + "' not found");
+  }
+  cache_.emplace(std::string(path), c);
+  return c;
+}
+
+void AnimatorSystem::Record(AnimRecord r) {
+  if (recording_) records_.push_back(std::move(r));
+}
+
+void AnimatorSystem::WarnOnce(const std::string& key, std::string_view text) {
+  if (warned_.insert(key).second) Log::Warn("{}", text);
+}
+
+void AnimatorSystem::Register(Animator* a) {
+  for (auto& r : animators_)
+    if (r.Get() == a) return;
+  animators_.emplace_back(a);
+}
+
+void AnimatorSystem::Unregister(Animator* a) {
+  for (auto& r : animators_)
+    if (r.Get() == a) {
+      r.Reset();
+      holes_ = true;
+    }
+  if (!iterating_ && holes_) {
+    std::erase_if(animators_, [](const Ref<Animator>& r) { return r.IsNone(); });
+    holes_ = false;
+  }
+}
+
+void AnimatorSystem::OnPhase(Phase phase, float dt) {
+  if (phase != Phase::Animators) return;
+  const float unscaled = world_.time().unscaledDeltaTime();
+  iterating_ = true;
+  const size_t n = animators_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Animator* a = animators_[i].Get();
+    if (!a) {
+      holes_ = true;
+      continue;
+    }
+    if (!a->isActiveAndEnabled()) continue;
+    a->Tick(a->runsUnscaled() ? unscaled : dt);
+  }
+  iterating_ = false;
+  if (holes_) {
+    std::erase_if(animators_, [](const Ref<Animator>& r) { return r.IsNone(); });
+    holes_ = false;
+  }
+}
+
+}  // namespace engine

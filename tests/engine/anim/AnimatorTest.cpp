@@ -1,0 +1,292 @@
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorSystem.h"
+#include "engine/core/Resources.h"
+#include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using engine::AnimRecord;
+using engine::Animator;
+using engine::AnimatorSystem;
+using engine::AnimStateInfo;
+using testing_support::TestWorld;
+
+namespace {
+
+// Notes every message it is sent, with the frame it arrived in.
+struct Receiver : engine::Component {
+  std::vector<std::string> names;
+  std::vector<engine::MessageArg> args;
+  std::vector<uint64_t> frames;
+  void Listen(const std::string& name) {
+    RegisterMessage(name, [this, name](const engine::MessageArg& a) {
+      names.push_back(name);
+      args.push_back(a);
+      frames.push_back(world().time().frameCount());
+    });
+  }
+  int Count(const std::string& name) const { return static_cast<int>(std::count(names.begin(), names.end(), name)); }
+};
+
+const char* kLoopClip = R"({
+  "parameters": [{"name": "Go", "type": "trigger"}],
+  "layers": [{"states": [
+    {"name": "Loop", "length": 1.0, "loop": true, "events": [
+      {"time": 0.5, "name": "Mid"}, {"time": 1.0, "name": "End"}, {"time": 0.0, "name": "Begin"}]}
+  ]}]
+})";
+
+struct Door {
+  TestWorld w;
+  engine::SceneObject* obj = nullptr;
+  Animator* anim = nullptr;
+  Receiver* rx = nullptr;
+  std::vector<std::string> changes;
+  explicit Door(const char* controller = "Animators/Door", bool unscaled = false, const char* text = nullptr) {
+    if (text) w->resources().AddText(controller, text);
+    obj = w.Create("door");
+    rx = obj->AddComponent<Receiver>();
+    for (const char* n : {"OnDoorSound", "OnOpened", "OnSwing", "OnPulse", "Begin", "Mid", "End"}) rx->Listen(n);
+    anim = obj->AddComponent<Animator>();
+    anim->unscaledTime = unscaled;
+    anim->SetController(controller);
+    anim->AddStateListener(
+        "", [this](Animator&, const AnimStateInfo& i) { changes.push_back("enter " + std::string(i.state)); },
+        [this](Animator&, const AnimStateInfo& i) { changes.push_back("exit " + std::string(i.state)); }, 0);
+  }
+};
+
+TEST(AnimatorContent, EveryControllerLoadsCleanly) {
+  TestWorld w;
+  auto paths = w->resources().List("Animators", ".json");
+  ASSERT_FALSE(paths.empty());
+  for (const auto& p : paths) {
+    SCOPED_TRACE(p);
+    w->resources().ClearErrors();
+    EXPECT_NE(w->Service<AnimatorSystem>().Load(p), nullptr);
+    EXPECT_TRUE(w->resources().errors().empty()) << (w->resources().errors().empty() ? "" : w->resources().errors()[0]);
+  }
+}
+
+TEST(AnimatorContent, BadControllerNamesFileAndField) {
+  TestWorld w;
+  w->resources().AddText("Animators/Bad", R"({"parameters": [{"name": "A", "type": "colour"}],
+    "layers": [{"states": [{"name": "S"}], "transitions": [{"from": "S", "to": "Nowhere", "exitTime": 1},
+                                                            {"from": "S", "to": "S"}]}]})");
+  auto c = w->Service<AnimatorSystem>().Load("Animators/Bad");
+  ASSERT_NE(c, nullptr);  // still usable: one state
+  const auto& errs = w->resources().errors();
+  ASSERT_EQ(errs.size(), 3u);
+  EXPECT_NE(errs[0].find("parameters[0].type"), std::string::npos);
+  EXPECT_NE(errs[1].find("transitions[0].to"), std::string::npos);
+  EXPECT_NE(errs[2].find("needs conditions or an exit time"), std::string::npos);
+  auto* a = w.Create("x")->AddComponent<Animator>();
+  EXPECT_FALSE(a->SetController("Animators/Missing"));
+  w.Step(2);  // an animator without a controller just stands still
+}
+
+TEST(AnimatorEvents, FireAtTheirClipTimeOncePerLoopWhateverTheFrameLength) {
+  // 3.3 s of a 1 s looping clip: Begin at 0,1,2,3; Mid at .5,1.5,2.5; End at 1,2,3.
+  for (double frame : {1.0 / 60, 0.1, 0.3, 1.1, 3.3}) {
+    SCOPED_TRACE(frame);
+    Door d("Animators/Loop", false, kLoopClip);
+    d.w->Service<AnimatorSystem>().SetRecording(true);
+    d.w.SetFrameSeconds(frame);
+    d.w.Step(static_cast<int>(std::lround(3.3 / frame)));
+    EXPECT_EQ(d.rx->Count("Begin"), 4);
+    EXPECT_EQ(d.rx->Count("Mid"), 3);
+    EXPECT_EQ(d.rx->Count("End"), 3);
+    // In clip order: each loop's end comes before the next loop's beginning.
+    std::vector<std::string> want = {"Begin", "Mid", "End", "Begin", "Mid", "End", "Begin", "Mid", "End", "Begin"};
+    EXPECT_EQ(d.rx->names, want);
+    int recorded = 0;
+    for (auto& r : d.w->Service<AnimatorSystem>().records()) recorded += r.kind == AnimRecord::Event;
+    EXPECT_EQ(recorded, 10);
+  }
+}
+
+TEST(AnimatorEvents, ReachOnlyTheirOwnObjectWithTheirArguments) {
+  Door d;
+  auto* other = d.w.Create("other")->AddComponent<Receiver>();
+  other->Listen("OnDoorSound");
+  d.anim->SetTrigger("Open");
+  d.w.Step(40);
+  ASSERT_EQ(d.rx->Count("OnDoorSound"), 1);
+  EXPECT_EQ(d.rx->args[0].stringValue, "creak");
+  ASSERT_EQ(d.rx->Count("OnOpened"), 1);
+  EXPECT_EQ(d.rx->args[1].intValue, 1);
+  EXPECT_EQ(other->Count("OnDoorSound"), 0);
+}
+
+TEST(AnimatorEvents, UnheardEventWarnsOnce) {
+  TestWorld w;
+  auto* a = w.Create("deaf")->AddComponent<Animator>();
+  w->resources().AddText("Animators/Loop", kLoopClip);
+  a->SetController("Animators/Loop");
+  w.StepSeconds(3.5);
+  int warnings = 0;
+  for (auto& l : w.log().lines()) warnings += l.text.find("event 'Mid'") != std::string::npos;
+  EXPECT_EQ(warnings, 1);
+}
+
+TEST(AnimatorTransitions, TriggerRaisesExitThenEnterAndIsConsumedOnce) {
+  Door d;
+  d.w.Step(1);
+  EXPECT_EQ(d.changes, (std::vector<std::string>{"enter Closed"}));
+  d.anim->SetTrigger("Open");
+  d.anim->SetTrigger("Open");  // twice before a frame: still one change
+  d.w.Step(1);
+  EXPECT_EQ(d.changes, (std::vector<std::string>{"enter Closed", "exit Closed", "enter Opening"}));
+  EXPECT_FALSE(d.anim->GetBool("Open"));
+  EXPECT_TRUE(d.anim->IsInTransition());
+  d.anim->Play("Closed");
+  d.w.Step(5);
+  EXPECT_TRUE(d.anim->IsInState("Closed"));  // the trigger was used up
+
+  // A condition that fails keeps the trigger waiting.
+  d.anim->SetBool("Locked", true);
+  d.anim->SetTrigger("Open");
+  d.w.Step(5);
+  EXPECT_TRUE(d.anim->IsInState("Closed"));
+  EXPECT_TRUE(d.anim->GetBool("Open"));
+  d.anim->SetBool("Locked", false);
+  d.w.Step(1);
+  EXPECT_TRUE(d.anim->IsInState("Opening"));
+
+  // Any-state transition.
+  d.changes.clear();
+  d.anim->SetTrigger("Break");
+  d.w.Step(1);
+  EXPECT_EQ(d.changes, (std::vector<std::string>{"exit Opening", "enter Broken"}));
+  d.anim->SetTrigger("Break");
+  d.w.Step(3);
+  EXPECT_EQ(d.changes.size(), 2u);  // not into itself again
+}
+
+TEST(AnimatorTransitions, ExitTimeFollowsClipLengthAndSpeed) {
+  struct Case {
+    float speed;
+    int frames;  // frames spent in "Opening" at 60 fps (0.5 s clip)
+  } cases[] = {{1, 30}, {2, 15}, {0.5f, 60}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.speed);
+    Door d;
+    d.anim->SetFloat("Speed", c.speed);
+    d.anim->SetTrigger("Open");
+    d.w.Step(1);
+    ASSERT_TRUE(d.anim->IsInState("Opening"));
+    uint64_t entered = d.w->time().frameCount();
+    ASSERT_TRUE(d.w.StepUntil([&] { return d.anim->IsInState("Open"); }, 200));
+    EXPECT_EQ(static_cast<int>(d.w->time().frameCount() - entered), c.frames);
+    EXPECT_EQ(d.rx->Count("OnOpened"), 1);  // the clip's last event fired before leaving
+    EXPECT_EQ(d.rx->frames.back(), d.w->time().frameCount());
+  }
+}
+
+TEST(AnimatorClocks, RealTimeAnimatorsRunAtTimeScaleZero) {
+  Door scaled;
+  Door real("Animators/Door", true);
+  for (Door* d : {&scaled, &real}) {
+    d->w->time().SetTimeScale(0);
+    d->anim->SetTrigger("Open");
+    d->w.Step(40);
+  }
+  EXPECT_TRUE(scaled.anim->IsInState("Opening"));
+  EXPECT_EQ(scaled.anim->normalizedTime(), 0.0f);
+  EXPECT_TRUE(real.anim->IsInState("Open"));
+  EXPECT_EQ(real.rx->Count("OnOpened"), 1);
+}
+
+TEST(AnimatorLayers, ZeroWeightLayerSendsNoEventsUntilWeighted) {
+  Door d;
+  d.w.Step(61);
+  EXPECT_EQ(d.rx->Count("OnPulse"), 0);
+  EXPECT_EQ(d.anim->GetLayerIndex("Glow"), 1);
+  d.anim->SetLayerWeight("Glow", 1);
+  d.w.Step(60);  // 1 s of a 0.5 s loop: two pulses
+  EXPECT_EQ(d.rx->Count("OnPulse"), 2);
+  EXPECT_EQ(d.anim->GetLayerWeight(1), 1.0f);
+}
+
+TEST(AnimatorControl, PlaySwapDisableAndRecording) {
+  Door d;
+  auto& sys = d.w->Service<AnimatorSystem>();
+  sys.SetRecording(true);
+  d.w.Step(1);
+  EXPECT_TRUE(d.anim->Play("Open"));
+  EXPECT_FALSE(d.anim->Play("NoSuchState"));
+  EXPECT_TRUE(d.anim->IsInState("Open"));
+  d.anim->SetBool("Locked", true);
+  d.anim->SetFloat("Speed", 3);
+
+  // Disabled: stands still; enabled again: starts over with defaults.
+  d.anim->SetEnabled(false);
+  float t = d.anim->normalizedTime();
+  d.w.Step(10);
+  EXPECT_EQ(d.anim->normalizedTime(), t);
+  d.anim->SetEnabled(true);
+  EXPECT_TRUE(d.anim->IsInState("Closed"));
+  EXPECT_FALSE(d.anim->GetBool("Locked"));
+
+  d.w->resources().AddText("Animators/Loop", kLoopClip);
+  d.anim->SetController("Animators/Loop");
+  d.w.Step(1);
+  EXPECT_TRUE(d.anim->IsInState("Loop"));
+  EXPECT_FALSE(d.anim->HasParameter("Open"));
+  d.anim->SetTrigger("Open");  // unknown now: ignored with a warning
+
+  std::vector<std::pair<AnimRecord::Kind, std::string>> seen;
+  for (auto& r : sys.records()) seen.emplace_back(r.kind, r.name);
+  std::vector<std::pair<AnimRecord::Kind, std::string>> want = {
+      {AnimRecord::Enter, "Closed"},  {AnimRecord::Enter, "Pulse"},    {AnimRecord::Exit, "Closed"},
+      {AnimRecord::Enter, "Open"},    {AnimRecord::SetBool, "Locked"}, {AnimRecord::SetFloat, "Speed"},
+      {AnimRecord::Enter, "Loop"},    {AnimRecord::Event, "Begin"},
+  };
+  EXPECT_EQ(seen, want);
+  EXPECT_TRUE(d.w.log().Contains("no parameter 'Open'"));
+}
+
+TEST(AnimatorFields, ControllerAndUnscaledTimeFromData) {
+  TestWorld w;
+  const auto* type = engine::FieldRegistry::Find("Animator");
+  ASSERT_NE(type, nullptr);
+  auto* o = w->CreateObjectInactive("fromData");
+  auto* a = static_cast<Animator*>(type->add(*o));
+  engine::LoadContext ctx(w.world());
+  EXPECT_TRUE(type->setField(*a, "controller", engine::Json("Animators/Door"), ctx));
+  EXPECT_TRUE(type->setField(*a, "unscaledTime", engine::Json(true), ctx));
+  o->SetActive(true);
+  w->time().SetTimeScale(0);
+  a->SetTrigger("Open");
+  w.Step(1);
+  EXPECT_TRUE(a->IsInState("Opening"));
+  w.Step(35);
+  EXPECT_TRUE(a->IsInState("Open"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AnimatorTransitions, LoopingExitTimeWaitsForTheNextLoopWhenConditionsComeLate) {
+  TestWorld w;
+  w->resources().AddText("Animators/Wait", R"({
+    "parameters": [{"name": "Ready", "type": "bool"}],
+    "layers": [{"states": [{"name": "Wait", "length": 1.0, "loop": true}, {"name": "Done"}],
+                "transitions": [{"from": "Wait", "to": "Done", "exitTime": 0.5,
+                                 "conditions": [{"param": "Ready", "op": "if"}]}]}]})");
+  auto* a = w.Create("w")->AddComponent<Animator>();
+  a->SetController("Animators/Wait");
+  w.SetFrameSeconds(0.1);
+  w.Step(7);  // 0.7: the exit time went by without the condition
+  a->SetBool("Ready", true);
+  w.Step(7);  // 1.4
+  EXPECT_TRUE(a->IsInState("Wait"));
+  w.Step(1);  // 1.5
+  EXPECT_TRUE(a->IsInState("Done"));
+}
+
+}  // namespace
