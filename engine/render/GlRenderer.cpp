@@ -790,11 +790,25 @@ void GlRenderer::Impl::DrawImage(World& world, Image& img, const Mat4& m, float 
       float start = starts[((img.fillOrigin % 4) + 4) % 4];
       float dir = img.fillClockwise ? -1.0f : 1.0f;
       Vec2 ctr = r.center(), half = r.size() * 0.5f;
-      int steps = std::max(2, static_cast<int>(48 * f * span / (2 * kPi)) + 1);
+      // Angles along the sweep, with the rectangle's corners added so they are not cut.
+      float sweep = span * f;
+      int steps = std::max(2, static_cast<int>(48 * sweep / (2 * kPi)) + 1);
+      std::vector<float> angles;
+      for (int i = 0; i <= steps; ++i) angles.push_back(sweep * static_cast<float>(i) / static_cast<float>(steps));
+      // Angles are taken over the rectangle stretched to a square, so its corners sit at 45°.
+      const float ca = kPi / 4;
+      const float corners[4] = {ca, kPi - ca, kPi + ca, 2 * kPi - ca};
+      for (int turn = -1; turn <= 1; ++turn)
+        for (float k : corners) {
+          // The sweep runs from `start` by `dir`; find how far along it this corner lies.
+          float along = dir * (k + 2 * kPi * static_cast<float>(turn) - start);
+          if (along > 0 && along < sweep) angles.push_back(along);
+        }
+      std::sort(angles.begin(), angles.end());
       std::vector<Vec4> rim;
       std::vector<Vec2> uvr;
-      for (int i = 0; i <= steps; ++i) {
-        float ang = start + dir * span * f * static_cast<float>(i) / static_cast<float>(steps);
+      for (float along : angles) {
+        float ang = start + dir * along;
         Vec2 d(std::cos(ang), std::sin(ang));
         float t = std::min(std::abs(d.x) > 1e-6f ? 1 / std::abs(d.x) : 1e9f, std::abs(d.y) > 1e-6f ? 1 / std::abs(d.y) : 1e9f);
         Vec2 p = ctr + d * t * half;
