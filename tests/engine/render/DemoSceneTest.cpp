@@ -1,7 +1,7 @@
 // The demo scene loads headless without a single field error, and its button is pressed by
 // path through the widget tree.
 #include "engine/core/Resources.h"
-#include "engine/ui/Selectable.h"
+#include "engine/ui/Button.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/UiDriver.h"
 
