@@ -761,6 +761,15 @@ void GlRenderer::Impl::DrawImage(World& world, Image& img, const Mat4& m, float 
   Color c = img.drawColor();
   c.a *= alpha;
   Texture* tex = img.sprite.empty() ? nullptr : SpriteTexture(world, img.sprite);
+  if (tex && img.preserveAspect && tex->height > 0 && r.height > 0) {
+    // The largest rectangle of the sprite's shape inside the widget, centred.
+    float want = static_cast<float>(tex->width) / static_cast<float>(tex->height), have = r.width / r.height;
+    Vec2 c = r.center();
+    if (have > want) r.width = r.height * want;
+    else r.height = r.width / want;
+    r.x = c.x - r.width * 0.5f;
+    r.y = c.y - r.height * 0.5f;
+  }
   if (tex) UseTexture(tex->id, false);
   else UseTexture(atlas, true);
   const float wk = 2.0f / kAtlas;
