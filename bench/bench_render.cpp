@@ -85,6 +85,21 @@ void BM_RenderedFrame_300Shapes200Widgets(benchmark::State& state) {
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.SetLabel(host->isGles() ? "GLES" : "GL core");
 }
-BENCHMARK(BM_RenderedFrame_300Shapes200Widgets)->Unit(benchmark::kMillisecond);
+// Wall time: most of a software-rendered frame is spent on the rasteriser's threads.
+BENCHMARK(BM_RenderedFrame_300Shapes200Widgets)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same scene's world frame alone (widget layout included), no display needed.
+void BM_WorldFrame_300Shapes200Widgets(benchmark::State& state) {
+  engine::Log::SetConsole(false);
+  engine::World world;
+  world.scenes().Register("Bench", [](engine::World& w, engine::Scene&) { BuildScene(w); });
+  world.scenes().LoadScene("Bench");
+  world.Service<engine::Screen>().SetSize(540, 960);
+  world.Frame(1.0 / 60);
+  for (auto _ : state) world.Frame(1.0 / 60);
+  state.counters["budget_share"] = benchmark::Counter(static_cast<double>(state.iterations()) * 0.0167,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_WorldFrame_300Shapes200Widgets)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
