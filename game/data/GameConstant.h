@@ -3,22 +3,10 @@
 // navigation area of the scene set-up, and the animator parameter identifiers.
 #include "game/data/EnumNames.h"
 
-#include <cstdint>
 #include <span>
 #include <string_view>
 
 namespace game {
-
-// The identifier of an animator parameter name: stable across runs, builds and platforms
-// (32-bit FNV-1a).
-constexpr int32_t StringToHash(std::string_view name) {
-  uint32_t h = 2166136261u;
-  for (char c : name) {
-    h ^= static_cast<uint8_t>(c);
-    h *= 16777619u;
-  }
-  return static_cast<int32_t>(h);
-}
 
 class GameConstant {
  public:
@@ -80,16 +68,16 @@ class GameConstant {
   static constexpr int kNavAreaEnemy = 3;
   static constexpr int NavLayerMask_Enemy = 1 << (kNavAreaEnemy % 32);
 
-  // Animator parameter identifiers: StringToHash of the parameter name.
-  static constexpr int32_t AniHashDragValue = StringToHash("Speed");
-  static constexpr int32_t AniHashMoving = StringToHash("Moving");
-  static constexpr int32_t AniHashMoveX = StringToHash("MoveX");
-  static constexpr int32_t AniHashMoveY = StringToHash("MoveY");
-  static constexpr int32_t AniHashMoveSpeed = StringToHash("MoveSpeed");
-  static constexpr int32_t AniHashHaveTarget = StringToHash("HaveTarget");
-  static constexpr int32_t AniHashControl = StringToHash("Control");
-  static constexpr int32_t AniHashAttackSpeed = StringToHash("AttackSpeed");
-  static constexpr int32_t AniHashHurt = StringToHash("Hurt");
+  // Animator parameter identifiers: our animator addresses parameters by name.
+  static constexpr std::string_view AniHashDragValue = "Speed";
+  static constexpr std::string_view AniHashMoving = "Moving";
+  static constexpr std::string_view AniHashMoveX = "MoveX";
+  static constexpr std::string_view AniHashMoveY = "MoveY";
+  static constexpr std::string_view AniHashMoveSpeed = "MoveSpeed";
+  static constexpr std::string_view AniHashHaveTarget = "HaveTarget";
+  static constexpr std::string_view AniHashControl = "Control";
+  static constexpr std::string_view AniHashAttackSpeed = "AttackSpeed";
+  static constexpr std::string_view AniHashHurt = "Hurt";
 };
 
 using ResType = GameConstant::ResType;

@@ -1,10 +1,9 @@
 #include "game/framework/AnimationEventCallback.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/FieldRegistry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-
-#include <typeindex>
 
 namespace game {
 namespace {
@@ -32,14 +31,7 @@ void AnimationEventCallback::AnimationEventCallbackWithName(const std::string& e
 void AnimationEventCallback::DisableSelf() { object().SetActive(false); }
 
 void AnimationEventCallback::DisableAnimator() {
-  // Found by its registered type name, so this relay does not depend on the animation module.
-  const engine::ComponentType* animator = engine::FieldRegistry::Find("Animator");
-  if (!animator) return;
-  for (auto& c : object().components())
-    if (!c->destroyed() && std::type_index(typeid(*c)) == animator->type) {
-      c->SetEnabled(false);
-      return;
-    }
+  if (auto* animator = GetComponent<engine::Animator>()) animator->SetEnabled(false);
 }
 
 void AnimationEventCallback::DestroySelf() { world().Destroy(&object()); }

@@ -45,7 +45,7 @@ class Callback {
   Callback(O* target, R (O::*method)(P...)) : target_(target), kind_(typeid(method)), life_(callback_detail::LifeOf(target)) {
     static_assert(sizeof(method) <= sizeof(bytes_), "member function pointer too large");
     std::memcpy(bytes_.data(), &method, sizeof(method));
-    fn_ = [target, method](Args... a) { (target->*method)(std::forward<Args>(a)...); };
+    if (target && method) fn_ = [target, method](Args... a) { (target->*method)(std::forward<Args>(a)...); };
   }
 
   // A free function.
@@ -53,7 +53,7 @@ class Callback {
   Callback(R (*function)(P...)) : kind_(typeid(function)) {
     static_assert(sizeof(function) <= sizeof(bytes_), "function pointer too large");
     std::memcpy(bytes_.data(), &function, sizeof(function));
-    fn_ = [function](Args... a) { function(std::forward<Args>(a)...); };
+    if (function) fn_ = [function](Args... a) { function(std::forward<Args>(a)...); };
   }
 
   // A function object owned by `owner`: the same lambda expression of the same owner is the

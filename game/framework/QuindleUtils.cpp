@@ -2,6 +2,7 @@
 
 #include "engine/core/Layers.h"
 #include "engine/core/Resources.h"
+#include "engine/tween/Tween.h"
 #include "game/framework/AdTimePause.h"
 #include "game/framework/WorldStatics.h"
 #include "game/framework/ZPUtils.h"
@@ -50,6 +51,16 @@ void QuindleUtils::TimeScale(float scale) {
 }
 
 void QuindleUtils::ResetTimeScale() { TimeScale(1); }
+
+void QuindleUtils::DelayAction(std::function<void()> action, float DelayTime, engine::SceneObject* targetGo) {
+  if (!engine::World::Current()) return;
+  engine::Tween sequence = engine::Tween::NewSequence();
+  sequence.SetClock(engine::TweenClock::Scaled);
+  if (targetGo && !targetGo->destroyed()) sequence.SetTarget(targetGo);
+  sequence.AppendInterval(DelayTime).AppendCallback([action = std::move(action)] {
+    if (action) action();
+  });
+}
 
 engine::SceneObject* QuindleUtils::InstantiatePrefab(std::string_view path, engine::Transform* parent) {
   engine::World* world = engine::World::Current();

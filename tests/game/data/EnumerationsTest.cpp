@@ -134,6 +134,4 @@ TEST(GameConstant, LayersMatchTheEngineTable) {
   EXPECT_EQ(engine::Layers::NameToLayer("ShatterActive"), GameConstant::LayerMask_ShatterActive);
   EXPECT_EQ(engine::Layers::NameToLayer("Collect"), GameConstant::LayerMask_Collect);
   EXPECT_EQ(GameConstant::NavLayerMask_Enemy, 1 << GameConstant::kNavAreaEnemy);
-  EXPECT_NE(GameConstant::AniHashMoving, GameConstant::AniHashMoveSpeed);
-  EXPECT_EQ(GameConstant::AniHashControl, StringToHash("Control"));
 }

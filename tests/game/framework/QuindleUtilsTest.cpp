@@ -2,6 +2,7 @@
 
 #include "engine/core/Layers.h"
 #include "engine/core/Resources.h"
+#include "engine/tween/Tween.h"
 #include "game/framework/ZPUtils.h"
 #include "tests/support/TestWorld.h"
 
@@ -246,6 +247,48 @@ TEST(QuindleUtils, ToEnumAndRemap) {
   EXPECT_FLOAT_EQ(QuindleUtils::Remap(5, 0, 10, 0, 100), 50);
   EXPECT_FLOAT_EQ(QuindleUtils::Remap(15, 0, 10, 0, 100), 150);  // not clamped
   EXPECT_FLOAT_EQ(QuindleUtils::Remap(2, 1, 3, 10, 0), 5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QuindleUtils, DelayActionWaitsOnScaledTime) {
+  TestWorld w;
+  w.SetFrameSeconds(0.1);
+  int fired = 0;
+  QuindleUtils::TimeScale(0);
+  QuindleUtils::DelayAction([&] { ++fired; }, 1.0f);
+  w.StepSeconds(3.0);  // paused: no scaled time passes
+  EXPECT_EQ(fired, 0);
+
+  QuindleUtils::TimeScale(0.5f);
+  w.StepSeconds(1.5);  // 0.75 s of scaled time
+  EXPECT_EQ(fired, 0);
+  w.StepSeconds(1.0);  // 1.25 s
+  EXPECT_EQ(fired, 1);
+  w.StepSeconds(2.0);
+  EXPECT_EQ(fired, 1);  // once
+
+  QuindleUtils::DelayAction(nullptr, 0.1f);  // no action: nothing to call
+  w.StepSeconds(1.0);
+}
+
+TEST(QuindleUtils, DelayActionIsCancelledWithItsTarget) {
+  TestWorld w;
+  w.SetFrameSeconds(0.1);
+  auto* killed = w.Create("killed");
+  auto* destroyed = w.Create("destroyed");
+  auto* kept = w.Create("kept");
+  std::vector<std::string> log;
+  QuindleUtils::DelayAction([&] { log.push_back("killed"); }, 0.5f, killed);
+  QuindleUtils::DelayAction([&] { log.push_back("destroyed"); }, 0.5f, destroyed);
+  QuindleUtils::DelayAction([&] { log.push_back("kept"); }, 0.5f, kept);
+  w.Step();
+  EXPECT_EQ(engine::Tween::KillTarget(killed), 1);
+  w->Destroy(destroyed);
+  w.StepSeconds(1.0);
+  EXPECT_EQ(log, (std::vector<std::string>{"kept"}));
 }
 
 }  // namespace

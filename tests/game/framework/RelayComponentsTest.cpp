@@ -1,4 +1,4 @@
-#include "engine/core/FieldRegistry.h"
+#include "engine/anim/Animator.h"
 #include "game/framework/AnimationEventCallback.h"
 #include "game/framework/TransformFollow.h"
 #include "tests/support/TestWorld.h"
@@ -35,16 +35,11 @@ TEST(TransformFollow, FollowsPositionAndRotationAsAsked) {
   EXPECT_EQ(follower->transform().position(), engine::Vec3(4, 0, 0));
 }
 
-struct FakeAnimator : engine::Component {};
 
 TEST(AnimationEventCallback, RelaysEventsSentByName) {
   TestWorld w;
   auto* go = w.Create("model");
-  // The relay finds the animator by its registered name; stand one in while the real
-  // animator type is not linked.
-  if (!engine::FieldRegistry::Find("Animator")) engine::RegisterComponent<FakeAnimator>("Animator");
-  engine::Component* animator = go->AddComponentByName("Animator");
-  ASSERT_NE(animator, nullptr);
+  auto* animator = go->AddComponent<engine::Animator>();
   auto* relay = go->AddComponent<game::AnimationEventCallback>();
   std::vector<std::string> log;
   relay->onAnimationEventCallback += game::Callback<>(relay, [&] { log.push_back("code"); });
