@@ -52,7 +52,7 @@ class AdOutcome : public Ads, public ::testing::WithParamInterface<RewardCase> {
 TEST_P(AdOutcome, CountersEventsAndTheCallersAnswer) {
   const RewardCase& c = GetParam();
   std::vector<bool> answers;
-  ads().ShowIncentivizedAd("reborn", [&](bool v) { answers.push_back(v); }, {{"stageNo", 12}});
+  ads().ShowIncentivizedAd("reborn", [&](bool v) { answers.push_back(v); }, {{"stageNo", "12"}});
   EXPECT_TRUE(ads().IsPlayingAd());
   EXPECT_EQ(backend->CountOf("IsIncentivizedAdAvailableForTag"), 1);
   Answer("callback_didShowAdWithTag", "reborn");
@@ -116,6 +116,7 @@ TEST_P(Spend, NeverBelowZero) {
   store->SetInt(AdManager::kUseRewardAdCountKey, c.spent);
   EXPECT_EQ(ads().UseRewardAdCount(c.use), c.ok);
   EXPECT_EQ(ads().GetUnusedRewardAdCount(), c.unusedAfter);
+  EXPECT_EQ(GameData::Instance().GetResourceByType(GameConstant::ResType::Reward), c.unusedAfter);
   EXPECT_EQ(store->GetInt(AdManager::kUseRewardAdCountKey), c.ok ? c.spent + c.use : c.spent);
   EXPECT_EQ(resourceUpdates, c.ok ? 1 : 0);
 }

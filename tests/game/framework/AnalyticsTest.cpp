@@ -3,6 +3,7 @@
 #include "game/data/GameConstant.h"
 #include "game/framework/Analytics.h"
 #include "game/framework/AnalyticsService.h"
+#include "game/framework/BridgeAnalyticsSink.h"
 
 #include <optional>
 #include <stdexcept>
@@ -74,11 +75,26 @@ TEST_F(Stamping, TimeAndDayFollowTheCallersKeysAndReachBothReceivers) {
   EXPECT_EQ(*events[0].parameters, p);
 }
 
-TEST_F(Stamping, ACallersTimeOrDayIsAnErrorBeforeAnythingIsSent) {
+TEST_F(Stamping, ACallersTimeOrDayIsLoggedAndNothingIsSent) {
   AnalyticsParams p{{"day", 1}};
-  EXPECT_THROW(Analytics::SendAnalyticsEvent("Active", p), std::logic_error);
+  Analytics::SendAnalyticsEvent("Active", p);
+  EXPECT_TRUE(tw->log().ContainsError("\"Active\" already holds \"day\""));
   EXPECT_TRUE(Sent().empty());
   EXPECT_TRUE(world().Service<AnalyticsService>().events().empty());
+}
+
+TEST_F(Stamping, SaveStoreEventsGoThroughTheSameSender) {
+  GameData::SendAnalyticsEvent("Process", {{"name", "Process_FinishLearning"}});
+  GameData::SendAnalyticsEvent("StageFail", {{"stageInfo", "A,B"}, {"stageInfo", "again"}});
+  auto sent = Sent();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(std::get<std::string>(sent[0].second), "name,Process_FinishLearning,time,3600,day,2");
+  EXPECT_TRUE(tw->log().ContainsError("\"StageFail\" has the parameter \"stageInfo\" twice"));
+  ASSERT_FALSE(AnalyticsSink::Current().events().empty());
+  EXPECT_EQ(AnalyticsSink::Current().events().back().parameters.back(), std::make_pair(std::string("day"), std::string("2")));
+  // Without the application object the save store's recording sink is back.
+  world().DestroyImmediate(&app->object());
+  EXPECT_NE(&AnalyticsSink::Current(), static_cast<AnalyticsSink*>(&BridgeAnalyticsSink::Shared()));
 }
 
 TEST_F(Stamping, BridgeFormsSendWithoutStamps) {

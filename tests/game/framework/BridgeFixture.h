@@ -5,6 +5,8 @@
 #include "engine/core/Resources.h"
 #include "engine/prefs/PrefsStore.h"
 #include "game/data/ConfigManager.h"
+#include "game/data/GameData.h"
+#include "game/data/GameDataLinks.h"
 #include "game/framework/EventManager.h"
 #include "game/framework/RecordingPlatformBackend.h"
 #include "game/framework/ZPApplicationImp.h"
@@ -33,6 +35,7 @@ class BridgeFixture : public ::testing::Test {
     engine::AppPaths::SetDataDirectory(dataDir.path());
     engine::Prefs::SetStore(store.get());
     game::ConfigManager::Reset();
+    game::GameData::ResetInstance();
     backend->SetResult("IsIncentivizedAdAvailableForTag", true);
     backend->SetResult("IsInterstitialAdAvailableForTag", true);
     NewWorld();
@@ -40,6 +43,8 @@ class BridgeFixture : public ::testing::Test {
   void TearDown() override {
     tw.reset();
     game::ConfigManager::Reset();
+    game::GameData::ResetInstance();
+    game::GameDataLinks::Reset();
     engine::Prefs::SetStore(nullptr);
     engine::AppPaths::SetDataDirectory(previousDataDir);
   }
