@@ -167,3 +167,17 @@ TEST_F(Sound, SoundKeysComeFromTheSoundTable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Sound, PlaceholderClipsShipWithTheGame) {
+  for (const char* clip : {"Audio/Button2", "Audio/getmoney", "Audio/eat", "Audio/hit"}) {
+    int id = Sound2D::PlayEffect(clip);
+    EXPECT_TRUE(Sound2D::IsEffectPlaying(id)) << clip;
+  }
+  tw->Step();
+  EXPECT_EQ(rec().PlayingClips().size(), 4u);
+  EXPECT_EQ(tw->log().Errors(), 0);
+}
+
+}  // namespace
