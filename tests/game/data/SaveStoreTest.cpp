@@ -339,3 +339,19 @@ TEST(SaveStoreRestart, ANewRunOverTheSameFileKeepsEverything) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KeyCatalogue, KeysAreNamesOrPrefixesWithNameOrNumber) {
+  EXPECT_EQ(PrefsKeys::Of(PrefsKeys::RES_TYPE, ResType::Coin), "RES_TYPECoin");
+  EXPECT_EQ(PrefsKeys::Of(PrefsKeys::Status_, GameType::CrazyStage), "Status_CrazyStage");
+  EXPECT_EQ(PrefsKeys::Of(PrefsKeys::StageProgress_, 3), "StageProgress_3");
+  EXPECT_EQ(PrefsKeys::Of(PrefsKeys::PREFIX_PROP_KEY, PropType::DamageBonus), "PropLevel_DamageBonus");
+  EXPECT_EQ(PrefsKeys::Of(PrefsKeys::Unlock_, static_cast<RoleType>(77)), "Unlock_77");  // no member: its number
+  EXPECT_EQ(PrefsKeys::DefenseResult("2024-05-01", 1), "2024-05-011");
+  EXPECT_EQ(PrefsKeys::DefenseNeedShow("2024-05-01", 0), "2024-05-01needShow0");
+  // The framework keeps its own key beside the catalogue's.
+  EXPECT_EQ(PrefsKeys::StartupTime, DateUtils::kStartupTimeKey);
+}
+
+}  // namespace
