@@ -1,8 +1,10 @@
-// gooler: the game's executable. With --headless it runs the same frame loop without a
-// window, printing each scene it enters and the frame count at exit.
+// gooler: the game's executable. It opens the game window; with --headless it runs the same
+// frame loop without a window, printing each scene it enters and the frame count at exit.
 #include "engine/core/AppPaths.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/WindowHost.h"
 
 #include <CLI/CLI.hpp>
 
@@ -27,6 +29,12 @@ int main(int argc, char** argv) {
   app.add_option("--data-dir", dataDir, "Folder for saves and logs (default $XDG_DATA_HOME/gooler)");
   app.add_option("--content", contentDir, "Content folder (default: the one the build was made from)");
   app.add_option("--seed", seed, "Seed of the run's random generator")->capture_default_str();
+  std::string screenshot;
+  double screenshotAt = 1;
+  std::string inputFile;
+  app.add_option("--screenshot", screenshot, "Write a PNG of the frame at --at seconds and exit (needs a display)");
+  app.add_option("--at", screenshotAt, "Seconds of game time before the screenshot")->capture_default_str();
+  app.add_option("--input", inputFile, "Replay input commands from a script file");
   app.add_option("--log", logLevel, "Console log level: info, warning, error, off")
       ->check(CLI::IsMember({"info", "warning", "error", "off"}))
       ->capture_default_str();
@@ -38,8 +46,8 @@ int main(int argc, char** argv) {
                                                           : engine::LogLevel::Warning);
   engine::AppPaths::SetDataDirectory(dataDir.empty() ? engine::AppPaths::DefaultDataDirectory() : dataDir);
 
-  if (!headless) {
-    std::fprintf(stderr, "gooler: the window is not built yet; run with --headless\n");
+  if (headless && !screenshot.empty()) {
+    std::fprintf(stderr, "gooler: --screenshot needs the window; drop --headless\n");
     return 2;
   }
 
@@ -55,6 +63,33 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "gooler: no scene named '%s'\n", scene.c_str());
     return 1;
   }
+  if (!inputFile.empty()) {
+    std::vector<engine::TimedInputCommand> commands;
+    if (!engine::InputScript::LoadFile(inputFile, commands)) {
+      std::fprintf(stderr, "gooler: cannot read the input script '%s'\n", inputFile.c_str());
+      return 1;
+    }
+    world.Service<engine::Input>().Schedule(commands);
+  }
+
+  if (!headless) {
+    engine::WindowHostOptions ho;
+    ho.screenshotFile = screenshot;
+    ho.screenshotAt = screenshotAt;
+    ho.maxFrames = frames;
+    ho.maxSeconds = seconds;
+    std::string error;
+    auto host = engine::WindowHost::Create(ho, &error);
+    if (!host) {
+      std::fprintf(stderr, "gooler: cannot open the window (%s); run with --headless\n", error.c_str());
+      return 2;
+    }
+    world.scenes().LoadScene(scene);
+    int code = host->Run(world);
+    std::printf("frames: %llu\n", static_cast<unsigned long long>(world.time().frameCount()));
+    return code;
+  }
+
   world.scenes().LoadScene(scene);
 
   const double frame = 1.0 / 60.0;

@@ -1,0 +1,27 @@
+#pragma once
+// What particles ask the physics world: the first collider a segment hits within a layer mask.
+// The physics module implements this; tests use a fake. Without one, particles pass through.
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+#include <cstdint>
+
+namespace engine {
+
+class SceneObject;
+
+struct FxRayHit {
+  SceneObject* object = nullptr;  // the collider's object
+  Vec3 point{0};
+  Vec3 normal{0, 1, 0};
+  float distance = 0;
+};
+
+class IFxCollisionWorld {
+ public:
+  virtual ~IFxCollisionWorld() = default;
+  // The nearest hit along `direction` (unit length) within maxDistance, on layers in `mask`.
+  virtual bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t mask, FxRayHit& hit) = 0;
+};
+
+}  // namespace engine
