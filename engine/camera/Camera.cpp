@@ -5,6 +5,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+
 namespace engine {
 
 bool EnumText<CameraClearFlags>::Parse(std::string_view s, CameraClearFlags& v) {
@@ -41,12 +43,23 @@ void Camera::Fields(FieldList<Camera>& f) {
 }
 static const bool kCameraReg = RegisterComponent<Camera>("Camera");
 
+void Cameras::Add(Camera* c) {
+  if (std::find(all_.begin(), all_.end(), c) == all_.end()) all_.push_back(c);
+}
+void Cameras::Remove(Camera* c) { std::erase(all_, c); }
+
+void Camera::OnEnable() { world().Service<Cameras>().Add(this); }
+void Camera::OnDisable() {
+  if (auto* list = world().FindService<Cameras>()) list->Remove(this);
+}
+
 Camera* Camera::Main(World& world) {
-  auto all = world.FindObjectsOfType<Camera>();
+  auto* list = world.FindService<Cameras>();
+  if (!list) return nullptr;
   Camera* named = nullptr;
   Camera* any = nullptr;
-  for (Camera* c : all) {
-    if (!c->enabled()) continue;
+  for (Camera* c : list->all()) {
+    if (c->destroyed()) continue;
     if (c->object().tag() == "MainCamera") return c;
     if (!named && c->object().name() == "Main Camera") named = c;
     if (!any) any = c;

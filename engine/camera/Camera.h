@@ -4,6 +4,9 @@
 // from the bottom-left corner; a screen point's z is the distance in front of the camera.
 #include "engine/core/FieldRegistry.h"
 #include "engine/core/Layers.h"
+#include "engine/core/World.h"
+
+#include <vector>
 
 namespace engine {
 
@@ -66,7 +69,22 @@ class Camera : public Component {
   // `planeNormal`; false when it runs parallel or the plane is behind the camera.
   bool ScreenPointToPlane(const Vec2& screen, const Vec3& planePoint, const Vec3& planeNormal, Vec3& hit) const;
 
+  void OnEnable() override;
+  void OnDisable() override;
+
   static void Fields(FieldList<Camera>& f);
+};
+
+// The enabled cameras of a world, in the order they were enabled.
+class Cameras : public WorldService {
+ public:
+  explicit Cameras(World&) {}
+  const std::vector<Camera*>& all() const { return all_; }
+  void Add(Camera* c);
+  void Remove(Camera* c);
+
+ private:
+  std::vector<Camera*> all_;
 };
 
 }  // namespace engine

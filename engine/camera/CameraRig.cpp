@@ -81,7 +81,6 @@ void CameraRig::Update(float dt) {
   for (size_t i = 0; i < cameras_.size(); ++i)
     if (cameras_[i]->isActiveAndEnabled()) cameras_[i]->UpdateState(dt);
 
-  const float udt = world_.time().unscaledDeltaTime();
   VirtualCamera* previous = live_.Get();
   VirtualCamera* now = ChooseLive();
   // Compared by identity: a live camera destroyed this frame already reads as none.
@@ -101,7 +100,7 @@ void CameraRig::Update(float dt) {
     live_ = now;
     for (size_t i = 0; i < liveChanged.size(); ++i) liveChanged[i](now, previous);
   } else if (blendDuration_ > 0) {
-    blendElapsed_ += udt;
+    blendElapsed_ += dt;  // blends pause with the game, like the cameras they blend
   }
 
   // Running impulses: the sum of their envelopes, on scaled time.

@@ -21,6 +21,8 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cmath>
 #include <map>
 #include <unordered_map>
@@ -44,8 +46,8 @@ struct Vertex {
 };
 
 struct GpuMesh {
-  GLuint vao = 0, vbo = 0;
-  GLsizei count = 0;
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei count = 0;  // indices
 };
 
 struct Texture {
@@ -108,15 +110,15 @@ std::vector<MeshVertex> SphereLike(float radius, float halfStraight, int rings) 
     nrm.push_back({std::cos(t), std::sin(t)});
   }
   std::vector<MeshVertex> v;
-  Lathe(v, prof, nrm, 24);
+  Lathe(v, prof, nrm, 16);
   return v;
 }
 
 std::vector<MeshVertex> CylinderMesh() {
   std::vector<MeshVertex> v;
-  Lathe(v, {{0.5f, -1}, {0.5f, 1}}, {{1, 0}, {1, 0}}, 24);
-  for (int s = 0; s < 24; ++s) {
-    float a0 = 2 * kPi * static_cast<float>(s) / 24, a1 = 2 * kPi * static_cast<float>(s + 1) / 24;
+  Lathe(v, {{0.5f, -1}, {0.5f, 1}}, {{1, 0}, {1, 0}}, 16);
+  for (int s = 0; s < 16; ++s) {
+    float a0 = 2 * kPi * static_cast<float>(s) / 16, a1 = 2 * kPi * static_cast<float>(s + 1) / 16;
     Vec3 p0(0.5f * std::cos(a0), 0, 0.5f * std::sin(a0)), p1(0.5f * std::cos(a1), 0, 0.5f * std::sin(a1));
     AddTri(v, {0, 1, 0}, p0 + Vec3(0, 1, 0), p1 + Vec3(0, 1, 0), {0, 1, 0});
     AddTri(v, {0, -1, 0}, p1 - Vec3(0, 1, 0), p0 - Vec3(0, 1, 0), {0, -1, 0});
@@ -166,25 +168,50 @@ void main() {
   oColor = uAlphaTex == 1 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
 }
 )";
+// Shapes are drawn instanced: one draw per primitive kind, each instance with its own
+// model matrix, normal matrix and colours.
 const char* kVertexMesh = R"(
 in vec3 aPos;
 in vec3 aNormal;
-uniform mat4 uMvp;
-uniform mat4 uNormalMat;
+in vec4 aM0;
+in vec4 aM1;
+in vec4 aM2;
+in vec4 aM3;
+in vec3 aN0;
+in vec3 aN1;
+in vec3 aN2;
+in vec4 aColor;
+in vec3 aEmission;
+uniform mat4 uViewProj;
 out vec3 vNormal;
-void main() { vNormal = (uNormalMat * vec4(aNormal, 0.0)).xyz; gl_Position = uMvp * vec4(aPos, 1.0); }
+out vec4 vColor;
+out vec3 vEmission;
+void main() {
+  mat4 model = mat4(aM0, aM1, aM2, aM3);
+  vNormal = mat3(aN0, aN1, aN2) * aNormal;
+  vColor = aColor;
+  vEmission = aEmission;
+  gl_Position = uViewProj * (model * vec4(aPos, 1.0));
+}
 )";
 const char* kFragmentMesh = R"(
 in vec3 vNormal;
-uniform vec4 uColor;
-uniform vec3 uEmission;
+in vec4 vColor;
+in vec3 vEmission;
 uniform vec3 uLightDir;
 out vec4 oColor;
 void main() {
   float d = max(dot(normalize(vNormal), -uLightDir), 0.0);
-  oColor = vec4(uColor.rgb * (0.38 + 0.72 * d) + uEmission, uColor.a);
+  oColor = vec4(vColor.rgb * (0.38 + 0.72 * d) + vEmission, vColor.a);
 }
 )";
+
+struct Instance {
+  float model[16];
+  float normal[9];
+  float color[4];
+  float emission[3];
+};
 
 }  // namespace
 
@@ -192,7 +219,10 @@ struct GlRenderer::Impl {
   gl::Functions gl;
   bool gles = false;
   GLuint unlit = 0, mesh = 0;
-  GLint uAlphaTex = -1, uTex = -1, uMvp = -1, uNormalMat = -1, uColor = -1, uEmission = -1, uLightDir = -1;
+  GLint uAlphaTex = -1, uTex = -1, uViewProj = -1, uLightDir = -1;
+  GLuint instanceVbo = 0;
+  std::vector<Instance> instances;
+  std::vector<std::pair<const GpuMesh*, Instance>> drawList;
   GLuint batchVao = 0, batchVbo = 0;
   GLuint fbo = 0, colorRb = 0, depthRb = 0;
   int fbWidth = 0, fbHeight = 0;
@@ -203,7 +233,8 @@ struct GlRenderer::Impl {
   // Glyph atlas: one 8-bit texture packed in shelves; reset when full.
   GLuint atlas = 0;
   static constexpr int kAtlas = 1024;
-  int shelfX = 0, shelfY = 0, shelfH = 0;
+  static constexpr int kWhiteBlock = 4;
+  int shelfX = kWhiteBlock + 1, shelfY = 0, shelfH = kWhiteBlock;
   std::unordered_map<uint64_t, GlyphSlot> glyphs;
   Stats stats;
 
@@ -272,7 +303,8 @@ GLuint GlRenderer::Impl::Compile(const char* vs, const char* fs, bool meshAttrib
   gl.AttachShader(p, f);
   gl.BindAttribLocation(p, 0, "aPos");
   if (meshAttribs) {
-    gl.BindAttribLocation(p, 1, "aNormal");
+    const char* names[] = {"aNormal", "aM0", "aM1", "aM2", "aM3", "aN0", "aN1", "aN2", "aColor", "aEmission"};
+    for (GLuint i = 0; i < 10; ++i) gl.BindAttribLocation(p, i + 1, names[i]);
   } else {
     gl.BindAttribLocation(p, 1, "aUv");
     gl.BindAttribLocation(p, 2, "aColor");
@@ -291,19 +323,42 @@ GLuint GlRenderer::Impl::Compile(const char* vs, const char* fs, bool meshAttrib
   return p;
 }
 
-GpuMesh GlRenderer::Impl::Upload(const std::vector<MeshVertex>& v) {
+GpuMesh GlRenderer::Impl::Upload(const std::vector<MeshVertex>& tris) {
+  // Shared corners are stored once: software rasterisers pay per vertex shaded.
+  std::vector<MeshVertex> v;
+  std::vector<uint32_t> idx;
+  std::map<std::array<float, 6>, uint32_t> seen;
+  for (const MeshVertex& t : tris) {
+    std::array<float, 6> key{t.pos.x, t.pos.y, t.pos.z, t.normal.x, t.normal.y, t.normal.z};
+    auto [it, added] = seen.emplace(key, static_cast<uint32_t>(v.size()));
+    if (added) v.push_back(t);
+    idx.push_back(it->second);
+  }
   GpuMesh m;
   gl.GenVertexArrays(1, &m.vao);
   gl.GenBuffers(1, &m.vbo);
+  gl.GenBuffers(1, &m.ibo);
   gl.BindVertexArray(m.vao);
   gl.BindBuffer(GL_ARRAY_BUFFER, m.vbo);
   gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(MeshVertex)), v.data(), GL_STATIC_DRAW);
+  gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+  gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
   gl.EnableVertexAttribArray(0);
   gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
   gl.EnableVertexAttribArray(1);
   gl.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(sizeof(Vec3)));
+  gl.BindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+  auto inst = [&](GLuint loc, GLint n, size_t offset) {
+    gl.EnableVertexAttribArray(loc);
+    gl.VertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(offset));
+    gl.VertexAttribDivisor(loc, 1);
+  };
+  for (GLuint c = 0; c < 4; ++c) inst(2 + c, 4, offsetof(Instance, model) + c * 4 * sizeof(float));
+  for (GLuint c = 0; c < 3; ++c) inst(6 + c, 3, offsetof(Instance, normal) + c * 3 * sizeof(float));
+  inst(9, 4, offsetof(Instance, color));
+  inst(10, 3, offsetof(Instance, emission));
   gl.BindVertexArray(0);
-  m.count = static_cast<GLsizei>(v.size());
+  m.count = static_cast<GLsizei>(idx.size());
   return m;
 }
 
@@ -313,11 +368,9 @@ bool GlRenderer::Impl::Init(std::string* error) {
   if (!unlit || !mesh) return false;
   uTex = gl.GetUniformLocation(unlit, "uTex");
   uAlphaTex = gl.GetUniformLocation(unlit, "uAlphaTex");
-  uMvp = gl.GetUniformLocation(mesh, "uMvp");
-  uNormalMat = gl.GetUniformLocation(mesh, "uNormalMat");
-  uColor = gl.GetUniformLocation(mesh, "uColor");
-  uEmission = gl.GetUniformLocation(mesh, "uEmission");
+  uViewProj = gl.GetUniformLocation(mesh, "uViewProj");
   uLightDir = gl.GetUniformLocation(mesh, "uLightDir");
+  gl.GenBuffers(1, &instanceVbo);
 
   gl.GenVertexArrays(1, &batchVao);
   gl.GenBuffers(1, &batchVbo);
@@ -332,8 +385,8 @@ bool GlRenderer::Impl::Init(std::string* error) {
   gl.BindVertexArray(0);
 
   primitives[PrimitiveType::Box] = Upload(BoxMesh());
-  primitives[PrimitiveType::Sphere] = Upload(SphereLike(0.5f, 0, 8));
-  primitives[PrimitiveType::Capsule] = Upload(SphereLike(0.5f, 0.5f, 6));
+  primitives[PrimitiveType::Sphere] = Upload(SphereLike(0.5f, 0, 6));
+  primitives[PrimitiveType::Capsule] = Upload(SphereLike(0.5f, 0.5f, 4));
   primitives[PrimitiveType::Cylinder] = Upload(CylinderMesh());
   primitives[PrimitiveType::Plane] = Upload(PlaneMesh(5, true));
   primitives[PrimitiveType::Quad] = Upload(PlaneMesh(0.5f, false));
@@ -346,6 +399,9 @@ bool GlRenderer::Impl::Init(std::string* error) {
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
   std::vector<uint8_t> zero(static_cast<size_t>(kAtlas) * kAtlas, 0);
+  // A white block in the corner: flat rectangles sample it, so they batch with the text.
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) zero[static_cast<size_t>(y) * kAtlas + static_cast<size_t>(x)] = 255;
   gl.GenTextures(1, &atlas);
   gl.BindTexture(GL_TEXTURE_2D, atlas);
   gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -428,6 +484,7 @@ void GlRenderer::Impl::Fan(const Vec4& center, const Vec2& uvc, const std::vecto
 
 void GlRenderer::Impl::DrawMeshes(const Mat4& viewProj, uint32_t mask) {
   gl.UseProgram(mesh);
+  drawList.clear();
   const Vec3 light = glm::normalize(Vec3(0.35f, -1.0f, 0.45f));
   gl.Uniform3f(uLightDir, light.x, light.y, light.z);
   for (MeshRenderer* r : meshRenderers) {
@@ -453,6 +510,7 @@ void GlRenderer::Impl::DrawMeshes(const Mat4& viewProj, uint32_t mask) {
         if (slot.second.vao) {
           gl.DeleteVertexArrays(1, &slot.second.vao);
           gl.DeleteBuffers(1, &slot.second.vbo);
+          gl.DeleteBuffers(1, &slot.second.ibo);
         }
         slot = {f->version + 1, Upload(v)};
         gl.UseProgram(mesh);
@@ -462,19 +520,50 @@ void GlRenderer::Impl::DrawMeshes(const Mat4& viewProj, uint32_t mask) {
       m = &primitives[f->mesh];
     }
     const Mat4& model = r->transform().localToWorldMatrix();
-    Mat4 mvp = viewProj * model;
-    Mat4 nm = glm::transpose(glm::inverse(model));
+    glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(model)));
     Color c = r->material.drawColor();
-    gl.UniformMatrix4fv(uMvp, 1, GL_FALSE, &mvp[0][0]);
-    gl.UniformMatrix4fv(uNormalMat, 1, GL_FALSE, &nm[0][0]);
-    gl.Uniform4f(uColor, c.r, c.g, c.b, c.a);
-    gl.Uniform3f(uEmission, r->material.emissionColor.r, r->material.emissionColor.g, r->material.emissionColor.b);
-    gl.BindVertexArray(m->vao);
-    gl.DrawArrays(GL_TRIANGLES, 0, m->count);
-    ++stats.drawCalls;
+    const Color& e = r->material.emissionColor;
+    Instance in{};
+    std::copy_n(&model[0][0], 16, in.model);
+    std::copy_n(&nm[0][0], 9, in.normal);
+    in.color[0] = c.r; in.color[1] = c.g; in.color[2] = c.b; in.color[3] = c.a;
+    in.emission[0] = e.r; in.emission[1] = e.g; in.emission[2] = e.b;
+    drawList.push_back({m, in});
     ++stats.meshes;
   }
+  // One instanced draw per mesh; see-through shapes after the solid ones, blended.
+  auto seeThrough = [](const std::pair<const GpuMesh*, Instance>& d) { return d.second.color[3] < 0.999f; };
+  std::stable_sort(drawList.begin(), drawList.end(), [&](auto& a, auto& b) {
+    if (seeThrough(a) != seeThrough(b)) return !seeThrough(a);
+    return a.first < b.first;
+  });
+  gl.UseProgram(mesh);
+  gl.UniformMatrix4fv(uViewProj, 1, GL_FALSE, &viewProj[0][0]);
+  bool blending = false;
+  for (size_t i = 0; i < drawList.size();) {
+    const GpuMesh* m = drawList[i].first;
+    const bool blend = seeThrough(drawList[i]);
+    if (blend && !blending) {
+      blending = true;
+      gl.Enable(GL_BLEND);
+      gl.DepthMask(GL_FALSE);
+    }
+    instances.clear();
+    size_t j = i;
+    for (; j < drawList.size() && drawList[j].first == m && seeThrough(drawList[j]) == blend; ++j) instances.push_back(drawList[j].second);
+    gl.BindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(), GL_STREAM_DRAW);
+    gl.BindVertexArray(m->vao);
+    gl.DrawElementsInstanced(GL_TRIANGLES, m->count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(instances.size()));
+    ++stats.drawCalls;
+    i = j;
+  }
+  drawList.clear();
   gl.BindVertexArray(0);
+  if (blending) {
+    gl.Disable(GL_BLEND);
+    gl.DepthMask(GL_TRUE);
+  }
 }
 
 void GlRenderer::Impl::DrawEffects(World&, const Camera& cam, const Mat4& vp, uint32_t mask) {
@@ -597,7 +686,9 @@ const GlyphSlot* GlRenderer::Impl::Glyph(uint32_t cp, int px, bool bold) {
     // Full: start again; glyphs still needed this frame are rasterised anew.
     Flush();
     glyphs.clear();
-    shelfX = shelfY = shelfH = 0;
+    shelfX = kWhiteBlock + 1;
+    shelfY = 0;
+    shelfH = kWhiteBlock;
   }
   gl.BindTexture(GL_TEXTURE_2D, atlas);
   gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -634,9 +725,10 @@ void GlRenderer::Impl::DrawText(const Text& t, const Mat4& m, float alpha, float
 }
 
 void GlRenderer::Impl::DrawRect(const Rect& r, const Mat4& m, const Color& c) {
-  UseTexture(white.id, false);
+  UseTexture(atlas, true);
   Vec4 q[4] = {Clip(m, r.x, r.y), Clip(m, r.x, r.y + r.height), Clip(m, r.x + r.width, r.y + r.height), Clip(m, r.x + r.width, r.y)};
-  const Vec2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+  const float k = 2.0f / kAtlas;  // inside the white block
+  const Vec2 uv[4] = {{k, k}, {k, k}, {k, k}, {k, k}};
   Quad(q, uv, c);
 }
 
@@ -669,7 +761,20 @@ void GlRenderer::Impl::DrawImage(World& world, Image& img, const Mat4& m, float 
   Color c = img.drawColor();
   c.a *= alpha;
   Texture* tex = img.sprite.empty() ? nullptr : SpriteTexture(world, img.sprite);
-  UseTexture(tex ? tex->id : white.id, false);
+  if (tex && img.preserveAspect && tex->height > 0 && r.height > 0) {
+    // The largest rectangle of the sprite's shape inside the widget, centred.
+    float want = static_cast<float>(tex->width) / static_cast<float>(tex->height), have = r.width / r.height;
+    Vec2 c = r.center();
+    if (have > want) r.width = r.height * want;
+    else r.height = r.width / want;
+    r.x = c.x - r.width * 0.5f;
+    r.y = c.y - r.height * 0.5f;
+  }
+  if (tex) UseTexture(tex->id, false);
+  else UseTexture(atlas, true);
+  const float wk = 2.0f / kAtlas;
+  // Without a sprite every texture coordinate lands in the atlas's white block.
+  auto UV = [&](Vec2 uv) { return tex ? uv : Vec2(wk, wk); };
   if (img.type == ImageType::Filled) {
     float f = math::Clamp01(img.fillAmount);
     if (f <= 0) return;
@@ -684,7 +789,7 @@ void GlRenderer::Impl::DrawImage(World& world, Image& img, const Mat4& m, float 
         uvlo[a] = 1 - f;
       }
       Vec4 q[4] = {Clip(m, lo.x, lo.y), Clip(m, lo.x, hi.y), Clip(m, hi.x, hi.y), Clip(m, hi.x, lo.y)};
-      Vec2 uv[4] = {{uvlo.x, uvlo.y}, {uvlo.x, uvhi.y}, {uvhi.x, uvhi.y}, {uvhi.x, uvlo.y}};
+      Vec2 uv[4] = {UV({uvlo.x, uvlo.y}), UV({uvlo.x, uvhi.y}), UV({uvhi.x, uvhi.y}), UV({uvhi.x, uvlo.y})};
       Quad(q, uv, c);
     } else {
       // Radial: a fan from the centre, starting at the origin edge (0 bottom, 1 right, 2 top,
@@ -694,22 +799,36 @@ void GlRenderer::Impl::DrawImage(World& world, Image& img, const Mat4& m, float 
       float start = starts[((img.fillOrigin % 4) + 4) % 4];
       float dir = img.fillClockwise ? -1.0f : 1.0f;
       Vec2 ctr = r.center(), half = r.size() * 0.5f;
-      int steps = std::max(2, static_cast<int>(48 * f * span / (2 * kPi)) + 1);
+      // Angles along the sweep, with the rectangle's corners added so they are not cut.
+      float sweep = span * f;
+      int steps = std::max(2, static_cast<int>(48 * sweep / (2 * kPi)) + 1);
+      std::vector<float> angles;
+      for (int i = 0; i <= steps; ++i) angles.push_back(sweep * static_cast<float>(i) / static_cast<float>(steps));
+      // Angles are taken over the rectangle stretched to a square, so its corners sit at 45°.
+      const float ca = kPi / 4;
+      const float corners[4] = {ca, kPi - ca, kPi + ca, 2 * kPi - ca};
+      for (int turn = -1; turn <= 1; ++turn)
+        for (float k : corners) {
+          // The sweep runs from `start` by `dir`; find how far along it this corner lies.
+          float along = dir * (k + 2 * kPi * static_cast<float>(turn) - start);
+          if (along > 0 && along < sweep) angles.push_back(along);
+        }
+      std::sort(angles.begin(), angles.end());
       std::vector<Vec4> rim;
       std::vector<Vec2> uvr;
-      for (int i = 0; i <= steps; ++i) {
-        float ang = start + dir * span * f * static_cast<float>(i) / static_cast<float>(steps);
+      for (float along : angles) {
+        float ang = start + dir * along;
         Vec2 d(std::cos(ang), std::sin(ang));
         float t = std::min(std::abs(d.x) > 1e-6f ? 1 / std::abs(d.x) : 1e9f, std::abs(d.y) > 1e-6f ? 1 / std::abs(d.y) : 1e9f);
         Vec2 p = ctr + d * t * half;
         rim.push_back(Clip(m, p.x, p.y));
-        uvr.push_back((p - r.min()) / r.size());
+        uvr.push_back(UV((p - r.min()) / r.size()));
       }
-      Fan(Clip(m, ctr.x, ctr.y), {0.5f, 0.5f}, rim, uvr, c);
+      Fan(Clip(m, ctr.x, ctr.y), UV({0.5f, 0.5f}), rim, uvr, c);
     }
   } else {
     Vec4 q[4] = {Clip(m, r.x, r.y), Clip(m, r.x, r.y + r.height), Clip(m, r.x + r.width, r.y + r.height), Clip(m, r.x + r.width, r.y)};
-    const Vec2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    const Vec2 uv[4] = {UV({0, 0}), UV({0, 1}), UV({1, 1}), UV({1, 0})};
     Quad(q, uv, c);
   }
   if (!tex && !img.sprite.empty()) {

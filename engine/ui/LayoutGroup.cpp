@@ -3,6 +3,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiFollowTarget.h"
 #include "engine/ui/UiModelView.h"
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 // Layout groups place their active children (those with a rectangle) each frame:
 // in a row, a column or a grid, with padding and spacing. Placed children get top-left
 // anchors; their anchored position and size are set by the group.
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -79,18 +80,6 @@ class GridLayoutGroup : public LayoutGroup {
   void GridShape(int n, int& columns, int& rows) const;
 
   static void Fields(FieldList<GridLayoutGroup>& f);
-};
-
-enum class FitMode : uint8_t { Unconstrained, MinSize, PreferredSize };
-template <> struct EnumText<FitMode> { static bool Parse(std::string_view, FitMode&); static std::string Name(FitMode); };
-
-// Sizes its own rectangle to what its text or layout group prefers.
-class ContentSizeFitter : public Component {
- public:
-  FitMode horizontalFit = FitMode::Unconstrained;
-  FitMode verticalFit = FitMode::Unconstrained;
-  void SetLayout();
-  static void Fields(FieldList<ContentSizeFitter>& f);
 };
 
 // The size a widget asks of a layout: its text's or group's preferred size, else its own.

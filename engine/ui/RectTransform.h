@@ -4,6 +4,10 @@
 // reference point) and size delta (size beyond the anchors' span). Its object's transform
 // carries the resulting local position; scale and rotation come from the transform too.
 // Moving the transform (a tween on the local position) moves the anchored position alike.
+// Anchors, pivot and size delta are plain fields: the setters apply at once, a field written
+// directly applies at the next layout pass (every frame, or UiSystem::Layout()).
+// A graphic or canvas adds a RectTransform to its object when it has none: add the
+// RectTransform first when building widgets in code.
 #include "engine/core/FieldRegistry.h"
 #include "engine/ui/UiTypes.h"
 

@@ -1,4 +1,5 @@
-#include "engine/ui/Selectable.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
 
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"

@@ -40,36 +40,4 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
   bool pressed_ = false;
 };
 
-class Button : public Selectable, public IPointerClickHandler {
- public:
-  UiEvent<> onClick;
-  std::vector<UiCall> onClickCalls;  // bound in data ("onClick")
-
-  // Clicks as if pressed and released over it (when interactable).
-  void Press();
-  void OnPointerClick(PointerEventData& e) override;
-
-  static void Fields(FieldList<Button>& f);
-};
-
-class Toggle : public Selectable, public IPointerClickHandler {
- public:
-  UiEvent<bool> onValueChanged;
-  std::vector<UiCall> onValueChangedCalls;  // sent with 1 or 0 ("onValueChanged")
-  Ref<Graphic> graphic;                     // the checkmark, shown while on
-
-  bool isOn() const { return isOn_; }
-  // Fires onValueChanged only when the value changes.
-  void SetIsOn(bool on);
-  void SetIsOnWithoutNotify(bool on);
-  void OnPointerClick(PointerEventData& e) override;
-  void Awake() override;
-
-  static void Fields(FieldList<Toggle>& f);
-
- private:
-  void ShowGraphic();
-  bool isOn_ = true;
-};
-
 }  // namespace engine

@@ -13,20 +13,4 @@ class UiModelView : public Graphic {
   static void Fields(FieldList<UiModelView>& f);
 };
 
-// Keeps a screen-space widget over a point of the world (name tags, markers).
-class UiFollowTarget : public Component {
- public:
-  Ref<Transform> target;
-  Vec3 worldOffset{0};
-  Ref<Camera> camera;  // default: the main camera
-  bool holdBehindCamera = true;  // stays where it was while the point is behind the camera
-  // Screen point of the followed position in the last layout (z < 0: behind the camera).
-  Vec3 lastScreenPoint() const { return last_; }
-  void Follow();
-  static void Fields(FieldList<UiFollowTarget>& f);
-
- private:
-  Vec3 last_{0};
-};
-
 }  // namespace engine

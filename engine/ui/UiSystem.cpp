@@ -5,6 +5,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiFollowTarget.h"
 #include "engine/ui/UiModelView.h"
 
 #include <algorithm>

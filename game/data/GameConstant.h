@@ -1,6 +1,7 @@
 #pragma once
 // Constants shared by every subsystem: the kinds stored in saves and tables, the layers and
 // navigation area of the scene set-up, and the animator parameter identifiers.
+#include "engine/nav/NavMesh.h"
 #include "game/data/EnumNames.h"
 
 #include <span>
@@ -65,7 +66,7 @@ class GameConstant {
   static int LayerMask_UIModel();
 
   // Navigation area "Enemy" as a mask: 1 << (area number % 32).
-  static constexpr int kNavAreaEnemy = 3;
+  static constexpr int kNavAreaEnemy = engine::NavMesh::kEnemy;
   static constexpr int NavLayerMask_Enemy = 1 << (kNavAreaEnemy % 32);
 
   // Animator parameter identifiers: our animator addresses parameters by name.

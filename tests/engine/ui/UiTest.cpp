@@ -4,7 +4,8 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
-#include "engine/ui/Selectable.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/support/TestWorld.h"
@@ -134,6 +135,31 @@ TEST_F(UiFixture, DraggingInsideAScrollViewScrollsInsteadOfClicking) {
   EXPECT_NEAR(crt->anchoredPosition().y, 600, 1e-3);
   // Clipped away: the item is outside the viewport now and cannot be hit.
   EXPECT_EQ(tw->Service<engine::UiSystem>().Raycast(ui.Center("Common/CanvasTop/View/Content/Item")), nullptr);
+}
+
+TEST_F(UiFixture, ElasticScrollSpringsBackAndInertiaCarriesOn) {
+  auto* view = Widget("View", nullptr, {0, 0}, {300, 300});
+  view->AddComponent<engine::Image>();
+  auto* scroll = view->AddComponent<engine::ScrollRect>();
+  auto* content = Widget("Content", view, {0, 0}, {300, 900});
+  auto* crt = content->GetComponent<engine::RectTransform>();
+  crt->anchorMin = crt->anchorMax = crt->pivot = Vec2(0.5f, 1);
+  crt->SetAnchoredPosition({0, 0});
+  scroll->content = crt;
+  scroll->horizontal = false;
+  scroll->inertia = false;
+  ui.Drag("Common/CanvasTop/View", {0, -100});  // pulling the top down past its end
+  EXPECT_LT(crt->anchoredPosition().y, -10);
+  EXPECT_GT(crt->anchoredPosition().y, -100);  // it resists
+  tw.StepSeconds(0.5);
+  EXPECT_NEAR(crt->anchoredPosition().y, 0, 1e-3);
+
+  scroll->inertia = true;
+  ui.Drag("Common/CanvasTop/View", {0, 100}, 2);
+  float released = crt->anchoredPosition().y;
+  tw.Step(10);
+  EXPECT_GT(crt->anchoredPosition().y, released + 5);  // still moving after the finger left
+  EXPECT_LE(crt->anchoredPosition().y, 600 + 1e-3);
 }
 
 TEST_F(UiFixture, LayoutGroupsPlaceChildrenAsComputedByHand) {

@@ -14,6 +14,12 @@
 #include "game/data/MainEnemyUpgradeTemplate.h"
 #include "game/data/PlayerLevelUpTemplate.h"
 #include "game/data/PlayerPropTemplate.h"
+#include "game/data/PropCollect.h"
+#include "game/data/PropConfig.h"
+#include "game/data/PropType.h"
+#include "game/data/RoleClassSO.h"
+#include "game/data/RoleTypeSO.h"
+#include "game/data/SmallWeaponSO.h"
 #include "game/data/RaceStageTemplate.h"
 #include "game/data/ResIapType.h"
 #include "game/data/ShopTemplate.h"
@@ -321,4 +327,76 @@ TEST_F(ShippedContent, ASeededBadCopyIsCaughtAtItsRowAndColumn) {
   std::string all = Joined(w->resources().errors());
   EXPECT_NE(all.find("Config/GameConfig.json: <root>: lootObject: expected an enumeration value, found \"Gold\""), std::string::npos) << all;
   EXPECT_NE(all.find("Config/GameConfig.json: <root>: timeRangeList[0]"), std::string::npos) << all;
+}
+
+// --- configuration assets of the save store and the loot tables -----------------------------
+
+TEST_F(ShippedContent, EveryRoleTypeHasARecordAndAtMostOneClass) {
+  RoleTypeSO::ResetInstance();
+  RoleClassSO::ResetInstance();
+  const RoleTypeSO& roles = RoleTypeSO::Instance();
+  const RoleClassSO& classes = RoleClassSO::Instance();
+  EXPECT_TRUE(w->resources().errors().empty()) << Joined(w->resources().errors());
+  EXPECT_EQ(w.log().Errors(), 0);  // no repeated record, no role type in two classes
+  for (int t = 1; t <= 44; ++t) {
+    EXPECT_TRUE(roles.roleInfoDict.count(static_cast<RoleType>(t))) << "no record for " << EnumName(static_cast<RoleType>(t));
+    EXPECT_NE(classes.GetRoleClassByRoleType(static_cast<RoleType>(t)), RoleClass::None) << EnumName(static_cast<RoleType>(t));
+  }
+  EXPECT_EQ(classes.GetRoleClassByRoleType(RoleType::Gooler), RoleClass::Master);
+  EXPECT_FALSE(roles.GetAllSpecialRoleInfos().empty());
+  for (const auto& info : roles.GetAllSpecialRoleInfos()) EXPECT_GT(info.needCard, 0) << EnumName(info.roleType);
+  std::vector<RoleClass> order;
+  for (const auto& c : classes.roleList) {
+    order.push_back(c.RoleClass);
+    EXPECT_FALSE(c.RoleClassShowName.empty()) << EnumName(c.RoleClass);
+    EXPECT_GT(c.GetUpgradeRes(ResType::Coin, 2), 0) << EnumName(c.RoleClass);
+  }
+  EXPECT_EQ(order, (std::vector<RoleClass>{RoleClass::Master, RoleClass::Melee, RoleClass::Range, RoleClass::Spout,
+                                           RoleClass::Tools, RoleClass::Vehicle, RoleClass::Machine, RoleClass::Cannon}));
+  RoleTypeSO::ResetInstance();
+  RoleClassSO::ResetInstance();
+}
+
+TEST_F(ShippedContent, EveryModeWithABuildingHasAnUnlockRow) {
+  TemplateLanguage::Set("english");
+  for (GameType t : {GameType::SurviveStage, GameType::Sweeping, GameType::Clean, GameType::Race, GameType::Merge,
+                     GameType::Shop, GameType::CrazyStage})
+    EXPECT_NE(GameUnlockTemplate::Tem(t), nullptr) << EnumName(t);
+  for (PropType t : {PropType::Hp, PropType::DamageBonus, PropType::CollectRange, PropType::AttachDuration})
+    EXPECT_NE(PlayerPropTemplate::Tem(t, 1), nullptr) << EnumName(t);
+}
+
+TEST_F(ShippedContent, TheSmallWeaponTableStartsAtStageLevel1) {
+  SmallWeaponSO::ResetInstance();
+  const SmallWeaponSO& t = SmallWeaponSO::Instance();
+  EXPECT_TRUE(w->resources().errors().empty()) << Joined(w->resources().errors());
+  EXPECT_EQ(w.log().Errors(), 0);
+  auto kinds = GameConstant::WeaponObject();
+  EXPECT_EQ(t.lootWeapons, std::vector<LootObject>(kinds.begin(), kinds.end()));
+  EXPECT_EQ(t.slotLootPools.size(), 5u);
+  ASSERT_FALSE(t.levelLootPools.empty());
+  EXPECT_EQ(t.levelLootPools.front().stageLevel, 1);
+  for (size_t i = 1; i < t.levelLootPools.size(); ++i)
+    EXPECT_LT(t.levelLootPools[i - 1].stageLevel, t.levelLootPools[i].stageLevel) << "stage pool " << i;
+  auto isWeaponOrNothing = [&](LootObject o) {
+    return o == LootObject::None || std::find(kinds.begin(), kinds.end(), o) != kinds.end();
+  };
+  for (const auto& p : t.slotLootPools)
+    for (const auto& e : p.lootWeapons) EXPECT_TRUE(isWeaponOrNothing(e.lootObject)) << EnumName(e.lootObject);
+  for (const auto& p : t.levelLootPools)
+    for (const auto& e : p.lootWeapons) EXPECT_TRUE(isWeaponOrNothing(e.lootObject)) << EnumName(e.lootObject);
+  EXPECT_GE(t.levelDropWeaponRatio, 0.0f);
+  EXPECT_LE(t.levelDropWeaponRatio, 1.0f);
+  SmallWeaponSO::ResetInstance();
+}
+
+TEST_F(ShippedContent, ThePropertyDisplayAssetsLoadWithoutAnError) {
+  PropCollect::ResetInstance();
+  PropConfig::ResetInstance();
+  EXPECT_FALSE(PropCollect::Instance().GetPlayerPropList(RoleType::Gooler).empty());
+  EXPECT_TRUE(PropConfig::Instance().IsPropNeedShow(PropType::Hp));
+  EXPECT_TRUE(w->resources().errors().empty()) << Joined(w->resources().errors());
+  EXPECT_EQ(w.log().Errors(), 0);
+  PropCollect::ResetInstance();
+  PropConfig::ResetInstance();
 }

@@ -1,0 +1,7 @@
+#include "engine/nav/NavMeshSource.h"
+
+namespace engine {
+
+static const bool kNavMeshSourceReg = RegisterComponent<NavMeshSource>("NavMeshSource");
+
+}  // namespace engine

@@ -1,0 +1,696 @@
+#include "engine/nav/NavMeshWorld.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSource.h"
+#include "engine/nav/NavMeshSurface.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/SphereCollider.h"
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+constexpr int kMaxPolys = 256;
+constexpr int kMaxNodes = 4096;
+constexpr int kMaxFilters = DT_CROWD_MAX_QUERY_FILTER_TYPE;
+
+// Our area i is Recast area i + 1 (Recast's 0 is "no area").
+unsigned char RecastArea(int area) { return static_cast<unsigned char>(std::clamp(area, 0, 31) + 1); }
+int OurArea(unsigned char recastArea) { return recastArea == 0 ? -1 : recastArea - 1; }
+
+struct Geometry {
+  std::vector<float> verts;
+  std::vector<int> tris;
+  std::vector<unsigned char> areas;
+  std::vector<bool> walkable;  // per triangle: a source that may be walked on (not a carve)
+
+  int AddVert(const Vec3& v) {
+    verts.insert(verts.end(), {v.x, v.y, v.z});
+    return static_cast<int>(verts.size() / 3 - 1);
+  }
+  // Recast treats a triangle as facing up when cross(b - a, c - a) points up.
+  void AddTri(const Vec3& a, const Vec3& b, const Vec3& c, unsigned char area, bool facingUp) {
+    Vec3 n = glm::cross(b - a, c - a);
+    bool up = n.y >= 0;
+    int ia = AddVert(a), ib = AddVert(b), ic = AddVert(c);
+    if (up == facingUp) tris.insert(tris.end(), {ia, ib, ic});
+    else tris.insert(tris.end(), {ia, ic, ib});
+    areas.push_back(area);
+  }
+};
+
+void AddBox(Geometry& g, const Transform& t, const Vec3& center, const Vec3& size, unsigned char area) {
+  const Mat4& m = t.localToWorldMatrix();
+  Vec3 h = glm::abs(size) * 0.5f;
+  auto corner = [&](int i) {
+    Vec3 c(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z);
+    return Vec3(m * Vec4(center + c, 1));
+  };
+  // Faces by corner indices, with their outward local axis.
+  static const int faces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
+  static const Vec3 out[6] = {{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {0, 1, 0}, {-1, 0, 0}, {1, 0, 0}};
+  Vec3 centerW = Vec3(m * Vec4(center, 1));
+  for (int f = 0; f < 6; ++f) {
+    Vec3 a = corner(faces[f][0]), b = corner(faces[f][1]), c = corner(faces[f][2]), d = corner(faces[f][3]);
+    Vec3 outward = (a + b + c + d) * 0.25f - centerW;
+    (void)out;
+    // Orient each triangle so that its Recast normal points outward.
+    auto tri = [&](Vec3 p, Vec3 q, Vec3 r) {
+      Vec3 n = glm::cross(q - p, r - p);
+      if (glm::dot(n, outward) < 0) std::swap(q, r);
+      int ia = g.AddVert(p), ib = g.AddVert(q), ic = g.AddVert(r);
+      g.tris.insert(g.tris.end(), {ia, ib, ic});
+      g.areas.push_back(area);
+    };
+    tri(a, b, c);
+    tri(a, c, d);
+  }
+}
+
+void AddCollider(Geometry& g, const Collider& c, unsigned char area) {
+  const Transform& t = c.transform();
+  switch (c.shape()) {
+    case Collider::Shape::Box: {
+      auto& b = static_cast<const BoxCollider&>(c);
+      AddBox(g, t, b.center(), b.size(), area);
+      break;
+    }
+    case Collider::Shape::Sphere: {
+      auto& s = static_cast<const SphereCollider&>(c);
+      AddBox(g, t, s.center(), Vec3(s.radius() * 2), area);
+      break;
+    }
+    case Collider::Shape::Capsule: {
+      auto& s = static_cast<const CapsuleCollider&>(c);
+      Vec3 size(s.radius() * 2);
+      size[std::clamp(s.direction(), 0, 2)] = std::max(s.height(), s.radius() * 2);
+      AddBox(g, t, s.center(), size, area);
+      break;
+    }
+    case Collider::Shape::Mesh: {
+      auto& mc = static_cast<const MeshCollider&>(c);
+      const Mat4& m = t.localToWorldMatrix();
+      auto& vs = mc.vertices();
+      auto& ts = mc.triangles();
+      for (size_t i = 0; i + 2 < ts.size(); i += 3) {
+        int i0 = ts[i], i1 = ts[i + 1], i2 = ts[i + 2];
+        auto ok = [&](int k) { return k >= 0 && static_cast<size_t>(k) < vs.size(); };
+        if (!ok(i0) || !ok(i1) || !ok(i2)) continue;
+        auto w = [&](int k) { return Vec3(m * Vec4(vs[static_cast<size_t>(k)] + mc.center(), 1)); };
+        // Meshes are floors seen from above, whatever their winding.
+        g.AddTri(w(i0), w(i1), w(i2), area, true);
+      }
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+struct NavMeshWorld::Impl {
+  World& world;
+  dtNavMesh* mesh = nullptr;
+  dtNavMeshQuery* query = nullptr;
+  dtCrowd* crowd = nullptr;
+  int crowdCapacity = 0;
+  int activeCount = 0;
+  float crowdMaxRadius = 0;
+  float agentRadius = 0.5f, agentHeight = 2.0f;
+  std::array<float, 32> areaCosts;
+  std::vector<NavMeshAgent*> agents;
+  std::array<uint32_t, kMaxFilters> filterMasks{};
+  int filterCount = 1;
+  dtQueryFilter sampleFilter;
+  uint64_t version = 0;
+
+  explicit Impl(World& w) : world(w) {
+    areaCosts.fill(1.0f);
+    areaCosts[NavMesh::kJump] = 2.0f;
+    filterMasks[0] = NavMesh::kAllAreas;
+  }
+  ~Impl() { Free(); }
+
+  void Free() {
+    if (crowd) dtFreeCrowd(crowd);
+    if (query) dtFreeNavMeshQuery(query);
+    if (mesh) dtFreeNavMesh(mesh);
+    crowd = nullptr;
+    query = nullptr;
+    mesh = nullptr;
+    crowdCapacity = 0;
+  }
+
+  void SetupFilter(dtQueryFilter& f, uint32_t mask) const {
+    f.setIncludeFlags(static_cast<unsigned short>(MaskBits(mask)));
+    f.setExcludeFlags(0);
+    for (int i = 0; i < 32; ++i) f.setAreaCost(RecastArea(i), areaCosts[static_cast<size_t>(i)]);
+  }
+
+  // Poly flags are 16 bits: areas 16..31 share the top bit with area 15.
+  static unsigned short FlagOf(int area) { return static_cast<unsigned short>(1u << std::min(area, 15)); }
+  static uint32_t MaskBits(uint32_t mask) { return (mask & 0x7FFF) | ((mask >> 15) ? 0x8000u : 0u); }
+
+  int FilterFor(uint32_t mask) {
+    uint32_t m = MaskBits(mask);
+    for (int i = 0; i < filterCount; ++i)
+      if (filterMasks[static_cast<size_t>(i)] == m) return i;
+    if (filterCount >= kMaxFilters) {
+      Log::ErrorOnce("nav.filters", "more than 16 distinct agent area masks; extra agents walk every area");
+      return 0;
+    }
+    filterMasks[static_cast<size_t>(filterCount)] = m;
+    if (crowd) SetupFilter(*crowd->getEditableFilter(filterCount), m);
+    return filterCount++;
+  }
+
+  void RefreshFilters() {
+    filterMasks[0] = MaskBits(NavMesh::kAllAreas);
+    if (crowd)
+      for (int i = 0; i < filterCount; ++i) SetupFilter(*crowd->getEditableFilter(i), filterMasks[static_cast<size_t>(i)]);
+  }
+
+  bool Build(const NavMeshSurface* s) {
+    float radius = s ? s->agentRadius : 0.5f, height = s ? s->agentHeight : 2.0f;
+    float climb = s ? s->agentMaxClimb : 0.4f, slope = s ? s->agentMaxSlope : 45.0f;
+    float cs = s && s->cellSize > 0 ? s->cellSize : std::max(0.05f, radius / 3);
+    float ch = s && s->cellHeight > 0 ? s->cellHeight : cs / 2;
+
+    Geometry g;
+    for (NavMeshSource* src : world.FindObjectsOfType<NavMeshSource>()) {
+      if (!src->isActiveAndEnabled()) continue;
+      bool carve = src->area == NavMesh::kNotWalkable;
+      unsigned char area = carve ? RC_NULL_AREA : RecastArea(src->area);
+      std::vector<Collider*> cols;
+      if (src->includeChildren) src->object().GetComponentsInChildren<Collider>(cols);
+      else src->object().GetComponents<Collider>(cols);
+      size_t before = g.areas.size();
+      for (Collider* c : cols)
+        if (c->isActiveAndEnabled() && !c->isTrigger()) AddCollider(g, *c, area);
+      for (size_t i = before; i < g.areas.size(); ++i) g.walkable.push_back(!carve);
+      if (cols.empty()) Log::Warn("NavMeshSource on '{}' has no collider to take its shape from", src->object().name());
+    }
+    Free();
+    ++version;
+    if (g.tris.empty()) {
+      Log::Error("navigation mesh: no NavMeshSource geometry in the loaded scenes");
+      return false;
+    }
+    int nv = static_cast<int>(g.verts.size() / 3), nt = static_cast<int>(g.tris.size() / 3);
+
+    rcContext ctx(false);
+    rcConfig cfg{};
+    cfg.cs = cs;
+    cfg.ch = ch;
+    cfg.walkableSlopeAngle = slope;
+    cfg.walkableHeight = static_cast<int>(std::ceil(height / ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(climb / ch));
+    cfg.walkableRadius = static_cast<int>(std::ceil(radius / cs));
+    cfg.maxEdgeLen = static_cast<int>(12.0f / cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 8 * 8;
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = 6;
+    cfg.detailSampleDist = cs * 6;
+    cfg.detailSampleMaxError = ch;
+    rcCalcBounds(g.verts.data(), nv, cfg.bmin, cfg.bmax);
+    cfg.bmax[1] += height;
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+
+    // Walkable sources keep their area only where the slope allows; carves stay null.
+    std::vector<unsigned char> slopeAreas(static_cast<size_t>(nt), 0);
+    rcMarkWalkableTriangles(&ctx, slope, g.verts.data(), nv, g.tris.data(), nt, slopeAreas.data());
+    for (int i = 0; i < nt; ++i)
+      if (!g.walkable[static_cast<size_t>(i)] || slopeAreas[static_cast<size_t>(i)] == 0)
+        g.areas[static_cast<size_t>(i)] = RC_NULL_AREA;
+
+    bool ok = true;
+    rcHeightfield* hf = rcAllocHeightfield();
+    rcCompactHeightfield* chf = rcAllocCompactHeightfield();
+    rcContourSet* cset = rcAllocContourSet();
+    rcPolyMesh* pmesh = rcAllocPolyMesh();
+    rcPolyMeshDetail* dmesh = rcAllocPolyMeshDetail();
+    ok = ok && rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch);
+    ok = ok && rcRasterizeTriangles(&ctx, g.verts.data(), nv, g.tris.data(), g.areas.data(), nt, *hf, cfg.walkableClimb);
+    if (ok) {
+      rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
+      rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
+      rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
+    }
+    ok = ok && rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf);
+    ok = ok && rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf);
+    ok = ok && rcBuildDistanceField(&ctx, *chf);
+    ok = ok && rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
+    ok = ok && rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset);
+    ok = ok && rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh);
+    ok = ok && rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh);
+    unsigned char* data = nullptr;
+    int dataSize = 0;
+    if (ok && pmesh->npolys > 0) {
+      for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = FlagOf(OurArea(pmesh->areas[i]));
+      dtNavMeshCreateParams p{};
+      p.verts = pmesh->verts;
+      p.vertCount = pmesh->nverts;
+      p.polys = pmesh->polys;
+      p.polyAreas = pmesh->areas;
+      p.polyFlags = pmesh->flags;
+      p.polyCount = pmesh->npolys;
+      p.nvp = pmesh->nvp;
+      p.detailMeshes = dmesh->meshes;
+      p.detailVerts = dmesh->verts;
+      p.detailVertsCount = dmesh->nverts;
+      p.detailTris = dmesh->tris;
+      p.detailTriCount = dmesh->ntris;
+      p.walkableHeight = height;
+      p.walkableRadius = radius;
+      p.walkableClimb = climb;
+      rcVcopy(p.bmin, pmesh->bmin);
+      rcVcopy(p.bmax, pmesh->bmax);
+      p.cs = cfg.cs;
+      p.ch = cfg.ch;
+      p.buildBvTree = true;
+      ok = dtCreateNavMeshData(&p, &data, &dataSize);
+    } else {
+      ok = false;
+    }
+    rcFreeHeightField(hf);
+    rcFreeCompactHeightfield(chf);
+    rcFreeContourSet(cset);
+    rcFreePolyMesh(pmesh);
+    rcFreePolyMeshDetail(dmesh);
+    if (!ok) {
+      dtFree(data);
+      Log::Error("navigation mesh: the build produced no walkable polygons");
+      return false;
+    }
+    mesh = dtAllocNavMesh();
+    if (dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
+      dtFree(data);
+      dtFreeNavMesh(mesh);
+      mesh = nullptr;
+      Log::Error("navigation mesh: Detour refused the mesh data");
+      return false;
+    }
+    query = dtAllocNavMeshQuery();
+    query->init(mesh, kMaxNodes);
+    agentRadius = radius;
+    agentHeight = height;
+    SetupFilter(sampleFilter, NavMesh::kAllAreas);
+    CreateCrowd(std::max(64, static_cast<int>(agents.size()) * 2));
+    return true;
+  }
+
+  void CreateCrowd(int capacity) {
+    std::vector<NavMeshAgent*> on;
+    for (NavMeshAgent* a : agents)
+      if (a->index_ >= 0) on.push_back(a);
+    if (crowd) dtFreeCrowd(crowd);
+    crowd = dtAllocCrowd();
+    float maxR = std::max(agentRadius, 0.5f);
+    for (NavMeshAgent* a : agents) maxR = std::max(maxR, a->radius);
+    crowdMaxRadius = maxR;
+    crowd->init(capacity, maxR, mesh);
+    activeCount = 0;
+    crowdCapacity = capacity;
+    dtObstacleAvoidanceParams params = *crowd->getObstacleAvoidanceParams(0);
+    params.adaptiveDivs = 5;
+    params.adaptiveRings = 2;
+    params.adaptiveDepth = 1;
+    crowd->setObstacleAvoidanceParams(0, &params);
+    RefreshFilters();
+    for (NavMeshAgent* a : agents) {
+      a->index_ = -1;
+      a->sentFilter_ = -1;
+    }
+    // Agents come back in the order they were enabled, keeping their destinations.
+    for (NavMeshAgent* a : agents) Place(a, a->transform().position() - Vec3(0, a->baseOffset, 0), true);
+  }
+
+  dtCrowdAgentParams ParamsOf(NavMeshAgent* a) {
+    dtCrowdAgentParams p{};
+    p.radius = std::max(0.01f, a->radius);
+    p.height = std::max(0.01f, a->height);
+    p.maxAcceleration = std::max(0.0f, a->acceleration);
+    p.maxSpeed = a->stopped_ ? 0.0f : std::max(0.0f, a->speed);
+    p.collisionQueryRange = p.radius * 12;
+    p.pathOptimizationRange = p.radius * 30;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
+                    DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    p.obstacleAvoidanceType = 0;
+    p.separationWeight = 2.0f * static_cast<float>(std::clamp(a->avoidancePriority, 0, 99)) / 50.0f;
+    p.queryFilterType = static_cast<unsigned char>(FilterFor(a->areaMask));
+    a->sentSpeed_ = p.maxSpeed;
+    a->sentAccel_ = p.maxAcceleration;
+    a->sentRadius_ = a->radius;
+    a->sentHeight_ = a->height;
+    a->sentPriority_ = a->avoidancePriority;
+    a->sentFilter_ = p.queryFilterType;
+    return p;
+  }
+
+  const dtQueryFilter& FilterOf(const NavMeshAgent* a) const {
+    int i = a->sentFilter_ >= 0 ? a->sentFilter_ : 0;
+    return *crowd->getFilter(i);
+  }
+
+  Vec3 PlacementExtents(const NavMeshAgent* a) const {
+    float r = std::max(a->radius, agentRadius);
+    return Vec3(r * 2, std::max(a->height, agentHeight) * 0.75f, r * 2);
+  }
+
+  // Puts the agent on the mesh near `pos` (false when no mesh point is near).
+  bool Place(NavMeshAgent* a, const Vec3& pos, bool keepDestination) {
+    if (!crowd) return false;
+    if (a->index_ >= 0) {
+      crowd->removeAgent(a->index_);
+      a->index_ = -1;
+      --activeCount;
+    }
+    dtQueryFilter f;
+    SetupFilter(f, a->areaMask);
+    Vec3 ext = PlacementExtents(a);
+    dtPolyRef ref = 0;
+    float nearest[3];
+    query->findNearestPoly(&pos.x, &ext.x, &f, &ref, nearest);
+    if (!ref) return false;
+    if (activeCount >= crowdCapacity) {
+      CreateCrowd(crowdCapacity * 2);
+      return a->index_ >= 0;
+    }
+    dtCrowdAgentParams p = ParamsOf(a);
+    int idx = crowd->addAgent(nearest, &p);
+    if (idx < 0) return false;
+    a->index_ = idx;
+    ++activeCount;
+    Vec3 np(nearest[0], nearest[1], nearest[2]);
+    WritePosition(a, np);
+    if (keepDestination && a->hasDestination_ && !a->arrived_) Request(a, a->destination_);
+    return true;
+  }
+
+  void WritePosition(NavMeshAgent* a, const Vec3& meshPos) {
+    if (!a->updatePosition) return;
+    a->transform().SetPosition(meshPos + Vec3(0, a->baseOffset, 0));
+    a->lastWritten_ = a->transform().position();
+  }
+
+  bool Request(NavMeshAgent* a, const Vec3& target) {
+    Vec3 ext = PlacementExtents(a) * 2.0f;
+    dtPolyRef ref = 0;
+    float nearest[3];
+    query->findNearestPoly(&target.x, &ext.x, &FilterOf(a), &ref, nearest);
+    if (!ref) return false;
+    a->pathEnd_ = Vec3(nearest[0], nearest[1], nearest[2]);
+    return crowd->requestMoveTarget(a->index_, ref, nearest);
+  }
+
+  // Path length from the agent to the end of its corridor, along the straight path.
+  float PathLength(const NavMeshAgent* a) const {
+    const dtCrowdAgent* ag = crowd->getAgent(a->index_);
+    const dtPathCorridor& c = ag->corridor;
+    if (c.getPathCount() <= 0) return 0;
+    float straight[kMaxPolys * 3];
+    int n = 0;
+    query->findStraightPath(ag->npos, c.getTarget(), c.getPath(), c.getPathCount(), straight, nullptr, nullptr, &n,
+                            kMaxPolys);
+    float len = 0;
+    const float* prev = ag->npos;
+    for (int i = 0; i < n; ++i) {
+      len += dtVdist(prev, &straight[i * 3]);
+      prev = &straight[i * 3];
+    }
+    return len;
+  }
+
+  // Cheap form for the per-frame arrival check: exact when the end is among the corners.
+  float CornerLength(const dtCrowdAgent* ag, bool& exact) const {
+    float len = 0;
+    const float* prev = ag->npos;
+    exact = false;
+    for (int i = 0; i < ag->ncorners; ++i) {
+      len += dtVdist(prev, &ag->cornerVerts[i * 3]);
+      prev = &ag->cornerVerts[i * 3];
+      if (ag->cornerFlags[i] & DT_STRAIGHTPATH_END) exact = true;
+    }
+    if (!exact) len += dtVdist(prev, ag->corridor.getTarget());
+    if (ag->ncorners == 0) {
+      exact = true;
+      len = dtVdist(ag->npos, ag->corridor.getTarget());
+    }
+    return len;
+  }
+
+  void Update(float dt) {
+    if (!crowd || dt <= 0) return;
+    // Hand changed fields to the crowd; pick up transforms moved by game code.
+    for (size_t i = 0; i < agents.size(); ++i) {
+      NavMeshAgent* a = agents[i];
+      if (a->index_ < 0) {
+        Vec3 p = a->transform().position();
+        if (p != a->lastWritten_) {
+          a->lastWritten_ = p;
+          Place(a, p - Vec3(0, a->baseOffset, 0), true);
+        }
+        continue;
+      }
+      if (a->updatePosition && a->transform().position() != a->lastWritten_) {
+        Place(a, a->transform().position() - Vec3(0, a->baseOffset, 0), true);
+        if (a->index_ < 0) continue;
+      }
+      if (a->sentSpeed_ != (a->stopped_ ? 0.0f : a->speed) || a->sentAccel_ != a->acceleration ||
+          a->sentRadius_ != a->radius || a->sentHeight_ != a->height || a->sentPriority_ != a->avoidancePriority ||
+          a->sentFilter_ != FilterFor(a->areaMask)) {
+        dtCrowdAgentParams p = ParamsOf(a);
+        crowd->updateAgentParameters(a->index_, &p);
+      }
+    }
+    crowd->update(dt, nullptr);
+    for (size_t i = 0; i < agents.size(); ++i) {
+      NavMeshAgent* a = agents[i];
+      if (a->index_ < 0) continue;
+      const dtCrowdAgent* ag = crowd->getAgent(a->index_);
+      Vec3 pos(ag->npos[0], ag->npos[1], ag->npos[2]);
+      Vec3 vel(ag->vel[0], ag->vel[1], ag->vel[2]);
+      WritePosition(a, pos);
+      if (a->updateRotation) {
+        Vec3 flat(vel.x, 0, vel.z);
+        if (glm::dot(flat, flat) > 1e-4f) {
+          Transform& t = a->transform();
+          Quat want = math::LookRotation(flat);
+          t.SetRotation(math::RotateTowards(t.rotation(), want, a->angularSpeed * dt));
+        }
+      }
+      if (a->hasDestination_ && ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
+        a->hasDestination_ = false;
+        continue;
+      }
+      if (a->hasDestination_ && !a->arrived_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
+        a->pathEnd_ = Vec3(ag->corridor.getTarget()[0], ag->corridor.getTarget()[1], ag->corridor.getTarget()[2]);
+        bool exact;
+        float len = CornerLength(ag, exact);
+        if (exact && len <= std::max(a->stoppingDistance, 0.01f)) {
+          a->arrived_ = true;
+          a->remaining_ = len;
+          a->remainingFrame_ = ~0ull;
+          float zero[3] = {0, 0, 0};
+          crowd->requestMoveVelocity(a->index_, zero);
+        }
+      }
+    }
+  }
+};
+
+// ---- NavMeshWorld ----------------------------------------------------------------------
+
+NavMeshWorld::NavMeshWorld(World& world) : world_(world), impl_(std::make_unique<Impl>(world)) {
+  world.Subscribe(Phase::Tweens, this);
+}
+
+NavMeshWorld::~NavMeshWorld() {
+  for (NavMeshAgent* a : impl_->agents) {
+    a->world_ = nullptr;
+    a->index_ = -1;
+  }
+}
+
+NavMeshWorld* NavMeshWorld::Current() {
+  World* w = World::Current();
+  return w ? &w->Service<NavMeshWorld>() : nullptr;
+}
+
+void NavMeshWorld::OnPhase(Phase phase, float dt) {
+  if (phase == Phase::Tweens) UpdateAgents(dt);
+}
+
+void NavMeshWorld::OnSceneLoaded(Scene&, LoadSceneMode) {
+  if (auto* s = world_.FindObjectOfType<NavMeshSurface>()) Build(s);
+}
+
+void NavMeshWorld::OnBeforeSingleLoad() { Clear(); }
+
+bool NavMeshWorld::Build(const NavMeshSurface* surface) {
+  if (!surface) surface = world_.FindObjectOfType<NavMeshSurface>();
+  return impl_->Build(surface);
+}
+
+bool NavMeshWorld::isBuilt() const { return impl_->mesh != nullptr; }
+
+void NavMeshWorld::Clear() {
+  for (NavMeshAgent* a : impl_->agents) a->index_ = -1;
+  impl_->Free();
+  impl_->activeCount = 0;
+}
+
+void NavMeshWorld::UpdateAgents(float dt) { impl_->Update(dt); }
+
+bool NavMeshWorld::SamplePosition(const Vec3& point, NavMeshHit& hit, float maxDistance, uint32_t areaMask) const {
+  hit = NavMeshHit{};
+  if (!impl_->query || !(maxDistance > 0)) return false;
+  dtQueryFilter f;
+  impl_->SetupFilter(f, Impl::MaskBits(areaMask));
+  Vec3 ext(maxDistance);
+  dtPolyRef ref = 0;
+  float nearest[3];
+  impl_->query->findNearestPoly(&point.x, &ext.x, &f, &ref, nearest);
+  if (!ref) return false;
+  Vec3 p(nearest[0], nearest[1], nearest[2]);
+  float d = glm::length(p - point);
+  if (d > maxDistance) return false;
+  unsigned char area = 0;
+  impl_->mesh->getPolyArea(ref, &area);
+  hit.position = p;
+  hit.distance = d;
+  hit.mask = 1u << std::max(0, OurArea(area));
+  hit.hit = true;
+  return true;
+}
+
+void NavMeshWorld::SetAreaCost(int area, float cost) {
+  if (area < 0 || area >= 32) return;
+  impl_->areaCosts[static_cast<size_t>(area)] = std::max(1.0f, cost);
+  impl_->RefreshFilters();
+}
+
+float NavMeshWorld::GetAreaCost(int area) const {
+  return area >= 0 && area < 32 ? impl_->areaCosts[static_cast<size_t>(area)] : 1.0f;
+}
+
+void NavMeshWorld::AddAgent(NavMeshAgent* a) {
+  a->world_ = this;
+  a->index_ = -1;
+  impl_->agents.push_back(a);
+  a->lastWritten_ = a->transform().position();
+  impl_->Place(a, a->transform().position() - Vec3(0, a->baseOffset, 0), false);
+}
+
+void NavMeshWorld::RemoveAgent(NavMeshAgent* a) {
+  if (a->index_ >= 0 && impl_->crowd) {
+    impl_->crowd->removeAgent(a->index_);
+    --impl_->activeCount;
+  }
+  a->index_ = -1;
+  a->world_ = nullptr;
+  auto& v = impl_->agents;
+  v.erase(std::remove(v.begin(), v.end(), a), v.end());
+}
+
+bool NavMeshWorld::SetDestination(NavMeshAgent* a, const Vec3& target) {
+  if (a->index_ < 0) return false;
+  // Asking again for the same point keeps the path (game code sets it every frame), unless
+  // the agent was pushed away from where it stopped.
+  if (a->hasDestination_ && target == a->destination_) {
+    if (!a->arrived_) return true;
+    Vec3 at = a->transform().position() - Vec3(0, a->baseOffset, 0);
+    if (glm::length(at - a->pathEnd_) <= a->stoppingDistance + 0.1f) return true;
+  }
+  a->destination_ = target;
+  a->hasDestination_ = true;
+  a->arrived_ = false;
+  a->remainingFrame_ = ~0ull;
+  if (!impl_->Request(a, target)) {
+    a->hasDestination_ = false;
+    return false;
+  }
+  return true;
+}
+
+float NavMeshWorld::RemainingDistance(const NavMeshAgent* a) const {
+  if (a->index_ < 0 || !a->hasDestination_) return 0;
+  if (a->arrived_) return a->remaining_;
+  const dtCrowdAgent* ag = impl_->crowd->getAgent(a->index_);
+  if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) return a->remaining_;  // stale while pending
+  uint64_t frame = world_.time().frameCount();
+  if (a->remainingFrame_ != frame) {
+    a->remaining_ = impl_->PathLength(a);
+    a->remainingFrame_ = frame;
+  }
+  return a->remaining_;
+}
+
+bool NavMeshWorld::PathPending(const NavMeshAgent* a) const {
+  if (a->index_ < 0 || !a->hasDestination_ || a->arrived_) return false;
+  unsigned char s = impl_->crowd->getAgent(a->index_)->targetState;
+  return s == DT_CROWDAGENT_TARGET_REQUESTING || s == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+         s == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+Vec3 NavMeshWorld::Velocity(const NavMeshAgent* a, bool desired) const {
+  if (a->index_ < 0) return Vec3(0);
+  const dtCrowdAgent* ag = impl_->crowd->getAgent(a->index_);
+  const float* v = desired ? ag->dvel : ag->vel;
+  return Vec3(v[0], v[1], v[2]);
+}
+
+void NavMeshWorld::Move(NavMeshAgent* a, const Vec3& offset) {
+  if (a->index_ < 0) {
+    Log::ErrorOnce("nav.move:" + a->object().name(),
+                   fmt::format("NavMeshAgent.Move on '{}', which is not on a navigation mesh", a->object().name()));
+    return;
+  }
+  dtCrowdAgent* ag = impl_->crowd->getEditableAgent(a->index_);
+  float target[3] = {ag->npos[0] + offset.x, ag->npos[1] + offset.y, ag->npos[2] + offset.z};
+  ag->corridor.movePosition(target, impl_->query, &impl_->FilterOf(a));
+  dtVcopy(ag->npos, ag->corridor.getPos());
+  impl_->WritePosition(a, Vec3(ag->npos[0], ag->npos[1], ag->npos[2]));
+  a->remainingFrame_ = ~0ull;
+}
+
+bool NavMeshWorld::Warp(NavMeshAgent* a, const Vec3& position) {
+  if (!a->world_) return false;
+  a->hasDestination_ = false;
+  a->arrived_ = false;
+  bool ok = impl_->Place(a, position, false);
+  if (!ok) {
+    a->transform().SetPosition(position);
+    a->lastWritten_ = a->transform().position();
+  }
+  return ok;
+}
+
+void NavMeshWorld::ResetPath(NavMeshAgent* a) {
+  a->hasDestination_ = false;
+  a->arrived_ = false;
+  if (a->index_ >= 0) impl_->crowd->resetMoveTarget(a->index_);
+}
+
+void NavMeshWorld::ApplyStopped(NavMeshAgent* a) {
+  if (a->index_ < 0) return;
+  dtCrowdAgentParams p = impl_->ParamsOf(a);
+  impl_->crowd->updateAgentParameters(a->index_, &p);
+}
+
+}  // namespace engine

@@ -1,0 +1,239 @@
+// A 20 x 20 floor with a 4 x 4 box carved out of its middle.
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSource.h"
+#include "engine/nav/NavMeshSurface.h"
+#include "engine/nav/NavMeshWorld.h"
+#include "engine/physics/BoxCollider.h"
+#include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+using testing_support::TestWorld;
+
+namespace {
+
+class NavFixture : public ::testing::Test {
+ protected:
+  TestWorld tw;
+  void SetUp() override {
+    tw.LoadScene("Nav", [](World& w, Scene&) {
+      SceneObject* level = w.CreateObject("Level");
+      level->AddComponent<NavMeshSurface>();
+      SceneObject* floor = w.CreateObject("Floor", &level->transform());
+      floor->transform().SetPosition({0, -0.5f, 0});
+      floor->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
+      floor->AddComponent<NavMeshSource>();
+      SceneObject* box = w.CreateObject("Obstacle", &level->transform());
+      box->transform().SetPosition({0, 1, 0});
+      box->AddComponent<BoxCollider>()->SetSize({4, 2, 4});
+      box->AddComponent<NavMeshSource>()->area = NavMesh::kNotWalkable;
+    });
+  }
+  NavMeshAgent* Agent(Vec3 at) {
+    SceneObject* o = tw.Create("Agent");
+    o->transform().SetPosition(at);
+    return o->AddComponent<NavMeshAgent>();
+  }
+  static bool InsideObstacle(const Vec3& p, float margin) {
+    return std::abs(p.x) < 2 + margin && std::abs(p.z) < 2 + margin;
+  }
+};
+
+TEST_F(NavFixture, AgentWalksAroundTheObstacleAndStopsWithinStoppingDistance) {
+  ASSERT_TRUE(NavMesh::isBuilt());
+  NavMeshAgent* a = Agent({0.3f, 0, -6});
+  ASSERT_TRUE(a->isOnNavMesh());
+  a->stoppingDistance = 0.5f;
+  a->speed = 4;
+  const Vec3 goal(0, 0, 6);
+  ASSERT_TRUE(a->SetDestination(goal));
+  EXPECT_TRUE(a->pathPending());
+  bool crossed = false;
+  float maxSpeed = 0;
+  auto arrived = [&] {
+    Vec3 p = a->transform().position();
+    crossed = crossed || InsideObstacle(p, 0.3f);
+    maxSpeed = std::max(maxSpeed, glm::length(a->velocity()));
+    return !a->pathPending() && a->hasPath() && a->remainingDistance() <= a->stoppingDistance;
+  };
+  ASSERT_TRUE(tw.StepUntil(arrived, 60 * 20));
+  EXPECT_FALSE(crossed);
+  EXPECT_LE(maxSpeed, 4.0f + 1e-3f);
+  Vec3 p = a->transform().position();
+  EXPECT_LE(glm::length(Vec3(p.x, 0, p.z) - goal), 0.5f + 0.05f);
+  EXPECT_NEAR(glm::length(a->pathEndPosition() - goal), 0, 0.2f);
+  // Stopped there: standing still, turned toward the last leg (+Z, roughly).
+  tw.Step(30);
+  EXPECT_LT(glm::length(a->velocity()), 0.05f);
+  EXPECT_LE(glm::length(Vec3(a->transform().position().x, 0, a->transform().position().z) - goal), 0.55f);
+  EXPECT_GT(a->transform().forward().z, 0.3f);
+}
+
+TEST_F(NavFixture, RemainingDistanceFollowsThePathAroundTheObstacle) {
+  NavMeshAgent* a = Agent({0, 0, -6});
+  a->SetDestination({0, 0, 6});
+  tw.Step();
+  ASSERT_TRUE(a->hasPath());
+  // Straight through would be 12; around the carved box it is longer.
+  EXPECT_GT(a->remainingDistance(), 12.5f);
+  EXPECT_LT(a->remainingDistance(), 17.0f);
+}
+
+TEST_F(NavFixture, MoveByOffsetNeverLeavesTheMesh) {
+  NavMeshAgent* a = Agent({8, 0, 0});
+  ASSERT_TRUE(a->isOnNavMesh());
+  const Vec3 offsets[] = {{100, 0, 0}, {0, 0, 100}, {-6, 0, 0}, {-3, 0, 0}, {0, 5, 0}};
+  for (const Vec3& off : offsets) {
+    a->Move(off);
+    Vec3 p = a->transform().position();
+    EXPECT_LE(std::abs(p.x), 10.0f) << off.x;
+    EXPECT_LE(std::abs(p.z), 10.0f) << off.z;
+    EXPECT_FALSE(InsideObstacle(p, 0.2f)) << p.x << "," << p.z;
+    NavMeshHit hit;
+    ASSERT_TRUE(NavMesh::SamplePosition(p, hit, 0.5f));
+    EXPECT_LT(hit.distance, 0.1f);
+  }
+}
+
+TEST_F(NavFixture, SamplePositionFindsTheNearestPoint) {
+  struct Case {
+    Vec3 point;
+    float radius;
+    uint32_t mask;
+    bool found;
+    Vec3 expect;
+    float tol;
+  };
+  const Case cases[] = {
+      {{3, 5, 3}, 10, NavMesh::kAllAreas, true, {3, 0, 3}, 0.15f},
+      {{3, 0.05f, -4}, 1, NavMesh::kAllAreas, true, {3, 0, -4}, 0.15f},
+      {{0, 0, 2.2f}, 2, NavMesh::kAllAreas, true, {0, 0, 2.6f}, 0.2f},  // pushed off the carved box
+      {{30, 0, 0}, 5, NavMesh::kAllAreas, false, {}, 0},
+      {{3, 0, 3}, 5, 1u << NavMesh::kJump, false, {}, 0},
+  };
+  for (const Case& c : cases) {
+    NavMeshHit hit;
+    bool found = NavMesh::SamplePosition(c.point, hit, c.radius, c.mask);
+    ASSERT_EQ(found, c.found) << c.point.x << "," << c.point.z;
+    EXPECT_EQ(hit.hit, c.found);
+    if (!found) continue;
+    EXPECT_NEAR(glm::length(hit.position - c.expect), 0, c.tol) << c.point.x << "," << c.point.z;
+    EXPECT_NEAR(hit.distance, glm::length(hit.position - c.point), 1e-4f);
+    EXPECT_EQ(hit.mask, 1u << NavMesh::kWalkable);
+  }
+}
+
+TEST_F(NavFixture, AgentOffTheMeshSaysSoUntilWarped) {
+  NavMeshAgent* a = Agent({50, 0, 50});
+  EXPECT_FALSE(a->isOnNavMesh());
+  EXPECT_FALSE(a->SetDestination({0, 0, 6}));
+  EXPECT_FALSE(a->hasPath());
+  tw.Step(5);
+  EXPECT_EQ(a->transform().position(), Vec3(50, 0, 50));
+  a->Move({1, 0, 0});
+  EXPECT_TRUE(tw.log().ContainsError("not on a navigation mesh"));
+  EXPECT_TRUE(a->Warp({5, 0, 5}));
+  EXPECT_TRUE(a->isOnNavMesh());
+  EXPECT_NEAR(a->transform().position().x, 5, 1e-3f);
+  // Disabled agents are off the mesh.
+  a->SetEnabled(false);
+  EXPECT_FALSE(a->isOnNavMesh());
+  a->SetEnabled(true);
+  EXPECT_TRUE(a->isOnNavMesh());
+}
+
+TEST_F(NavFixture, StopKeepsThePathAndResumeWalksOn) {
+  NavMeshAgent* a = Agent({-6, 0, -6});
+  a->SetDestination({-6, 0, 6});
+  tw.Step(30);
+  Vec3 at = a->transform().position();
+  EXPECT_GT(at.z, -5.5f);
+  a->SetIsStopped(true);
+  tw.Step(60);
+  Vec3 stopped = a->transform().position();
+  tw.Step(10);
+  EXPECT_LT(glm::length(a->transform().position() - stopped), 1e-3f);
+  EXPECT_TRUE(a->hasPath());
+  a->SetIsStopped(false);
+  tw.Step(30);
+  EXPECT_GT(a->transform().position().z, stopped.z + 0.5f);
+}
+
+TEST_F(NavFixture, ARebuildKeepsAgentsAndTheirDestinations) {
+  NavMeshAgent* a = Agent({-6, 0, -6});
+  a->stoppingDistance = 0.3f;
+  a->SetDestination({6, 0, -6});
+  tw.Step(10);
+  // A new level part: a second floor further along X, joined to the first.
+  SceneObject* more = tw.Create("More");
+  more->transform().SetPosition({20, -0.5f, 0});
+  more->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
+  more->AddComponent<NavMeshSource>();
+  ASSERT_TRUE(tw->FindObjectOfType<NavMeshSurface>()->BuildNavMesh());
+  EXPECT_TRUE(a->isOnNavMesh());
+  NavMeshHit hit;
+  EXPECT_TRUE(NavMesh::SamplePosition({25, 0, 0}, hit, 0.5f));
+  ASSERT_TRUE(tw.StepUntil([&] { return a->hasPath() && a->remainingDistance() <= 0.3f; }, 600));
+  EXPECT_NEAR(a->transform().position().x, 6, 0.4f);
+}
+
+TEST_F(NavFixture, SingleLoadDropsTheMeshAndTheNextSceneBuildsItsOwn) {
+  tw.LoadScene("Empty", [](World&, Scene&) {});
+  EXPECT_FALSE(NavMesh::isBuilt());
+  NavMeshHit hit;
+  EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, hit, 5));
+  tw.LoadScene("Nav");
+  EXPECT_TRUE(NavMesh::isBuilt());
+}
+
+}  // namespace
+
+namespace {
+
+// A floor crossed by a 2 m strip of area 3 along X at z = 0.
+class AreaFixture : public ::testing::Test {
+ protected:
+  TestWorld tw;
+  void SetUp() override {
+    tw.LoadScene("Areas", [](World& w, Scene&) {
+      w.CreateObject("Surface")->AddComponent<NavMeshSurface>();
+      SceneObject* floor = w.CreateObject("Floor");
+      floor->transform().SetPosition({0, -0.5f, 0});
+      floor->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
+      floor->AddComponent<NavMeshSource>();
+      SceneObject* strip = w.CreateObject("Strip");
+      strip->transform().SetPosition({0, 0.025f, 0});
+      strip->AddComponent<BoxCollider>()->SetSize({20, 0.05f, 2});
+      strip->AddComponent<NavMeshSource>()->area = 3;
+    });
+  }
+};
+
+TEST_F(AreaFixture, AreaMasksSelectWhereToSampleAndWalk) {
+  NavMeshHit hit;
+  ASSERT_TRUE(NavMesh::SamplePosition({0, 0, 0}, hit, 0.5f, 1u << 3));
+  EXPECT_EQ(hit.mask, 1u << 3);
+  ASSERT_TRUE(NavMesh::SamplePosition({0, 0, 0}, hit, 3.0f, 1u << NavMesh::kWalkable));
+  EXPECT_EQ(hit.mask, 1u << NavMesh::kWalkable);
+  EXPECT_GE(std::abs(hit.position.z), 0.9f);
+
+  // An agent that may not walk area 3 cannot cross the strip: its path ends on its own side.
+  SceneObject* o = tw.Create("Agent");
+  o->transform().SetPosition({0, 0, -5});
+  auto* a = o->AddComponent<NavMeshAgent>();
+  a->areaMask = 1u << NavMesh::kWalkable;
+  a->speed = 5;
+  ASSERT_TRUE(a->SetDestination({0, 0, 5}));
+  tw.StepSeconds(5);
+  EXPECT_LT(a->transform().position().z, -0.9f);
+  // One that may, does.
+  a->areaMask = NavMesh::kAllAreas;
+  a->ResetPath();
+  ASSERT_TRUE(a->SetDestination({0, 0, 5}));
+  tw.StepSeconds(5);
+  EXPECT_GT(a->transform().position().z, 4.0f);
+}
+
+}  // namespace

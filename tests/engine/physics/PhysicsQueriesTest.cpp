@@ -1,0 +1,281 @@
+// Queries against a small fixture: spheres, boxes, a trigger and a wall along +X.
+#include "engine/core/Layers.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+using testing_support::TestWorld;
+
+namespace {
+
+constexpr float kTol = 2e-3f;
+
+class QueryFixture : public ::testing::Test {
+ protected:
+  TestWorld tw;
+  SphereCollider* origin = nullptr;   // r 1 at 0, Enemy
+  SphereCollider* near5 = nullptr;    // r 0.5 at x 5, Enemy
+  SphereCollider* trigger = nullptr;  // r 0.5 at x 7.5, Default, trigger
+  SphereCollider* far10 = nullptr;    // r 0.5 at x 10, Default
+  BoxCollider* box15 = nullptr;       // 1 m box at x 15, Enemy
+  BoxCollider* wall = nullptr;        // 1 x 4 x 4 at x 20, Wall
+
+  template <class C>
+  C* Make(const char* name, Vec3 pos, int layer) {
+    SceneObject* o = tw.Create(name);
+    o->SetLayer(layer);
+    o->transform().SetPosition(pos);
+    return o->AddComponent<C>();
+  }
+
+  void SetUp() override {
+    tw.LoadScene("Queries", [](World&, Scene&) {});
+    origin = Make<SphereCollider>("Origin", {0, 0, 0}, Layers::kEnemy);
+    origin->SetRadius(1);
+    near5 = Make<SphereCollider>("Near", {5, 0, 0}, Layers::kEnemy);
+    trigger = Make<SphereCollider>("Trigger", {7.5f, 0, 0}, Layers::kDefault);
+    trigger->SetIsTrigger(true);
+    far10 = Make<SphereCollider>("Far", {10, 0, 0}, Layers::kDefault);
+    box15 = Make<BoxCollider>("Box", {15, 0, 0}, Layers::kEnemy);
+    wall = Make<BoxCollider>("Wall", {20, 0, 0}, Layers::kWall);
+    wall->SetSize({1, 4, 4});
+  }
+};
+
+TEST_F(QueryFixture, RaycastNearestHonoursMaskAndReportsPointNormalDistance) {
+  struct Case {
+    Vec3 from;
+    uint32_t mask;
+    Collider* expect;
+    float distance;
+    Vec3 point, normal;
+  };
+  const Case cases[] = {
+      {{2, 0, 0}, kAllLayers, near5, 2.5f, {4.5f, 0, 0}, {-1, 0, 0}},
+      {{2, 0, 0}, Layers::GetMask("Wall"), wall, 17.5f, {19.5f, 0, 0}, {-1, 0, 0}},
+      {{6, 0, 0}, Layers::GetMask("Default"), trigger, 1.0f, {7, 0, 0}, {-1, 0, 0}},
+      {{11, 0, 0}, Layers::GetMask("Enemy", "Wall"), box15, 3.5f, {14.5f, 0, 0}, {-1, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(c.from, {1, 0, 0}, hit, 100, c.mask)) << c.distance;
+    EXPECT_EQ(hit.collider, c.expect) << c.distance;
+    EXPECT_NEAR(hit.distance, c.distance, kTol);
+    EXPECT_NEAR(glm::length(hit.point - c.point), 0, kTol);
+    EXPECT_NEAR(glm::length(hit.normal - c.normal), 0, kTol);
+  }
+  // Out of reach, wrong mask, pointing away.
+  EXPECT_FALSE(Physics::Raycast({2, 0, 0}, {1, 0, 0}, 2.0f));
+  EXPECT_FALSE(Physics::Raycast({2, 0, 0}, {1, 0, 0}, 100, Layers::GetMask("Player")));
+  EXPECT_FALSE(Physics::Raycast({25, 0, 0}, {1, 0, 0}, 100));
+  // A ray starting inside a collider does not report it.
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, 100));
+  EXPECT_EQ(hit.collider, near5);
+}
+
+TEST_F(QueryFixture, RaycastAllIsOrderedByDistanceAndSkipsTriggersOnRequest) {
+  auto all = Physics::RaycastAll({2, 0, 0}, {1, 0, 0}, 100);
+  std::vector<Collider*> got;
+  for (auto& h : all) got.push_back(h.collider);
+  EXPECT_EQ(got, (std::vector<Collider*>{near5, trigger, far10, box15, wall}));
+  for (size_t i = 1; i < all.size(); ++i) EXPECT_LE(all[i - 1].distance, all[i].distance);
+
+  auto solid = Physics::RaycastAll({2, 0, 0}, {1, 0, 0}, 100, kAllLayers, QueryTriggers::Ignore);
+  EXPECT_EQ(solid.size(), 4u);
+  Physics::SetQueriesHitTriggers(false);
+  EXPECT_EQ(Physics::RaycastAll({2, 0, 0}, {1, 0, 0}, 100).size(), 4u);
+  EXPECT_EQ(Physics::RaycastAll({2, 0, 0}, {1, 0, 0}, 100, kAllLayers, QueryTriggers::Collide).size(), 5u);
+  Physics::SetQueriesHitTriggers(true);
+
+  // A small buffer keeps the nearest.
+  RaycastHit buf[2];
+  ASSERT_EQ(Physics::RaycastNonAlloc({2, 0, 0}, {1, 0, 0}, buf, 2, 100), 2);
+  EXPECT_EQ(buf[0].collider, near5);
+  EXPECT_EQ(buf[1].collider, trigger);
+}
+
+TEST_F(QueryFixture, EqualDistancesComeInCreationOrder) {
+  // Two identical spheres at the same spot; the later-created one enters the world first.
+  SceneObject* a = tw->CreateObjectInactive("A");
+  a->transform().SetPosition({0, 5, 0});
+  auto* ca = a->AddComponent<SphereCollider>();
+  SceneObject* b = tw->CreateObjectInactive("B");
+  b->transform().SetPosition({0, 5, 0});
+  auto* cb = b->AddComponent<SphereCollider>();
+  b->SetActive(true);
+  Physics::Raycast({0, 0, 0}, {0, 1, 0}, 100);  // builds B alone
+  a->SetActive(true);
+  auto hits = Physics::RaycastAll({0, 2, 0}, {0, 1, 0}, 100);
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_EQ(hits[0].collider, ca);
+  EXPECT_EQ(hits[1].collider, cb);
+  auto over = Physics::OverlapSphere({0, 5, 0}, 0.1f);
+  EXPECT_EQ(over, (std::vector<Collider*>{ca, cb}));
+}
+
+TEST_F(QueryFixture, SphereCastReportsStartInsideFirstThenByDistance) {
+  auto hits = Physics::SphereCastAll({0, 0, 0}, 0.25f, {1, 0, 0}, 100, Layers::GetMask("Enemy"));
+  ASSERT_EQ(hits.size(), 3u);
+  EXPECT_EQ(hits[0].collider, origin);
+  EXPECT_EQ(hits[0].distance, 0.0f);
+  EXPECT_EQ(hits[0].point, Vec3(0));
+  EXPECT_EQ(hits[1].collider, near5);
+  EXPECT_NEAR(hits[1].distance, 5 - 0.5f - 0.25f, kTol);
+  EXPECT_NEAR(glm::length(hits[1].point - Vec3(4.5f, 0, 0)), 0, kTol);
+  EXPECT_NEAR(glm::length(hits[1].normal - Vec3(-1, 0, 0)), 0, kTol);
+  EXPECT_EQ(hits[2].collider, box15);
+  EXPECT_NEAR(hits[2].distance, 15 - 0.5f - 0.25f, 0.01f);
+
+  // Passing beside a sphere within the radius still hits it; the trigger is reported unless skipped.
+  auto side = Physics::SphereCastAll({6, 0.6f, 0}, 0.25f, {1, 0, 0}, 5);
+  ASSERT_GE(side.size(), 2u);
+  EXPECT_EQ(side[0].collider, trigger);
+  EXPECT_EQ(side[1].collider, far10);
+  auto noTrig = Physics::SphereCastAll({6, 0.6f, 0}, 0.25f, {1, 0, 0}, 5, kAllLayers, QueryTriggers::Ignore);
+  ASSERT_EQ(noTrig.size(), 1u);
+  EXPECT_EQ(noTrig[0].collider, far10);
+
+  // Grazing the box's edge: the touch is on the rounded corner of the swept volume.
+  auto edge = Physics::SphereCastAll({15.8f, 5, 0}, 0.5f, {0, -1, 0}, 10, Layers::GetMask("Enemy"));
+  ASSERT_EQ(edge.size(), 1u);
+  EXPECT_NEAR(edge[0].distance, 4.1f, 1e-3f);
+  EXPECT_NEAR(glm::length(edge[0].normal - Vec3(0.6f, 0.8f, 0)), 0, 1e-3f);
+  EXPECT_NEAR(glm::length(edge[0].point - Vec3(15.5f, 0.5f, 0)), 0, 1e-3f);
+
+  // Buffer of one: the start-inside hit wins.
+  RaycastHit one;
+  ASSERT_EQ(Physics::SphereCastNonAlloc({5, 0, 0}, 0.1f, {1, 0, 0}, &one, 1, 100), 1);
+  EXPECT_EQ(one.collider, near5);
+  EXPECT_EQ(one.distance, 0.0f);
+}
+
+TEST_F(QueryFixture, OverlapsFilterByMaskAndTriggerOption) {
+  struct Case {
+    Vec3 center;
+    float radius;
+    uint32_t mask;
+    QueryTriggers triggers;
+    size_t count;
+  };
+  const Case cases[] = {
+      {{5, 0, 0}, 0.1f, kAllLayers, QueryTriggers::UseGlobal, 1},
+      {{6.25f, 0, 0}, 1.0f, kAllLayers, QueryTriggers::UseGlobal, 2},    // near5 and the trigger
+      {{6.25f, 0, 0}, 1.0f, kAllLayers, QueryTriggers::Ignore, 1},
+      {{6.25f, 0, 0}, 1.0f, Layers::GetMask("Default"), QueryTriggers::UseGlobal, 1},
+      {{3, 0, 0}, 0.5f, kAllLayers, QueryTriggers::UseGlobal, 0},
+      {{0, 0, 0}, 30.0f, Layers::GetMask("Enemy"), QueryTriggers::UseGlobal, 3},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Physics::OverlapSphere(c.center, c.radius, c.mask, c.triggers).size(), c.count) << c.center.x;
+
+  auto all = Physics::OverlapSphere({0, 0, 0}, 30);
+  EXPECT_EQ(all, (std::vector<Collider*>{origin, near5, trigger, far10, box15, wall}));
+  Collider* buf[3];
+  EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 0}, 30, buf, 3), 3);
+  EXPECT_EQ(buf[2], trigger);
+
+  // A box touching the wall only when rotated.
+  EXPECT_TRUE(Physics::OverlapBox({18, 0, 0}, {1, 0.1f, 0.1f}).empty());
+  Quat turned = math::AngleAxis(45, {0, 0, 1});
+  EXPECT_TRUE(Physics::OverlapBox({18.2f, 0, 0}, {1.5f, 0.1f, 0.1f}, Quat(1, 0, 0, 0)).size() == 1);
+  EXPECT_EQ(Physics::OverlapBox({18, 0, 0}, {1, 0.1f, 0.1f}, turned).size(), 0u);
+  EXPECT_EQ(Physics::OverlapBox({18.8f, 1.2f, 0}, {1, 0.1f, 0.1f}, turned).size(), 1u);
+}
+
+TEST_F(QueryFixture, ClosestPointOnEachShape) {
+  SceneObject* co = tw.Create("Capsule");
+  co->transform().SetPosition({0, 10, 0});
+  auto* cap = co->AddComponent<CapsuleCollider>();  // r 0.5, h 2 along Y: segment y 9.5..10.5
+  SceneObject* mo = tw.Create("Mesh");
+  auto* mesh = mo->AddComponent<MeshCollider>();
+  mesh->SetMesh({{-1, -5, -1}, {1, -5, -1}, {0, -5, 1}}, {0, 1, 2});
+  struct Case {
+    Collider* c;
+    Vec3 p, expect;
+  };
+  const Case cases[] = {
+      {near5, {8, 0, 0}, {5.5f, 0, 0}},
+      {near5, {5.1f, 0, 0}, {5.1f, 0, 0}},   // inside: the point itself
+      {box15, {15, 3, 0.2f}, {15, 0.5f, 0.2f}},
+      {box15, {17, 2, 0}, {15.5f, 0.5f, 0}},
+      {cap, {2, 10.2f, 0}, {0.5f, 10.2f, 0}},
+      {cap, {0, 20, 0}, {0, 11, 0}},
+      {mesh, {0, 0, 0}, {0, -5, 0}},
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(glm::length(Physics::ClosestPoint(c.p, *c.c) - c.expect), 0, 1e-4f) << c.c->object().name();
+
+  // Rotated and scaled box.
+  box15->transform().SetRotation(math::AngleAxis(90, {0, 1, 0}));
+  box15->transform().SetLocalScale({4, 1, 1});  // long along world Z after the turn
+  EXPECT_NEAR(glm::length(box15->ClosestPoint({15, 0, 5}) - Vec3(15, 0, 2)), 0, 1e-4f);
+  Bounds b = box15->bounds();
+  EXPECT_NEAR(b.extents.z, 2, 1e-4f);
+  EXPECT_NEAR(b.extents.x, 0.5f, 1e-4f);
+}
+
+TEST_F(QueryFixture, CompoundChildReportsItsColliderAndBody) {
+  SceneObject* root = tw.Create("Body");
+  root->transform().SetPosition({0, 0, 30});
+  auto* rb = root->AddComponent<Rigidbody>();
+  rb->SetIsKinematic(true);
+  SceneObject* arm = tw.Create("Arm", &root->transform());
+  arm->transform().SetLocalPosition({2, 0, 0});
+  auto* armCol = arm->AddComponent<BoxCollider>();
+  auto* rootCol = root->AddComponent<SphereCollider>();
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({2, 5, 30}, {0, -1, 0}, hit, 10));
+  EXPECT_EQ(hit.collider, armCol);
+  EXPECT_EQ(hit.rigidbody(), rb);
+  EXPECT_EQ(hit.transform(), &root->transform());
+  ASSERT_TRUE(Physics::Raycast({0, 5, 30}, {0, -1, 0}, hit, 10));
+  EXPECT_EQ(hit.collider, rootCol);
+  EXPECT_EQ(rb->colliders().size(), 2u);
+
+  // Edited size applies at once.
+  armCol->SetSize({1, 6, 1});
+  ASSERT_TRUE(Physics::Raycast({2, 5, 30}, {0, -1, 0}, hit, 10));
+  EXPECT_NEAR(hit.distance, 2, kTol);
+  // Removing the body leaves the colliders static where they are.
+  tw->Destroy(rb);
+  tw.Step();
+  ASSERT_TRUE(Physics::Raycast({2, 5, 30}, {0, -1, 0}, hit, 10));
+  EXPECT_EQ(hit.collider, armCol);
+  EXPECT_EQ(hit.rigidbody(), nullptr);
+}
+
+TEST_F(QueryFixture, MeshColliderIsHitAndRebuildable) {
+  SceneObject* mo = tw.Create("Ground");
+  mo->transform().SetPosition({0, -2, 40});
+  auto* mesh = mo->AddComponent<MeshCollider>();
+  mesh->SetMesh({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}}, {0, 2, 1, 0, 3, 2});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 3, 40}, {0, -1, 0}, hit, 10));
+  EXPECT_EQ(hit.collider, mesh);
+  EXPECT_NEAR(hit.distance, 5, kTol);
+  EXPECT_NEAR(std::abs(hit.normal.y), 1, kTol);
+  auto swept = Physics::SphereCastAll({0, 3, 40}, 0.5f, {0, -1, 0}, 10);
+  ASSERT_EQ(swept.size(), 1u);
+  EXPECT_NEAR(swept[0].distance, 4.5f, 0.01f);
+  auto inside = Physics::SphereCastAll({0, -1.8f, 40}, 0.5f, {1, 0, 0}, 1);
+  ASSERT_EQ(inside.size(), 1u);
+  EXPECT_EQ(inside[0].distance, 0.0f);
+  EXPECT_EQ(Physics::OverlapSphere({0, -1.8f, 40}, 0.5f), (std::vector<Collider*>{mesh}));
+  // Replaced by a mesh with a hole where the ray passes.
+  mesh->SetMesh({{1, 0, -5}, {5, 0, -5}, {5, 0, 5}, {1, 0, 5}}, {0, 2, 1, 0, 3, 2});
+  EXPECT_FALSE(Physics::Raycast({0, 3, 40}, {0, -1, 0}, 10));
+  EXPECT_TRUE(Physics::Raycast({3, 3, 40}, {0, -1, 0}, 10));
+  // Bad indices drop their triangle and say so.
+  mesh->SetMesh({{0, 0, 0}}, {0, 1, 2});
+  EXPECT_TRUE(tw.log().ContainsError("bad indices"));
+}
+
+}  // namespace
