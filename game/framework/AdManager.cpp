@@ -5,7 +5,8 @@
 #include "engine/platform/Device.h"
 #include "engine/prefs/PrefsStore.h"
 #include "game/data/StringTemplate.h"
-#include "game/framework/Analytics.h"
+#include "game/data/GameData.h"
+#include "game/data/GameDataLinks.h"
 #include "game/framework/AnalyticsEvents.h"
 #include "game/framework/EventManager.h"
 #include "game/framework/EventNames.h"
@@ -35,10 +36,18 @@ std::string AdManager::NetworkName() {
   return engine::Device::Current().InternetReachable() ? "ReachableViaLocalAreaNetwork" : "NotReachable";
 }
 
+void AdManager::Awake() {
+  // The save store's Reward balance is this manager's unspent count.
+  GameDataLinks::unusedRewardAdCount = [] {
+    AdManager* m = AdManager::Instance();
+    return m ? m->GetUnusedRewardAdCount() : 0;
+  };
+}
+
 // --- rewarded ----------------------------------------------------------------------------------
 
 void AdManager::ShowIncentivizedAd(const std::string& adKey, std::function<void(bool)> completed,
-                                   AnalyticsParams parameters) {
+                                   AnalyticsSink::Parameters parameters) {
   ZPApplication* bridge = Bridge();
   if (!bridge) return;
   if (bridge->IsIncentivizedAdAvailableForTag(adKey)) {
@@ -52,21 +61,21 @@ void AdManager::ShowIncentivizedAd(const std::string& adKey, std::function<void(
   }
   if (!QuindleUtils::CanClick("NoRewardVideoTip", 2)) return;
   TipSink::ShowFlyTip(TipText("Tip:AD"));
-  Analytics::SendAnalyticsEvent(AnalyticsEvents::RewardFail,
+  GameData::SendAnalyticsEvent(std::string(AnalyticsEvents::RewardFail),
                                 {{"action", "fail"}, {"reason", "notready"}, {"network", NetworkName()}});
 }
 
 void AdManager::OnIncentivizedResult(const std::string& adKey, const std::function<void(bool)>& completed,
-                                     const AnalyticsParams& parameters, bool isFinish) {
+                                     const AnalyticsSink::Parameters& parameters, bool isFinish) {
   isPlayingAd_ = false;
   if (!isFinish) {
-    Analytics::SendAnalyticsEvent(AnalyticsEvents::RewardFail, {{"action", "fail"}, {"reason", "cancel"}});
+    GameData::SendAnalyticsEvent(std::string(AnalyticsEvents::RewardFail), {{"action", "fail"}, {"reason", "cancel"}});
     return;
   }
   int count = AddRewardAdCount();
-  AnalyticsParams sent{{"adKey", adKey}, {"adCount", count}};
-  for (const auto& [key, value] : parameters) sent.Add(key, value);
-  Analytics::SendAnalyticsEvent(AnalyticsEvents::Reward, sent);
+  AnalyticsSink::Parameters sent{{"adKey", adKey}, {"adCount", std::to_string(count)}};
+  sent.insert(sent.end(), parameters.begin(), parameters.end());
+  GameData::SendAnalyticsEvent(std::string(AnalyticsEvents::Reward), std::move(sent));
   if (completed) completed(true);
 }
 
@@ -125,7 +134,7 @@ void AdManager::ShowInterstitialAd() {
   ZPApplication* bridge = Bridge();
   if (!bridge) return;
   if (!bridge->IsInterstitialAdAvailable()) {
-    Analytics::SendAnalyticsEvent(AnalyticsEvents::interstitialFail, {{"network", NetworkName()}});
+    GameData::SendAnalyticsEvent(std::string(AnalyticsEvents::interstitialFail), {{"network", NetworkName()}});
     return;
   }
   isPlayingAd_ = true;
@@ -134,7 +143,7 @@ void AdManager::ShowInterstitialAd() {
   bridge->ShowInterstitialAdForTag("Inter", [self] {
     if (AdManager* m = self.Get()) m->OnInterstitialDone();
   });
-  Analytics::SendAnalyticsEvent(AnalyticsEvents::interstitial, {{"adCount", GetCurrentInterAdCount()}});
+  GameData::SendAnalyticsEvent(std::string(AnalyticsEvents::interstitial), {{"adCount", std::to_string(GetCurrentInterAdCount())}});
 }
 
 void AdManager::OnInterstitialDone() {

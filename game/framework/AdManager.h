@@ -7,7 +7,7 @@
 // Nothing ready: the "Tip:AD" tip (at most one every 2 s) and "RewardFail"; a closed
 // advertisement without reward: "RewardFail"; neither calls the feature back. Every completed
 // rewarded advertisement is counted: the unspent ones are the `Reward` resource.
-#include "game/framework/AnalyticsParams.h"
+#include "game/data/AnalyticsSink.h"
 #include "game/framework/Singleton.h"
 
 #include <functional>
@@ -26,7 +26,7 @@ class AdManager : public Singleton<AdManager> {
   // `completed(true)` runs once after a completed advertisement, never with false. The
   // caller's `parameters` follow "adKey" and "adCount" in the "Reward" event.
   void ShowIncentivizedAd(const std::string& adKey, std::function<void(bool)> completed,
-                          AnalyticsParams parameters = {});
+                          AnalyticsSink::Parameters parameters = {});
 
   // Counts one completed rewarded advertisement; answers the new total.
   int AddRewardAdCount();
@@ -40,6 +40,7 @@ class AdManager : public Singleton<AdManager> {
   bool UseRewardAdCount(int useCount);
 
   bool IsRewardedVideoAvailable() const;
+  void Awake() override;
   bool IsPlayingAd() const { return isPlayingAd_; }
 
   void ShowInterstitialAd();
@@ -51,7 +52,7 @@ class AdManager : public Singleton<AdManager> {
 
  private:
   void OnIncentivizedResult(const std::string& adKey, const std::function<void(bool)>& completed,
-                            const AnalyticsParams& parameters, bool isFinish);
+                            const AnalyticsSink::Parameters& parameters, bool isFinish);
   void OnInterstitialDone();
   // Looked up at each call: the joystick belongs to the scene that is loaded now.
   void CancelJoystickTouch();

@@ -33,6 +33,12 @@ void Analytics::SendAnalyticsEvent(std::string_view eventName, AnalyticsParams& 
   const Stamps* s = WorldStatics::Current<Stamps>();
   int time = s && s->playSeconds ? s->playSeconds() : 0;
   int day = s && s->playDay ? s->playDay() : 1;
+  // A programming error in the sender; the frame goes on without this event.
+  for (std::string_view stamp : {"time", "day"})
+    if (parameters.ContainsKey(stamp)) {
+      engine::Log::Error("Analytics: \"{}\" already holds \"{}\"; the event is not sent", eventName, stamp);
+      return;
+    }
   parameters.Add("time", time);
   parameters.Add("day", day);
   if (ZPApplication* app = ZPApplication::Find()) {

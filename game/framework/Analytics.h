@@ -16,8 +16,8 @@ namespace game {
 
 class Analytics {
  public:
-  // Adds "time" and then "day" to `parameters` (in place; a caller's dictionary that already
-  // holds either is a programming error and nothing is sent), then sends the event.
+  // Adds "time" and then "day" to `parameters` (in place), then sends the event. A caller's
+  // dictionary that already holds either is a programming error: logged, nothing is sent.
   static void SendAnalyticsEvent(std::string_view eventName, AnalyticsParams& parameters);
   static void SendAnalyticsEvent(std::string_view eventName, AnalyticsParams&& parameters) {
     SendAnalyticsEvent(eventName, parameters);

@@ -4,6 +4,11 @@ namespace game {
 
 BridgeValue RecordingPlatformBackend::CallStatic(std::string_view method, const std::vector<BridgeValue>& args) {
   calls_.push_back({std::string(method), args});
+  if (!args.empty())
+    if (auto* first = std::get_if<std::string>(&args[0])) {
+      auto keyed = results_.find(std::string(method) + '\x1f' + *first);
+      if (keyed != results_.end()) return keyed->second;
+    }
   auto it = results_.find(method);
   return it == results_.end() ? BridgeValue{} : it->second;
 }

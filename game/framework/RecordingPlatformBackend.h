@@ -27,6 +27,10 @@ class RecordingPlatformBackend : public PlatformBridgeBackend {
 
   // The answer of a method from now on (null until set).
   void SetResult(std::string method, BridgeValue value) { results_[std::move(method)] = std::move(value); }
+  // The answer of a method when its first argument is this text ("GetRemoteValueString" by key).
+  void SetResult(const std::string& method, const std::string& firstArgument, BridgeValue value) {
+    results_[method + '\x1f' + firstArgument] = std::move(value);
+  }
 
   const std::vector<Call>& calls() const { return calls_; }
   std::vector<Call> CallsOf(std::string_view method) const;

@@ -11,6 +11,7 @@
 #include "game/framework/AdTimePause.h"
 #include "game/framework/Analytics.h"
 #include "game/framework/AnalyticsService.h"
+#include "game/framework/BridgeAnalyticsSink.h"
 #include "game/framework/QuindleUtils.h"
 #include "game/framework/Sound2D.h"
 #include "game/framework/Sound3D.h"
@@ -65,13 +66,16 @@ void ZPApplication::Awake() {
   QuindleUtils::AddMissingComponent<Sound2D>(&object());
   QuindleUtils::AddMissingComponent<Sound3D>(&object());
   InitRemoteSetting();
+  // GameData::SendAnalyticsEvent reaches the bridge from now on.
+  AnalyticsSink::SetCurrent(&BridgeAnalyticsSink::Shared());
   if (!transform().parent()) world().DontDestroyOnLoad(&object());
   isInitFinish = true;
 }
 
 void ZPApplication::OnDestroy() {
-  Current& c = WorldStatics::For<Current>(world());
-  if (c.app.Get() == this) c.app = nullptr;
+  // Our handle already reads as none here; another live application object keeps the sink.
+  if (WorldStatics::For<Current>(world()).app.Get()) return;
+  if (&AnalyticsSink::Current() == &BridgeAnalyticsSink::Shared()) AnalyticsSink::SetCurrent(nullptr);
 }
 
 void ZPApplication::InitRemoteSetting() {
