@@ -38,9 +38,9 @@ void Animator::OnDisable() {
 }
 
 bool Animator::SetController(std::string_view path) {
-  // `path` may view `controller` itself (Awake passes it): copy before assigning.
-  std::string copy(path);
-  controller = std::move(copy);
+  // `path` may view `controller` itself (Awake passes it), so copy before assigning.
+  std::string owned(path);
+  controller = std::move(owned);
   auto c = world().Service<AnimatorSystem>().Load(controller);
   if (!c) {
     Log::ErrorOnce("animator-missing:" + controller, fmt::format("animator: controller '{}' cannot be used", controller));

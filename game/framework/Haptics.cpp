@@ -5,29 +5,29 @@
 namespace game {
 
 namespace {
-struct State {
-  bool active = true;
+struct HapticsSlot {
+  bool enabled = false;
   std::vector<HapticTypes> played;
 };
 const std::vector<HapticTypes> kNone;
 }  // namespace
 
-void Haptics::SetHapticsActive(bool active) {
-  if (State* s = WorldStatics::Current<State>()) s->active = active;
+bool Haptics::Enabled() {
+  const HapticsSlot* s = WorldStatics::Current<HapticsSlot>();
+  return s && s->enabled;
 }
 
-bool Haptics::HapticsActive() {
-  State* s = WorldStatics::Current<State>();
-  return !s || s->active;
+void Haptics::SetEnabled(bool enabled) {
+  if (HapticsSlot* s = WorldStatics::Current<HapticsSlot>()) s->enabled = enabled;
 }
 
 void Haptics::Haptic(HapticTypes type) {
-  State* s = WorldStatics::Current<State>();
-  if (s && s->active) s->played.push_back(type);
+  HapticsSlot* s = WorldStatics::Current<HapticsSlot>();
+  if (s && s->enabled) s->played.push_back(type);
 }
 
 const std::vector<HapticTypes>& Haptics::Played() {
-  State* s = WorldStatics::Current<State>();
+  const HapticsSlot* s = WorldStatics::Current<HapticsSlot>();
   return s ? s->played : kNone;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The haptics player: presets by kind and one global switch (the vibration setting). Kept as
-// plain data per world, so that tests read what was played; a phone build sends the presets
-// to the device's vibrator.
+// The haptics switch of the run: the vibration setting turns it on at start-up and from the
+// settings panel; presets (a button's light tick, a failure buzz) play only while it is on.
+// What played is kept per world, so tests read it; a phone build hands it to the vibrator.
 #include <vector>
 
 namespace game {
@@ -10,11 +10,9 @@ enum class HapticTypes : int { Selection, Success, Warning, Failure, LightImpact
 
 class Haptics {
  public:
-  static void SetHapticsActive(bool active);
-  static bool HapticsActive();
-  // Played only while active.
+  static bool Enabled();
+  static void SetEnabled(bool enabled);
   static void Haptic(HapticTypes type);
-  // Presets played so far in this world (tests).
   static const std::vector<HapticTypes>& Played();
 };
 

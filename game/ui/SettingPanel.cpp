@@ -68,7 +68,7 @@ void SettingPanel::OnMusicChange(bool on) {
 
 void SettingPanel::OnVibrationChange(bool on) {
   if (ZPApplication* app = ZPApplication::Find()) app->ChangeTapticImpact(on);
-  Haptics::SetHapticsActive(on);
+  Haptics::SetEnabled(on);
 }
 
 void SettingPanel::OnPerformanceChange(bool on) {
@@ -87,7 +87,7 @@ void SettingPanel::InitSetting() {
   FeedbackSoundManager::SetEffectVolume(sound ? 1.0f : 0.0f);
   FeedbackSoundManager::SetUIVolume(sound ? 1.0f : 0.0f);
   FeedbackSoundManager::SetMusicVolume(music ? 1.0f : 0.0f);
-  Haptics::SetHapticsActive(vibration);
+  Haptics::SetEnabled(vibration);
   if (auto* t = performanceToggle.Get()) t->SetIsOn(GameData::Instance().IsPerformanceMode());
   SetPerformance();
 }

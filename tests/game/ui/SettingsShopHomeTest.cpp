@@ -52,7 +52,7 @@ TEST_F(SettingsTest, TogglesStartFromTheStoredSettings) {
   EXPECT_FALSE(panel->soundToggle->isOn());
   EXPECT_TRUE(panel->musicToggle->isOn());
   EXPECT_FALSE(panel->vibrationToggle->isOn());
-  EXPECT_FALSE(game::Haptics::HapticsActive());
+  EXPECT_FALSE(game::Haptics::Enabled());
   EXPECT_EQ(game::FeedbackSoundManager::EffectVolume(), 0.0f);
   EXPECT_EQ(game::FeedbackSoundManager::MusicVolume(), 1.0f);
   // Switching sound on by hand stores it.
@@ -60,7 +60,7 @@ TEST_F(SettingsTest, TogglesStartFromTheStoredSettings) {
   EXPECT_EQ(engine::Prefs::GetInt("IsSoundEffectMute", 1), 0);
   panel->vibrationToggle->SetIsOn(true);
   EXPECT_EQ(engine::Prefs::GetInt("is_vibrate_on", 0), 1);
-  EXPECT_TRUE(game::Haptics::HapticsActive());
+  EXPECT_TRUE(game::Haptics::Enabled());
 }
 
 TEST_F(SettingsTest, OpeningPausesAndClosingResumesAndHides) {
