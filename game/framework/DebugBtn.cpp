@@ -2,10 +2,10 @@
 
 #include "engine/core/World.h"
 #include "engine/prefs/PrefsStore.h"
-#include "engine/ui/Selectable.h"
+#include "engine/ui/Button.h"
 #include "game/data/GameData.h"
 #include "game/data/PrefsKeys.h"
-#include "game/framework/GameManagerSeam.h"
+#include "game/framework/GameManager.h"
 #include "game/framework/WorldStatics.h"
 
 namespace game {
@@ -65,7 +65,7 @@ void DebugBtn::OnDebugButtonClick() {
   GameData& data = GameData::Instance();
   for (GameType t : {GameType::Clean, GameType::Merge, GameType::Shop, GameType::Race, GameType::SurviveStage, GameType::Sweeping})
     data.UnlockGame(t);
-  GameManagerSeam::AddTestRes();
+  if (GameManager* gm = GameManager::Instance()) gm->AddTestRes();
 }
 
 void DebugBtn::ShowDebugConsole() {
@@ -84,7 +84,8 @@ void DebugBtn::ShowDebugConsole() {
 }
 
 void DebugBtn::AddDebugRes() {
-  if (Tap()) GameManagerSeam::AddTestRes();
+  if (!Tap()) return;
+  if (GameManager* gm = GameManager::Instance()) gm->AddTestRes();
 }
 
 void DebugBtn::AddMainStageLevel() {

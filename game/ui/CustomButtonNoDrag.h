@@ -3,7 +3,7 @@
 // "Audio/Button2"; on release it clicks, wherever the pointer went in between, and comes
 // back up. The push-down runs on real time, so buttons of a paused screen move too.
 #include "engine/core/FieldRegistry.h"
-#include "engine/ui/Selectable.h"
+#include "engine/ui/Button.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "game/ui/DialogPanel.h"
 
 #include "engine/core/Log.h"
-#include "game/framework/GameManagerSeam.h"
+#include "game/framework/GameManager.h"
 #include "game/framework/QuindleUtils.h"
 #include "game/ui/CanvasTop.h"
 
@@ -41,12 +41,18 @@ void DialogPanel::Init(const std::string& title, const std::string& content, std
   if (engine::Text* t = contentLabel.Get()) t->SetText(content);
   _okAction = std::move(okAction);
   _pauseGame = pauseGame;
-  if (_pauseGame) GameManagerSeam::GamePause();
+  GameManager* gm = _pauseGame ? GameManager::Instance() : nullptr;
+  if (gm) gm->GamePause();
+}
+
+void DialogPanel::Resume() {
+  if (!_pauseGame) return;
+  if (GameManager* gm = GameManager::Instance()) gm->GameResume();
 }
 
 void DialogPanel::OnOkClick() {
   if (closed_) return;
-  if (_pauseGame) GameManagerSeam::GameResume();
+  Resume();
   // Keep the action alive through the call: it may open another dialog or change scene.
   if (auto action = _okAction) action();
   OnCloseClick();
@@ -55,7 +61,7 @@ void DialogPanel::OnOkClick() {
 void DialogPanel::OnCloseClick() {
   if (closed_) return;
   closed_ = true;
-  if (_pauseGame) GameManagerSeam::GameResume();
+  Resume();
   world().Destroy(&object());
 }
 

@@ -5,7 +5,7 @@
 //
 //   DialogPanel::ShowDialog("Return Home", "You'll lose rewards\nAre you sure?", [] {...}, true);
 #include "engine/core/FieldRegistry.h"
-#include "engine/ui/Selectable.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
 #include <functional>
@@ -35,6 +35,7 @@ class DialogPanel : public engine::Component {
 
  private:
   std::function<void()> _okAction;
+  void Resume();
   bool _pauseGame = false;
   bool closed_ = false;
 };

@@ -2,12 +2,13 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
-#include "engine/ui/Selectable.h"
+#include "engine/ui/Button.h"
 #include "game/data/EnumNames.h"
 #include "game/data/GameData.h"
 #include "game/data/PlayerPropManager.h"
 #include "game/framework/AnalyticsEvents.h"
-#include "game/framework/GameManagerSeam.h"
+#include "game/framework/GameManager.h"
+#include "game/framework/LoadingScene.h"
 #include "game/framework/QuindleUtils.h"
 #include "game/ui/DialogPanel.h"
 #include "game/ui/StageGiveUp.h"
@@ -27,8 +28,7 @@ void HomeBtn::Awake() {
 void HomeBtn::OnHomeClick() {
   if (!QuindleUtils::CanClick("Home", 0.5f)) return;
   if (world().scenes().activeSceneName() == "MergeScene") {
-    GameManagerSeam::ChangeGameState(GameState::Prepare);
-    GameManagerSeam::GotoScene("Mainbase", "LoadingScene");
+    LeaveForHub();
     return;
   }
   DialogPanel::ShowDialog("Return Home", "You'll lose rewards\nAre you sure?", &HomeBtn::Confirm, true);
@@ -68,8 +68,12 @@ void HomeBtn::Confirm() {
       break;
   }
   data.CurrentGameType = GameType::None;
-  GameManagerSeam::ChangeGameState(GameState::Prepare);
-  GameManagerSeam::GotoScene("Mainbase", "LoadingScene");
+  LeaveForHub();
+}
+
+void HomeBtn::LeaveForHub() {
+  if (GameManager* gm = GameManager::Instance()) gm->ChangeGameState(GameState::Prepare);
+  LoadingScene::GotoScene("Mainbase", "LoadingScene");
 }
 
 }  // namespace game

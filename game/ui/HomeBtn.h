@@ -16,6 +16,7 @@ class HomeBtn : public engine::Component {
   void OnHomeClick();
   // What OK on the dialog runs.
   static void Confirm();
+  static void LeaveForHub();
 
   void Awake() override;
   static void Fields(engine::FieldList<HomeBtn>&) {}

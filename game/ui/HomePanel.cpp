@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "game/framework/GameManager.h"
 
 namespace game {
 
@@ -14,7 +15,7 @@ void HomePanel::OnGameStateChange(GameState state) {
 void HomePanel::OnGameStart() {
   object().SetActive(false);
   // The level-start analytics hook sends nothing; the log keeps the moment.
-  engine::Log::Info("LevelStarted:{}", GameManagerSeam::GetCurrentStageLevel());
+  if (GameManager* gm = GameManager::Instance()) engine::Log::Info("LevelStarted:{}", gm->GetCurrentStageLevel());
 }
 
 }  // namespace game

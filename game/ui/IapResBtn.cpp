@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PrefsStore.h"
-#include "engine/ui/Selectable.h"
+#include "engine/ui/Button.h"
 #include "fmt/format.h"
 #include "game/data/GameData.h"
 #include "game/data/PrefsKeys.h"
@@ -12,7 +12,7 @@
 #include "game/framework/AdManager.h"
 #include "game/framework/AnalyticsEvents.h"
 #include "game/framework/DateUtils.h"
-#include "game/framework/GameManagerSeam.h"
+#include "game/framework/GameManager.h"
 #include "game/framework/QuindleUtils.h"
 #include "game/ui/FlyTipPanel.h"
 #include "game/ui/IapShopBtn.h"
@@ -24,7 +24,10 @@ static const bool kIapResBtnReg = engine::RegisterComponent<IapResBtn>("IapResBt
 static const bool kIapShopBtnReg = engine::RegisterComponent<IapShopBtn>("IapShopBtn");
 
 namespace {
-std::string DayKey() { return fmt::format("{}{}", PrefsKeys::FreeResKey, GameManagerSeam::GetGamePlayDay()); }
+std::string DayKey() {
+  GameManager* gm = GameManager::Instance();
+  return fmt::format("{}{}", PrefsKeys::FreeResKey, gm ? gm->GetGamePlayDay() : 0);
+}
 void Show(const engine::Ref<engine::SceneObject>& go, bool on) {
   if (engine::SceneObject* o = go.Get()) o->SetActive(on);
 }

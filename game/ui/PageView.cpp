@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/LayoutGroup.h"
 
 #include <algorithm>

@@ -1,17 +1,19 @@
 #include "game/ui/PanelBase.h"
 
+#include "game/framework/GameManager.h"
+
 namespace game {
 
 void PanelBase::InitPanel() {
-  ED_1Param<GameState>* chain = GameManagerSeam::OnGameStateChange();
-  if (!chain) return;
+  GameManager* gm = GameManager::Instance();
+  if (!gm) return;
   listener_ = Callback<GameState>(this, &PanelBase::OnGameStateChange);
-  chain->Add(listener_);
+  gm->OnGameStateChange += listener_;
 }
 
 void PanelBase::DestoryPanel() {
-  if (GameManagerSeam::IsQuitting() || !listener_) return;
-  if (ED_1Param<GameState>* chain = GameManagerSeam::OnGameStateChange()) chain->Remove(listener_);
+  if (GameManager::ApplicationIsQuitting() || !listener_) return;
+  if (GameManager* gm = GameManager::Instance()) gm->OnGameStateChange -= listener_;
   listener_ = {};
 }
 

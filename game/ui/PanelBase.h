@@ -4,7 +4,7 @@
 // result panel still hears Success or Fail and shows itself.
 #include "engine/core/Component.h"
 #include "game/framework/Callback.h"
-#include "game/framework/GameManagerSeam.h"
+#include "game/framework/GameState.h"
 
 namespace game {
 

@@ -1,13 +1,14 @@
 #include "game/ui/PanelManager.h"
 
 #include "engine/core/SceneObject.h"
+#include "game/framework/GameManager.h"
 
 namespace game {
 
 static const bool kPanelManagerReg = engine::RegisterComponent<PanelManager>("PanelManager");
 
 void PanelManager::Awake() {
-  GameManagerSeam::Touch();
+  GameManager::Instance();
   std::vector<PanelBase*> found;
   object().GetComponentsInChildren<PanelBase>(found, true);
   panels_.clear();
@@ -18,8 +19,8 @@ void PanelManager::Awake() {
 }
 
 void PanelManager::OnDestroy() {
-  const bool quitting = GameManagerSeam::IsQuitting();
-  ED_1Param<GameState>* chain = quitting ? nullptr : GameManagerSeam::OnGameStateChange();
+  GameManager* gm = GameManager::ApplicationIsQuitting() ? nullptr : GameManager::Instance();
+  ED_1Param<GameState>* chain = gm ? &gm->OnGameStateChange : nullptr;
   for (auto& e : panels_) {
     if (PanelBase* p = e.panel.Get()) p->DestoryPanel();
     else if (chain && e.listener) chain->Remove(e.listener);

@@ -2,7 +2,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PrefsStore.h"
-#include "engine/ui/Selectable.h"
+#include "engine/ui/Button.h"
 #include "game/data/StringTemplate.h"
 #include "game/framework/Sound2D.h"
 #include "game/framework/ZPApplication.h"

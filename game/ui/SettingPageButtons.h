@@ -3,7 +3,7 @@
 // anti-addiction). Each asks once whether its page is needed and hides itself if not; the
 // clicks share one debounce key. BtnSetting wires a click that does nothing.
 #include "engine/core/FieldRegistry.h"
-#include "engine/ui/Selectable.h"
+#include "engine/ui/Button.h"
 
 namespace game {
 

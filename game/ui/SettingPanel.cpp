@@ -7,7 +7,7 @@
 #include "game/data/GameData.h"
 #include "game/framework/DeviceQualityUtils.h"
 #include "game/framework/FeedbackSoundManager.h"
-#include "game/framework/GameManagerSeam.h"
+#include "game/framework/GameManager.h"
 #include "game/framework/Haptics.h"
 #include "game/framework/QuindleUtils.h"
 #include "game/framework/Sound2D.h"
@@ -46,13 +46,13 @@ void SettingPanel::OnEnable() {
 
 void SettingPanel::OnSettingClick() {
   if (engine::SceneObject* root = settingPanel.Get()) root->SetActive(true);
-  GameManagerSeam::GamePause();
+  if (GameManager* gm = GameManager::Instance()) gm->GamePause();
 }
 
 void SettingPanel::OnCloseClick() {
   if (!QuindleUtils::CanClick("Close", 1)) return;
   if (engine::Animator* a = _settingPanelAnimator.Get()) a->Play("Hide");
-  GameManagerSeam::GameResume();
+  if (GameManager* gm = GameManager::Instance()) gm->GameResume();
 }
 
 void SettingPanel::OnSoundChange(bool on) {

@@ -3,7 +3,8 @@
 // paused and closed by its "Hide" animation (which ends with the panel hidden).
 #include "engine/anim/Animator.h"
 #include "engine/core/FieldRegistry.h"
-#include "engine/ui/Selectable.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
 
 namespace game {
 

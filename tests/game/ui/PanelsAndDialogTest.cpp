@@ -1,6 +1,6 @@
 // Panels following the game state, and the dialog's pause and OK ordering.
 #include "engine/core/World.h"
-#include "game/framework/GameManagerSeam.h"
+#include "game/framework/GameManager.h"
 #include "game/ui/DialogPanel.h"
 #include "game/ui/HomePanel.h"
 #include "game/ui/PanelManager.h"
@@ -11,8 +11,8 @@
 namespace ui_test {
 namespace {
 
-using game::GameManagerSeam;
 using game::GameState;
+using game::GameManager;
 
 struct RecordingPanel : game::PanelBase {
   std::vector<GameState> seen;
@@ -40,7 +40,7 @@ class PanelsTest : public UiFixture {
 TEST_F(PanelsTest, EveryPanelHearsEachRealChangeOnceInactiveOnesToo) {
   BuildStage("MainStage");
   const std::vector<GameState> script{GameState::Playing, GameState::Playing, GameState::Success, GameState::Success, GameState::Prepare};
-  for (GameState s : script) GameManagerSeam::ChangeGameState(s);
+  for (GameState s : script) gm().ChangeGameState(s);
   const std::vector<GameState> expected{GameState::Playing, GameState::Success, GameState::Prepare};
   EXPECT_EQ(active->seen, expected);
   EXPECT_EQ(hidden->seen, expected);
@@ -53,24 +53,29 @@ TEST_F(PanelsTest, EveryPanelHearsEachRealChangeOnceInactiveOnesToo) {
 }
 
 TEST_F(PanelsTest, AfterASceneChangeOnlyTheNewScenesPanelsHear) {
+  const int listenersBefore = gm().OnGameStateChange.Count();
   BuildStage("MainStage");
   RecordingPanel* oldActive = active.Get();
   ASSERT_NE(oldActive, nullptr);
   BuildStage("SurviveStage");
   tw->Step();
   EXPECT_EQ(active.Get() == oldActive, false);
-  GameManagerSeam::ChangeGameState(GameState::Playing);
+  gm().ChangeGameState(GameState::Playing);
   EXPECT_EQ(active->seen, std::vector<GameState>{GameState::Playing});
-  EXPECT_EQ(GameManagerSeam::OnGameStateChange()->Count(), 3);  // the new scene's three panels only
+  EXPECT_EQ(gm().OnGameStateChange.Count(), listenersBefore + 3);  // the new scene's three panels only
 }
 
 TEST_F(PanelsTest, DeregistrationIsSkippedOnceTheManagerIsGone) {
   BuildStage("MainStage");
-  // Tear the world down: the manager may go before the panels; nothing may crash or log.
-  tw.reset();
-  ui.reset();
-  tw = std::make_unique<testing_support::TestWorld>();
-  SUCCEED();
+  // The manager goes first (shutdown); the panels' scene follows without touching it.
+  world().Destroy(&gm().object());
+  tw->Step();
+  ASSERT_TRUE(game::GameManager::ApplicationIsQuitting());
+  tw->log().Clear();
+  LoadScene("Mainbase");
+  tw->Step();
+  EXPECT_EQ(tw->log().Errors(), 0);
+  EXPECT_EQ(game::GameManager::Instance(), nullptr);
 }
 
 class DialogTest : public UiFixture {};
@@ -90,10 +95,10 @@ TEST_F(DialogTest, OkResumesBeforeItsActionThenCloses) {
     game::DialogPanel::ShowDialog("Return Home", "You'll lose rewards\nAre you sure?", [&] {
       ran = true;
       scaleInAction = world().time().timeScale();
-      pausedInAction = GameManagerSeam::IsGamePause();
+      pausedInAction = gm().IsGamePause;
     }, c.pause);
     tw->Step();
-    EXPECT_EQ(GameManagerSeam::IsGamePause(), c.pause);
+    EXPECT_EQ(gm().IsGamePause, c.pause);
     EXPECT_EQ(world().time().timeScale(), c.pause ? 0.0f : 1.0f);
     ASSERT_TRUE(ui->Exists("Common/CanvasTop/Dialog"));
     ui->Click(std::string("Common/CanvasTop/Dialog/Box/") + c.press);
@@ -103,7 +108,7 @@ TEST_F(DialogTest, OkResumesBeforeItsActionThenCloses) {
       EXPECT_EQ(scaleInAction, 1.0f);
       EXPECT_FALSE(pausedInAction);
     }
-    EXPECT_FALSE(GameManagerSeam::IsGamePause());
+    EXPECT_FALSE(gm().IsGamePause);
     EXPECT_EQ(world().time().timeScale(), 1.0f);
     EXPECT_FALSE(ui->Exists("Common/CanvasTop/Dialog"));
   }

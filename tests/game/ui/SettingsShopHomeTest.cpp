@@ -2,7 +2,8 @@
 // button and the small components.
 #include "engine/core/QualitySettings.h"
 #include "engine/core/World.h"
-#include "engine/ui/Selectable.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/Text.h"
 #include "game/data/PrefsKeys.h"
 #include "game/framework/AdManager.h"
@@ -11,7 +12,7 @@
 #include "game/framework/FeedbackSoundManager.h"
 #include "game/framework/Haptics.h"
 #include "game/framework/DeviceQualityUtils.h"
-#include "game/framework/GameManagerSeam.h"
+#include "game/framework/LoadingScene.h"
 #include "game/framework/TextLanguageAdapter.h"
 #include "game/framework/TipSink.h"
 #include "game/framework/ZPApplication.h"
@@ -27,10 +28,11 @@
 #include "game/ui/StageGiveUp.h"
 #include "tests/game/ui/UiFixture.h"
 
+#include <regex>
+
 namespace ui_test {
 namespace {
 
-using game::GameManagerSeam;
 using R = game::GameConstant::ResType;
 constexpr const char* kPanel = "Common/CanvasTop/SettingPanel";
 
@@ -38,16 +40,21 @@ class SettingsTest : public UiFixture {
  protected:
   game::SettingPanel* panel = nullptr;
   void Open() {
-    LoadScene("Mainbase", [](engine::World& w, engine::SceneObject& canvas) { w.Instantiate("UI/Prefabs/SettingPanel", &canvas.transform()); }, true);
+    LoadScene("Mainbase", [](engine::World& w, engine::SceneObject& canvas) { w.Instantiate("UI/Prefabs/SettingPanel", &canvas.transform()); });
     panel = world().Find(kPanel)->GetComponent<game::SettingPanel>();
     tw->Step();
   }
 };
 
-TEST_F(SettingsTest, TogglesStartFromTheStoredSettings) {
-  engine::Prefs::SetInt("IsSoundEffectMute", 1);
-  engine::Prefs::SetInt("is_vibrate_on", 0);
-  backend->SetResult("GetAndroidSDKVersion", 30);
+class StoredSettingsTest : public SettingsTest {
+ protected:
+  void BeforeBoot() override {
+    engine::Prefs::SetInt("IsSoundEffectMute", 1);
+    engine::Prefs::SetInt("is_vibrate_on", 0);
+  }
+};
+
+TEST_F(StoredSettingsTest, TogglesStartFromTheStoredSettings) {
   Open();
   EXPECT_FALSE(panel->soundToggle->isOn());
   EXPECT_TRUE(panel->musicToggle->isOn());
@@ -65,14 +72,14 @@ TEST_F(SettingsTest, TogglesStartFromTheStoredSettings) {
 
 TEST_F(SettingsTest, OpeningPausesAndClosingResumesAndHides) {
   Open();
-  GameManagerSeam::GamePause();  // paused before it opened: closing resumes anyway
+  gm().GamePause();  // paused before it opened: closing resumes anyway
   ui->Click(std::string(kPanel) + "/SettingBtn");
   EXPECT_TRUE(world().Find(std::string(kPanel) + "/Panel"));
-  EXPECT_TRUE(GameManagerSeam::IsGamePause());
+  EXPECT_TRUE(gm().IsGamePause);
   ui->Click(std::string(kPanel) + "/Panel/Box/Sound");
   EXPECT_TRUE(game::Sound2D::IsSoundEffectMute());
   ui->Click(std::string(kPanel) + "/Panel/Box/Close");
-  EXPECT_FALSE(GameManagerSeam::IsGamePause());
+  EXPECT_FALSE(gm().IsGamePause);
   EXPECT_EQ(world().time().timeScale(), 1.0f);
   tw->StepSeconds(0.4);
   EXPECT_FALSE(world().Find(std::string(kPanel) + "/Panel"));
@@ -92,8 +99,8 @@ TEST_F(SettingsTest, PerformanceRuleByDeviceClassAndScreen) {
   Open();
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.api << " " << c.on << " " << c.hz);
-    backend->SetResult("GetAndroidSDKVersion", c.api);
-    device.SetScreenRefreshRate(c.hz);
+    backend().SetResult("GetAndroidSDKVersion", c.api);
+    harness.device().SetScreenRefreshRate(c.hz);
     game::GameData::Instance().SetPerformanceMode(c.on);
     game::SettingPanel::SetPerformance();
     EXPECT_EQ(world().Service<engine::QualitySettings>().GetQualityLevel(), c.level);
@@ -119,7 +126,7 @@ TEST(DeviceQuality, ByApiLevel) {
 }
 
 TEST_F(SettingsTest, SwitchButtonsShowAndFlipTheirSetting) {
-  engine::Prefs::SetInt("IsBackgroundMute", 1);  // muted from the panel earlier
+  game::Sound2D::SetIsBackgroundMute(true);  // muted from the panel earlier
   game::BtnMusic* music = nullptr;
   game::BtnSound* sound = nullptr;
   game::BtnNotifi* notifi = nullptr;
@@ -176,7 +183,7 @@ TEST_F(SettingsTest, SwitchButtonsShowAndFlipTheirSetting) {
 }
 
 TEST_F(SettingsTest, PageButtonsShowWhenAskedAndOpenTheirPage) {
-  backend->SetResult("IsNeedShowPrivacy", true);
+  backend().SetResult("IsNeedShowPrivacy", true);
   Open();
   ui->Click(std::string(kPanel) + "/SettingBtn");  // the buttons ask when first shown
   engine::SceneObject* box = world().Find(kPanel)->FindChild("Panel/Box");
@@ -185,8 +192,8 @@ TEST_F(SettingsTest, PageButtonsShowWhenAskedAndOpenTheirPage) {
   EXPECT_FALSE(box->FindChild("BtnFeedback")->activeSelf());
   box->FindChild("BtnPrivacy")->GetComponent<engine::Button>()->Press();
   box->FindChild("BtnService")->GetComponent<engine::Button>()->Press();  // within 0.5 s: ignored
-  ASSERT_EQ(backend->CountOf("ShowPrivacy"), 1);
-  EXPECT_EQ(std::get<int>(backend->CallsOf("ShowPrivacy")[0].args[0]), 1);
+  ASSERT_EQ(backend().CountOf("ShowPrivacy"), 1);
+  EXPECT_EQ(std::get<int>(backend().CallsOf("ShowPrivacy")[0].args[0]), 1);
 }
 
 // --- shop rows ---------------------------------------------------------------------------
@@ -233,8 +240,8 @@ class ShopTest : public UiFixture {
       shop->redDotGo = dot;
       s->SetActive(true);
       row = Row(w, &canvas.transform(), type, 0);
-    }, true);
-    backend->SetResult("IsIncentivizedAdAvailableForTag", true);
+    });
+    backend().SetResult("IsIncentivizedAdAvailableForTag", true);
     tw->Step();
   }
   std::string Shown() {
@@ -244,16 +251,16 @@ class ShopTest : public UiFixture {
     return s;
   }
   void WatchAd() {
-    backend->SendCallback("callback_didShowAdWithTag", "FreeRes");
-    backend->SendCallback("callback_didCompleteAdWithTag", "FreeRes");
-    backend->SendCallback("callback_didHideAdWithTag", "FreeRes");
+    backend().SendCallback("callback_didShowAdWithTag", "FreeRes");
+    backend().SendCallback("callback_didCompleteAdWithTag", "FreeRes");
+    backend().SendCallback("callback_didHideAdWithTag", "FreeRes");
     tw->Step(2);
   }
   int Coins() { return game::GameData::Instance().GetResourceByType(R::Coin); }
 };
 
 TEST_F(ShopTest, FreeOncePerPlayDayThenAdvertisementsWithAFiveMinuteWait) {
-  engine::Prefs::SetInt(game::PrefsKeys::PLAY_DAY, 3);
+  gm().playDay = 3;
   Build(game::ResIapType::coin1);  // "ad" row: 200 coins
   EXPECT_EQ(Shown(), "Free");
   EXPECT_TRUE(shop->redDotGo->activeSelf());
@@ -280,7 +287,7 @@ TEST_F(ShopTest, FreeOncePerPlayDayThenAdvertisementsWithAFiveMinuteWait) {
   EXPECT_EQ(Shown(), "Reward");
 
   // A new play day offers the free pack again.
-  engine::Prefs::SetInt(game::PrefsKeys::PLAY_DAY, 4);
+  gm().playDay = 4;
   row->InitRewardBtn();
   EXPECT_EQ(Shown(), "Free");
 }
@@ -310,9 +317,7 @@ TEST_F(ShopTest, ExchangeSpendsCrystalCardsOrSaysTheyAreShort) {
   ui->Click("Common/CanvasTop/Rowdiamond2/Exchange");
   EXPECT_EQ(data.GetResourceByType(R::Card), 0);
   EXPECT_EQ(data.GetResourceByType(R::Diamond), 60);
-  const auto* e = LastEvent("Exchange");
-  ASSERT_NE(e, nullptr);
-  EXPECT_EQ(e->parameters, (game::AnalyticsSink::Parameters{{"productId", "diamond2"}}));
+  EXPECT_EQ(LastParams("Exchange"), "productId,diamond2");
 }
 
 TEST_F(ShopTest, AdvertisementPricedRowsSpendWatchedAdvertisements) {
@@ -325,7 +330,7 @@ TEST_F(ShopTest, AdvertisementPricedRowsSpendWatchedAdvertisements) {
   tw->StepSeconds(0.6);
   ui->Click("Common/CanvasTop/Rowcard1/AdBuy");
   EXPECT_EQ(game::GameData::Instance().GetResourceByType(R::Card), 5);
-  EXPECT_EQ(LastEvent("IAPConsume")->parameters, (game::AnalyticsSink::Parameters{{"productId", "shop_card1"}}));
+  EXPECT_EQ(LastParams("IAPConsume"), "productId,shop_card1");
 }
 
 // --- home button -------------------------------------------------------------------------
@@ -372,29 +377,29 @@ TEST_F(HomeBtnTest, VisibleOnlyInTheModeScenes) {
 
 TEST_F(HomeBtnTest, TheFarmLeavesAtOnceWithoutReport) {
   Build("MergeScene");
-  GameManagerSeam::ChangeGameState(game::GameState::Playing);
+  gm().ChangeGameState(game::GameState::Playing);
+  ForgetSent();
   ui->Click("Common/CanvasTop/HomeBtn");
   EXPECT_FALSE(ui->Exists("Common/CanvasTop/Dialog"));
-  EXPECT_EQ(GameManagerSeam::LastGotoScene(), "Mainbase");
-  EXPECT_EQ(GameManagerSeam::LastLoadingScene(), "LoadingScene");
-  EXPECT_EQ(GameManagerSeam::CurrentState(), game::GameState::Prepare);
-  EXPECT_TRUE(analytics.events().empty());
+  EXPECT_TRUE(game::LoadingScene::Loading());
+  EXPECT_EQ(game::LoadingScene::NextScene(), "Mainbase");
+  EXPECT_EQ(game::GameManager::mGameState(), game::GameState::Prepare);
+  EXPECT_TRUE(Sent().empty());
+  EXPECT_TRUE(tw->StepUntil([this] { return world().scenes().activeSceneName() == "Mainbase"; }, 2000));
 }
 
 TEST_F(HomeBtnTest, GiveUpReportsPerMode) {
-  using P = game::AnalyticsSink::Parameters;
   struct Case {
     const char* scene;
     game::GameType mode;
     const char* event;  // nullptr: the mode's manager reports it
-    P params;
+    const char* params;  // as the bridge gets them, the play stamps last (seconds not compared)
   } cases[] = {
       {"MainStage", game::GameType::MainStage, "mainStageGiveup",
-       P{{"GameType", "MainStage"}, {"stageNo", "12"}, {"partNo", "3"}, {"atkLevel", "1"}, {"hpLevel", "1"}}},
-      {"SurviveStage", game::GameType::SurviveStage, "surviveGiveup",
-       P{{"GameType", "SurviveStage"}, {"stageNo", "4"}, {"atkLevel", "1"}, {"hpLevel", "1"}}},
-      {"Race", game::GameType::Race, "otherGiveup", P{{"GameType", "Race"}}},
-      {"CrazyStageOut", game::GameType::CrazyStage, nullptr, P{}},
+       "GameType,MainStage,stageNo,12,partNo,3,atkLevel,1,hpLevel,1,time,_,day,1"},
+      {"SurviveStage", game::GameType::SurviveStage, "surviveGiveup", "GameType,SurviveStage,stageNo,4,atkLevel,1,hpLevel,1,time,_,day,1"},
+      {"Race", game::GameType::Race, "otherGiveup", "GameType,Race,time,_,day,1"},
+      {"CrazyStageOut", game::GameType::CrazyStage, nullptr, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
@@ -407,24 +412,26 @@ TEST_F(HomeBtnTest, GiveUpReportsPerMode) {
     game::StageGiveUp::Register(static_cast<game::ISurviveStageGiveUp*>(survive));
     game::StageGiveUp::Register(static_cast<game::ICrazyStageGiveUp*>(crazy));
     game::GameData::Instance().CurrentGameType = c.mode;
-    analytics.Clear();
     tw->StepSeconds(0.6);
+    ForgetSent();
     ui->Click("Common/CanvasTop/HomeBtn");
     ASSERT_TRUE(ui->Exists("Common/CanvasTop/Dialog"));
-    EXPECT_TRUE(GameManagerSeam::IsGamePause());
+    EXPECT_TRUE(gm().IsGamePause);
     ui->Click("Common/CanvasTop/Dialog/Box/OK");
+    auto sent = Sent();
     if (c.event) {
-      ASSERT_EQ(analytics.events().size(), 1u);
-      EXPECT_EQ(analytics.events()[0].name, c.event);
-      EXPECT_EQ(analytics.events()[0].parameters, c.params);
+      ASSERT_EQ(sent.size(), 1u);
+      EXPECT_EQ(sent[0].first, c.event);
+      EXPECT_EQ(std::regex_replace(sent[0].second, std::regex(",time,[0-9]+,"), ",time,_,"), c.params);
     } else {
-      EXPECT_TRUE(analytics.events().empty());
+      EXPECT_TRUE(sent.empty());
       EXPECT_EQ(crazy->fails, 1);
     }
     EXPECT_EQ(survive->ended, c.mode == game::GameType::SurviveStage);
     EXPECT_EQ(game::GameData::Instance().CurrentGameType, game::GameType::None);
-    EXPECT_EQ(GameManagerSeam::LastGotoScene(), "Mainbase");
-    EXPECT_FALSE(GameManagerSeam::IsGamePause());
+    EXPECT_EQ(game::LoadingScene::NextScene(), "Mainbase");
+    EXPECT_FALSE(gm().IsGamePause);
+    EXPECT_TRUE(tw->StepUntil([] { return !game::LoadingScene::Loading(); }, 2000));
   }
 }
 
@@ -434,9 +441,9 @@ TEST_F(HomeBtnTest, CancellingKeepsTheRun) {
   ui->Click("Common/CanvasTop/HomeBtn");
   ui->Click("Common/CanvasTop/Dialog/Box/Close");
   EXPECT_EQ(game::GameData::Instance().CurrentGameType, game::GameType::Race);
-  EXPECT_FALSE(GameManagerSeam::IsGamePause());
-  EXPECT_TRUE(GameManagerSeam::LastGotoScene().empty());
-  EXPECT_TRUE(analytics.events().empty());
+  EXPECT_FALSE(gm().IsGamePause);
+  EXPECT_FALSE(game::LoadingScene::Loading());
+  EXPECT_EQ(EventCount("otherGiveup"), 0);
 }
 
 // --- testers' button and small components ------------------------------------------------

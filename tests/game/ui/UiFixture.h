@@ -1,7 +1,9 @@
 #pragma once
-// A headless world for the interface: the shipped content (prefabs, tables), an in-memory
-// store, a fake device whose trusted clock the test sets, a scene with the top canvas and the
-// event bus, and helpers to build widgets and count what the buttons play.
+// A headless run of the game for the interface: a fresh install (GameHarness: in-memory
+// store, fake device, recording phone side), booted in a scene of its own so that the
+// application object and the game manager exist, then a scene per test with the top canvas
+// and the event bus; helpers to build widgets, set the trusted clock, read the analytics
+// sent through the bridge and count what the buttons play.
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/DateTime.h"
@@ -10,68 +12,57 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
-#include "game/data/AnalyticsSink.h"
-#include "game/data/ConfigManager.h"
 #include "game/data/GameData.h"
-#include "game/data/GameDataLinks.h"
-#include "game/data/TemplateLanguage.h"
 #include "game/framework/DateUtils.h"
 #include "game/framework/EventManager.h"
-#include "game/framework/RecordingPlatformBackend.h"
+#include "game/framework/GameApplication.h"
+#include "game/framework/GameManager.h"
 #include "game/framework/Sound2D.h"
-#include "game/framework/ZPApplicationAndroidImp.h"
-#include "tests/support/FakeDevice.h"
+#include "tests/support/GameHarness.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/UiDriver.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace ui_test {
 
 class UiFixture : public ::testing::Test {
  protected:
-  std::unique_ptr<engine::PrefsStore> store = engine::PrefsStore::InMemory();
-  testing_support::FakeDevice device;
-  game::AnalyticsSink analytics;
-  std::shared_ptr<game::RecordingPlatformBackend> backend = std::make_shared<game::RecordingPlatformBackend>();
+  testing_support::GameHarness harness;
   std::unique_ptr<testing_support::TestWorld> tw;
   std::unique_ptr<testing_support::UiDriver> ui;
 
+  // Stored values the boot should find.
+  virtual void BeforeBoot() {}
+
   void SetUp() override {
-    engine::Prefs::SetStore(store.get());
-    Reset();
-    game::AnalyticsSink::SetCurrent(&analytics);
-    tw = std::make_unique<testing_support::TestWorld>();
+    harness.device().SetLocalNow(2024, 5, 1, 10, 0);
+    BeforeBoot();
+    tw = harness.NewRun();
     ui = std::make_unique<testing_support::UiDriver>(*tw);
+    tw->LoadScene("Boot", [](engine::World& w, engine::Scene&) { w.CreateObject("App")->AddComponent<game::GameApplication>(); });
+    tw->Step();
     SetTrustedNow(At(2024, 5, 1, 10, 0));
+    sentBefore_ = harness.AnalyticsSent().size();
   }
   void TearDown() override {
     ui.reset();
     tw.reset();
-    Reset();
-    game::AnalyticsSink::SetCurrent(nullptr);
-    engine::Prefs::SetStore(nullptr);
-  }
-  static void Reset() {
-    game::GameData::ResetInstance();
-    game::GameDataLinks::Reset();
-    game::ConfigManager::Reset();
-    game::TemplateLanguage::Set("english");
   }
 
   engine::World& world() { return tw->world(); }
+  game::GameManager& gm() { return *game::GameManager::Instance(); }
+  game::RecordingPlatformBackend& backend() { return *harness.backend(); }
 
   // A scene with "Common/CanvasTop" (a full-screen overlay canvas) and the event bus; `extra`
-  // adds to it. The application object (on the recording phone side) comes first when asked.
-  void LoadScene(const std::string& name, std::function<void(engine::World&, engine::SceneObject& canvas)> extra = {},
-                 bool withApp = false) {
-    if (withApp) {
-      game::ZPApplicationAndroidImp::SetBackend(world(), backend);
-      world().CreateObject("Application")->AddComponent<game::ZPApplicationAndroidImp>();
-    }
+  // adds to it.
+  void LoadScene(const std::string& name, std::function<void(engine::World&, engine::SceneObject& canvas)> extra = {}) {
     tw->LoadScene(name, [extra](engine::World& w, engine::Scene&) {
       w.CreateObject("EventManager")->AddComponent<game::EventManager>();
       engine::SceneObject* common = w.CreateObject("Common");
@@ -104,24 +95,38 @@ class UiFixture : public ::testing::Test {
 
   static int64_t At(int y, int mo, int d, int h, int mi, int s = 0) { return *engine::DateTime::Ticks(y, mo, d, h, mi, s); }
   void SetTrustedNow(int64_t ticks) {
-    game::DateUtils::oldStartupTime = ticks - device.UptimeMilliseconds() * engine::DateTime::kTicksPerMillisecond;
+    game::DateUtils::oldStartupTime = ticks - harness.device().UptimeMilliseconds() * engine::DateTime::kTicksPerMillisecond;
   }
-  // Moves the trusted clock (the uptime) by `seconds` without stepping frames.
-  void AdvanceTrusted(double seconds) { device.AdvanceSeconds(seconds); }
+  // Moves the trusted clock (the device's uptime) by `seconds` without stepping frames.
+  void AdvanceTrusted(double seconds) { harness.device().AdvanceSeconds(seconds); }
 
-  const game::AnalyticsSink::Event* LastEvent(const std::string& name) const {
-    for (auto it = analytics.events().rbegin(); it != analytics.events().rend(); ++it)
-      if (it->name == name) return &*it;
-    return nullptr;
+  // (event, parameters as the bridge's pair text) sent since the test's scene was set up.
+  std::vector<std::pair<std::string, std::string>> Sent() const {
+    auto all = harness.AnalyticsSent();
+    return {all.begin() + static_cast<std::ptrdiff_t>(std::min(sentBefore_, all.size())), all.end()};
   }
+  void ForgetSent() { sentBefore_ = harness.AnalyticsSent().size(); }
   int EventCount(const std::string& name) const {
     int n = 0;
-    for (const auto& e : analytics.events()) n += e.name == name;
+    for (const auto& e : Sent()) n += e.first == name;
     return n;
+  }
+  // The pair text of the last `name` event ("" when none), without the play stamps.
+  std::string LastParams(const std::string& name) const {
+    auto sent = Sent();
+    for (auto it = sent.rbegin(); it != sent.rend(); ++it)
+      if (it->first == name) {
+        std::string p = it->second;
+        if (auto at = p.find(",time,"); at != std::string::npos) p.erase(at);
+        else if (p.rfind("time,", 0) == 0) p.clear();
+        return p;
+      }
+    return "";
   }
 
  private:
   int probes_ = 0;
+  size_t sentBefore_ = 0;
 };
 
 }  // namespace ui_test
