@@ -127,12 +127,13 @@ TEST_F(BusFixture, ANewSceneStartsWithAnEmptyTable) {
   Listener* a = Make("A");
   EventManager::StartListening(EventNames::EVENT_BOSS_ACTIVE, a->Void());
   ASSERT_EQ(EventManager::ListenerCount(EventNames::EVENT_BOSS_ACTIVE), 1);
-  EventManager* old = EventManager::instance();
+  // Compare identities, not addresses: the new bus may reuse the old one's memory.
+  uint64_t oldId = EventManager::instance()->instanceId();
 
   w.LoadScene("Next", WithBus);
   EventManager* bus = EventManager::instance();
   ASSERT_NE(bus, nullptr);
-  EXPECT_NE(bus, old);
+  EXPECT_NE(bus->instanceId(), oldId);
   EXPECT_EQ(EventManager::ListenerCount(EventNames::EVENT_BOSS_ACTIVE), 0);
   EventManager::TriggerEvent(EventNames::EVENT_BOSS_ACTIVE);
   EXPECT_TRUE(log.empty());
