@@ -3,6 +3,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Resources.h"
 #include "engine/tween/Tween.h"
+#include "game/framework/AdTimePause.h"
 #include "game/framework/WorldStatics.h"
 #include "game/framework/ZPUtils.h"
 
@@ -44,6 +45,7 @@ bool QuindleUtils::CanClick(const std::string& key, float t) {
 void QuindleUtils::TimeScale(float scale) {
   engine::World* world = engine::World::Current();
   if (!world) return;
+  if (AdTimePause::Defer(scale, 0.02f * scale)) return;
   world->time().SetTimeScale(scale);
   world->time().SetFixedDeltaTime(0.02f * scale);
 }
