@@ -27,6 +27,8 @@ void UseTemporaryDataDirectory() {
   if (!engine::AppPaths::IsSet() || engine::AppPaths::DataDirectory() == engine::AppPaths::DefaultDataDirectory())
     engine::AppPaths::SetDataDirectory(dir);
 }
+// Before any test runs, including those that never build a world.
+const bool kTemporaryDataDirectory = (UseTemporaryDataDirectory(), true);
 }  // namespace
 
 TestWorld::TestWorld(TestWorldOptions options) : frameSeconds_(options.frameSeconds) {
