@@ -43,10 +43,6 @@ void GameApplication::Awake() {
   ApplicationSlot& slot = WorldStatics::For<ApplicationSlot>(world());
   slot.instance = this;
   slot.assigned = true;
-  // Analytics sent during the start-up (the game manager's first events) reach the bridge.
-  AnalyticsSink::SetCurrent(&analytics_);
-  analyticsInstalled_ = true;
-
   ZPApplicationImp::Awake();
 
   world().time().SetTargetFrameRate(60);
@@ -64,12 +60,6 @@ void GameApplication::Awake() {
 void GameApplication::Start() {
   ZPApplicationImp::Start();
   StartSequence(DelayStartGame());
-}
-
-void GameApplication::OnDestroy() {
-  if (analyticsInstalled_ && &AnalyticsSink::Current() == &analytics_) AnalyticsSink::SetCurrent(nullptr);
-  analyticsInstalled_ = false;
-  ZPApplicationImp::OnDestroy();
 }
 
 engine::Co GameApplication::DelayStartGame() {
