@@ -31,8 +31,8 @@ GameApplication* GameApplication::Instance() {
   if (!world) return nullptr;
   ApplicationSlot& slot = WorldStatics::For<ApplicationSlot>(*world);
   if (GameApplication* live = slot.instance.Get()) return live;
-  // Gone, or the run is shutting down: never make a second one.
-  if (slot.assigned || world->isQuitting()) return nullptr;
+  // Gone (the run is shutting down): never make a second one.
+  if (slot.assigned) return nullptr;
   engine::SceneObject* go = world->CreateObject("GameApplication");
   return go->AddComponent<GameApplication>();
 }
