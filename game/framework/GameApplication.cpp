@@ -31,8 +31,8 @@ GameApplication* GameApplication::Instance() {
   if (!world) return nullptr;
   ApplicationSlot& slot = WorldStatics::For<ApplicationSlot>(*world);
   if (GameApplication* live = slot.instance.Get()) return live;
-  // Gone (the run is shutting down): never make a second one.
-  if (slot.assigned) return nullptr;
+  // Gone, or the run is shutting down: never make a second one.
+  if (slot.assigned || world->isQuitting()) return nullptr;
   engine::SceneObject* go = world->CreateObject("GameApplication");
   return go->AddComponent<GameApplication>();
 }
@@ -47,7 +47,7 @@ void GameApplication::Awake() {
 
   world().time().SetTargetFrameRate(60);
   Sound2DKey2AudioProxy::Install();
-  // The scene's camera carries the listener; the one the 2D sound player brought is extra.
+  // The scenes' cameras carry the listener; the one the 2D sound player brought is extra.
   if (auto* listener = GetComponent<engine::AudioListener>()) world().Destroy(listener);
   Haptics::SetEnabled(CanTapticImpact());
   if (!keepEngineLog) engine::Log::SetEnabled(false);
