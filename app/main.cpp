@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/WindowHost.h"
 #include "game/framework/AdManager.h"
+#include "game/framework/GameApplication.h"
 #include "game/framework/ZPApplication.h"
 #include "game/framework/ZPApplicationImp.h"
 
@@ -55,6 +56,8 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   CLI11_PARSE(app, argc, argv);
 
+  // The game switches the log off at start-up unless the developer asked for it.
+  game::GameApplication::KeepEngineLog(app.count("--log") > 0);
   if (logLevel == "off") engine::Log::SetConsole(false);
   else engine::Log::SetConsoleLevel(logLevel == "info" ? engine::LogLevel::Info
                                     : logLevel == "error" ? engine::LogLevel::Error

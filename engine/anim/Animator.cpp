@@ -38,8 +38,10 @@ void Animator::OnDisable() {
 }
 
 bool Animator::SetController(std::string_view path) {
-  controller = std::string(path);
-  auto c = world().Service<AnimatorSystem>().Load(path);
+  // `path` may view `controller` itself (Awake passes it), so copy before assigning.
+  std::string owned(path);
+  controller = std::move(owned);
+  auto c = world().Service<AnimatorSystem>().Load(controller);
   if (!c) {
     Log::ErrorOnce("animator-missing:" + controller, fmt::format("animator: controller '{}' cannot be used", controller));
     ctrl_.reset();

@@ -98,6 +98,10 @@ void Resources::ClearCache() {
   json_.clear();
 }
 
+int Resources::UnloadUnusedAssets() {
+  return static_cast<int>(std::erase_if(json_, [](const auto& entry) { return entry.second.use_count() == 1; }));
+}
+
 std::vector<std::string> Resources::List(std::string_view folder, std::string_view ext) const {
   std::vector<std::string> out;
   if (!folder.empty() && !IsSafePath(folder)) return out;

@@ -30,6 +30,9 @@ class Resources {
   void AddText(std::string path, std::string text);
   void RemoveText(std::string_view path);
   void ClearCache();
+  // Drops the cached JSON that nothing outside the cache holds any more (texts stay: their
+  // readers may keep pointers to them). Answers how many were dropped.
+  int UnloadUnusedAssets();
 
   // Resource paths (without extension) of the files under `folder` with extension `ext`
   // (e.g. List("Prefabs", ".json")), sorted.

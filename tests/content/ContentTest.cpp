@@ -1,6 +1,7 @@
 // Every scene and prefab under content/ loads without a single error.
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
+#include "tests/support/GameHarness.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,10 @@ TEST(Content, EverySceneLoadsCleanly) {
   for (const auto& path : scenes) {
     std::string name = path.substr(std::string("Scenes/").size());
     SCOPED_TRACE(path);
-    TestWorld w;
+    // The boot scene starts the game: keep it away from the real save and the network.
+    testing_support::GameHarness game;
+    auto run = game.NewRun();
+    TestWorld& w = *run;
     w.LoadScene(name);
     w.Step(2);
     EXPECT_TRUE(w->resources().errors().empty()) << Joined(w->resources().errors());

@@ -1,0 +1,77 @@
+// The main road, headless and end to end from the boot scene, as a player meets it. Each
+// stretch of the road continues from where the one before it left the game.
+#include "engine/core/World.h"
+#include "game/data/GameData.h"
+#include "game/data/PrefsKeys.h"
+#include "game/framework/GameManager.h"
+#include "game/framework/LoadingScene.h"
+#include "tests/support/GameHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+using testing_support::GameHarness;
+using testing_support::TestWorld;
+
+namespace {
+
+using Events = std::vector<std::pair<std::string, std::string>>;
+
+// One launch of the game: boots from "Application" and runs `seconds` at 60 frames a second.
+struct Launch {
+  std::unique_ptr<TestWorld> world;
+  std::vector<std::string> scenesEntered;
+
+  Launch(GameHarness& game, double seconds) : world(game.NewRun()) {
+    (*world)->scenes().sceneLoaded.push_back(
+        [this](engine::Scene& s, engine::LoadSceneMode) { scenesEntered.push_back(s.name()); });
+    world->LoadScene("Application");
+    world->StepSeconds(seconds);
+  }
+  std::string activeScene() { return (*world)->scenes().activeSceneName(); }
+};
+
+TEST(MainRoad, BootFromAFreshInstallToTheTutorialThenRestart) {
+  GameHarness game;
+  game.device().SetLocalNow(2024, 5, 17, 20, 30);
+
+  {
+    Launch first(game, 10.5);
+    EXPECT_EQ(first.scenesEntered,
+              (std::vector<std::string>{"Application", "LoadingScene", "LoadingBlankScene", "LearningScene"}));
+    EXPECT_EQ(first.activeScene(), "LearningScene");
+    EXPECT_FALSE(game::LoadingScene::Loading());
+    // The loading screen has removed itself; the application and the manager stay.
+    EXPECT_EQ((*first.world)->Find("LoadingScreen"), nullptr);
+    EXPECT_NE((*first.world)->Find("__zpapplication__"), nullptr);
+    EXPECT_NE((*first.world)->Find("(singleton) GameManager"), nullptr);
+    EXPECT_NE((*first.world)->Find("Common/CanvasTop"), nullptr);
+    EXPECT_EQ(game.AnalyticsSent(),
+              (Events{{"Install", "time,0,day,0"}, {"Active", "time,0,day,1"}, {"SessionStart", "time,0,day,1"}}));
+    EXPECT_EQ(game::GameManager::Instance()->GetGamePlayTime(), 10);
+  }
+
+  game.device().AdvanceSeconds(3600);
+  {
+    Launch second(game, 10.5);
+    EXPECT_EQ(second.activeScene(), "LearningScene");
+    EXPECT_EQ(game.AnalyticsSent(), (Events{{"SessionStart", "time,10,day,1"}}));
+    EXPECT_EQ(game.store().GetInt("2024-05-17"), 2);
+    EXPECT_EQ(game.store().GetInt(game::PrefsKeys::PLAY_DAY), 1);
+  }
+
+  // The tutorial's last step sets the flag; the next launch goes to the hub.
+  game.store().SetInt(game::PrefsKeys::Process_FinishLearning, 1);
+  {
+    Launch third(game, 10);
+    EXPECT_EQ(third.scenesEntered,
+              (std::vector<std::string>{"Application", "LoadingScene", "LoadingBlankScene", "Mainbase"}));
+    EXPECT_EQ(third.activeScene(), "Mainbase");
+    EXPECT_EQ(game.store().GetInt("2024-05-17"), 3);
+  }
+}
+
+}  // namespace
