@@ -5,13 +5,26 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/WindowHost.h"
+#include "game/framework/AdManager.h"
 #include "game/framework/GameApplication.h"
+#include "game/framework/ZPApplication.h"
+#include "game/framework/ZPApplicationImp.h"
 
 #include <CLI/CLI.hpp>
 
 #include <cmath>
 #include <cstdio>
 #include <string>
+
+// Developer check of the desktop phone side: asks for a rewarded advertisement once the first
+// scene is up (the application object is made when the scene has none).
+static void RequestRewardedAd(engine::World& world) {
+  if (!game::ZPApplication::Find()) world.CreateObject("Application")->AddComponent<game::ZPApplicationImp>();
+  game::AdManager::Instance()->ShowIncentivizedAd("FreeRes", [](bool) {
+    std::printf("rewarded advertisement: completed\n");
+    std::fflush(stdout);
+  });
+}
 
 int main(int argc, char** argv) {
   CLI::App app{"Gooler: a slime hero that swallows enemies and fights on inside them."};
@@ -36,6 +49,8 @@ int main(int argc, char** argv) {
   app.add_option("--screenshot", screenshot, "Write a PNG of the frame at --at seconds and exit (needs a display)");
   app.add_option("--at", screenshotAt, "Seconds of game time before the screenshot")->capture_default_str();
   app.add_option("--input", inputFile, "Replay input commands from a script file");
+  bool rewardedAd = false;
+  app.add_flag("--rewarded-ad", rewardedAd, "Developer check: show a simulated rewarded advertisement at start");
   app.add_option("--log", logLevel, "Console log level: info, warning, error, off")
       ->check(CLI::IsMember({"info", "warning", "error", "off"}))
       ->capture_default_str();
@@ -88,12 +103,14 @@ int main(int argc, char** argv) {
       return 2;
     }
     world.scenes().LoadScene(scene);
+    if (rewardedAd) RequestRewardedAd(world);
     int code = host->Run(world);
     std::printf("frames: %llu\n", static_cast<unsigned long long>(world.time().frameCount()));
     return code;
   }
 
   world.scenes().LoadScene(scene);
+  if (rewardedAd) RequestRewardedAd(world);
 
   const double frame = 1.0 / 60.0;
   long total = frames >= 0 ? frames : seconds >= 0 ? std::lround(seconds / frame) : 600;

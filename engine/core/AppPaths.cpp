@@ -19,6 +19,8 @@ std::string AppPaths::DefaultDataDirectory() {
   return "gooler-data";
 }
 
+bool AppPaths::IsSet() { return !Dir().empty(); }
+
 const std::string& AppPaths::DataDirectory() {
   if (Dir().empty()) SetDataDirectory(DefaultDataDirectory());
   return Dir();

@@ -11,6 +11,8 @@ class AppPaths {
   // Creates the folder if needed.
   static void SetDataDirectory(std::string dir);
   static std::string DefaultDataDirectory();
+  // Whether a folder has been chosen yet (DataDirectory() picks the default on first use).
+  static bool IsSet();
 };
 
 }  // namespace engine

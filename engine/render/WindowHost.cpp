@@ -166,6 +166,9 @@ void WindowHost::Impl::Events(World& world) {
       case SDL_QUIT: quit = true; break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSize(&world);
+        // The game counts a new play day when it comes back after midnight.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) world.SetApplicationFocus(true);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) world.SetApplicationFocus(false);
         break;
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_ESCAPE) quit = true;

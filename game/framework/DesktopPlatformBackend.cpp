@@ -2,6 +2,7 @@
 
 #include "engine/core/AppPaths.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/platform/DateTime.h"
 #include "engine/platform/Device.h"
 
@@ -119,7 +120,7 @@ void DesktopPlatformBackend::StartAd(const char* kind, bool rewarded, const std:
     return;
   }
   ad_ = Ad{true, rewarded, tag, settings_.adSeconds};
-  overlay_.Show(kind, tag, ad_.left);
+  overlay_.Show(engine::World::Current(), kind, tag, ad_.left);
   SendCallback("callback_didShowAdWithTag", tag);
 }
 

@@ -31,8 +31,8 @@ GameApplication* GameApplication::Instance() {
   if (!world) return nullptr;
   ApplicationSlot& slot = WorldStatics::For<ApplicationSlot>(*world);
   if (GameApplication* live = slot.instance.Get()) return live;
-  // Gone (the run is shutting down): never make a second one.
-  if (slot.assigned) return nullptr;
+  // Gone, or the run is shutting down: never make a second one.
+  if (slot.assigned || world->isQuitting()) return nullptr;
   engine::SceneObject* go = world->CreateObject("GameApplication");
   return go->AddComponent<GameApplication>();
 }
@@ -43,15 +43,11 @@ void GameApplication::Awake() {
   ApplicationSlot& slot = WorldStatics::For<ApplicationSlot>(world());
   slot.instance = this;
   slot.assigned = true;
-  // Analytics sent during the start-up (the game manager's first events) reach the bridge.
-  AnalyticsSink::SetCurrent(&analytics_);
-  analyticsInstalled_ = true;
-
   ZPApplicationImp::Awake();
 
   world().time().SetTargetFrameRate(60);
   Sound2DKey2AudioProxy::Install();
-  // The scene's camera carries the listener; the one the 2D sound player brought is extra.
+  // The scenes' cameras carry the listener; the one the 2D sound player brought is extra.
   if (auto* listener = GetComponent<engine::AudioListener>()) world().Destroy(listener);
   Haptics::SetEnabled(CanTapticImpact());
   if (!keepEngineLog) engine::Log::SetEnabled(false);
@@ -64,12 +60,6 @@ void GameApplication::Awake() {
 void GameApplication::Start() {
   ZPApplicationImp::Start();
   StartSequence(DelayStartGame());
-}
-
-void GameApplication::OnDestroy() {
-  if (analyticsInstalled_ && &AnalyticsSink::Current() == &analytics_) AnalyticsSink::SetCurrent(nullptr);
-  analyticsInstalled_ = false;
-  ZPApplicationImp::OnDestroy();
 }
 
 engine::Co GameApplication::DelayStartGame() {

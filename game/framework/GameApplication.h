@@ -5,7 +5,6 @@
 // second, sound hooks, vibration, log off, login, multi-touch, the game manager); its start
 // step opens the first real scene through the loading screen.
 #include "engine/core/Sequence.h"
-#include "game/framework/AnalyticsForwarder.h"
 #include "game/framework/ZPApplicationImp.h"
 
 namespace game {
@@ -23,15 +22,10 @@ class GameApplication : public ZPApplicationImp {
 
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
   // Waits until the bridge is initialised, then, in the boot scene only, changes to
   // "Mainbase" (tutorial finished) or "LearningScene" through "LoadingScene".
   engine::Co DelayStartGame();
-
- private:
-  AnalyticsForwarder analytics_;
-  bool analyticsInstalled_ = false;
 };
 
 }  // namespace game

@@ -1,10 +1,38 @@
 #include "tests/support/TestWorld.h"
 
+#include "engine/core/AppPaths.h"
+
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
 
 namespace testing_support {
 
+namespace {
+// Tests never write into the player's data folder: every test process gets a fresh folder of
+// its own, removed when the process ends.
+void UseTemporaryDataDirectory() {
+  static const std::string dir = [] {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "gooler-test-XXXXXX").string();
+    std::string d = mkdtemp(tmpl.data()) ? tmpl : std::string("gooler-test-data");
+    static const std::string keep = d;
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(keep, ec);
+    });
+    return d;
+  }();
+  if (!engine::AppPaths::IsSet() || engine::AppPaths::DataDirectory() == engine::AppPaths::DefaultDataDirectory())
+    engine::AppPaths::SetDataDirectory(dir);
+}
+// Before any test runs, including those that never build a world.
+const bool kTemporaryDataDirectory = (UseTemporaryDataDirectory(), true);
+}  // namespace
+
 TestWorld::TestWorld(TestWorldOptions options) : frameSeconds_(options.frameSeconds) {
+  UseTemporaryDataDirectory();
   engine::Log::SetConsole(!options.quietConsole);
   engine::WorldOptions wo;
   wo.contentDir = options.contentDir;

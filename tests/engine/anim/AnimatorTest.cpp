@@ -289,4 +289,21 @@ TEST(AnimatorTransitions, LoopingExitTimeWaitsForTheNextLoopWhenConditionsComeLa
   EXPECT_TRUE(a->IsInState("Done"));
 }
 
+// Awake hands the component's own "controller" text to SetController, which assigns it.
+TEST(Animator, AControllerNamedInSceneDataLoadsWhenTheObjectWakes) {
+  TestWorld w;
+  w->resources().AddText("Animators/Test/Loop", kLoopClip);
+  w.LoadScene("Scene", [](engine::World& world, engine::Scene&) {
+    engine::SceneObject* o = world.CreateObjectInactive("Animated");
+    o->AddComponent<Animator>()->controller = "Animators/Test/Loop";
+    o->SetActive(true);
+  });
+  auto* a = w->FindObjectOfType<Animator>();
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(a->controllerData(), nullptr);
+  EXPECT_EQ(a->controllerData()->path, "Animators/Test/Loop");
+  EXPECT_EQ(a->controller, "Animators/Test/Loop");
+  EXPECT_EQ(a->currentStateName(), "Loop");
+}
+
 }  // namespace

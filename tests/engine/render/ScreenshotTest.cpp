@@ -1,5 +1,7 @@
 // Runs the game under a virtual X display and checks what the renderer drew. Skipped where
 // xvfb-run is not installed.
+#include "engine/core/AppPaths.h"
+
 #include <stb/stb_image.h>
 
 #include <gtest/gtest.h>
@@ -46,7 +48,7 @@ TEST(Screenshot, DemoSceneShowsColouredShapesAndItsLabel) {
   fs::remove(out);
   // SDL's system libraries keep a few allocations to the end; they are not ours.
   std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a '" + exe.string() + "' --scene RenderDemo --screenshot '" +
-                    out.string() + "' --at 1 --log error > /dev/null 2>&1";
+                    out.string() + "' --at 1 --log error --data-dir '" + engine::AppPaths::DataDirectory() + "' > /dev/null 2>&1";
   int rc = std::system(cmd.c_str());
   ASSERT_EQ(rc, 0) << cmd;
   int w = 0, h = 0, n = 0;

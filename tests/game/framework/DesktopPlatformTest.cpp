@@ -3,6 +3,9 @@
 #include "game/framework/AdManager.h"
 #include "game/framework/DesktopPlatformBackend.h"
 
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+
 #include <nlohmann/json.hpp>
 
 #include <fstream>
@@ -85,14 +88,22 @@ TEST_F(Desktop, RewardedAdvertisementCountsDownOnScreenThenRewards) {
   AdManager::Instance()->ShowIncentivizedAd("FreeRes", [&](bool v) { answers.push_back(v); });
   tw->Step();
   EXPECT_TRUE(desktop->overlay().visible());
-  EXPECT_EQ(desktop->overlay().title(), "Advertisement");
+  engine::SceneObject* overlay = world().Find("AdvertisementOverlay");
+  ASSERT_NE(overlay, nullptr);
+  ASSERT_NE(overlay->GetComponent<engine::Canvas>(), nullptr);
+  EXPECT_EQ(overlay->FindChild("Card/Title")->GetComponent<engine::Text>()->text, "Advertisement");
+  engine::Text* count = overlay->FindChild("Card/Count")->GetComponent<engine::Text>();
+  EXPECT_EQ(count->text, "3");
   EXPECT_FLOAT_EQ(world().time().timeScale(), 0) << "the game waits behind the advertisement";
   tw->StepSeconds(2);
   EXPECT_TRUE(answers.empty());
   EXPECT_EQ(desktop->overlay().shownSeconds(), 1);
+  EXPECT_EQ(count->text, "1");
   tw->StepSeconds(1.1);
   EXPECT_EQ(answers, std::vector<bool>{true});
   EXPECT_FALSE(desktop->overlay().visible());
+  tw->Step();
+  EXPECT_EQ(world().Find("AdvertisementOverlay"), nullptr);
   EXPECT_FLOAT_EQ(world().time().timeScale(), 1);
   EXPECT_TRUE(tw->log().Contains("Advertisement: 3 s"));
   EXPECT_EQ(AdManager::Instance()->GetUnusedRewardAdCount(), 1);

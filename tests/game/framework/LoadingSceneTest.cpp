@@ -5,13 +5,17 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/framework/GameApplication.h"
 #include "game/framework/GameManager.h"
 #include "game/framework/LoadingSceneSlime.h"
+#include "game/framework/LoadingZombieRandom.h"
 #include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -224,6 +228,33 @@ TEST(LoadingScreen, MissingAnimationEventsAreTakenAsArrivedAfterFiveSeconds) {
   LoadingScene::GotoScene("Other", "LoadingScene");
   c.run->StepSeconds(3);
   EXPECT_EQ(c.world().scenes().activeSceneName(), "Other");
+}
+
+TEST(LoadingZombie, WalksLeftFromItsStartAgainAndAgain) {
+  Changes c;
+  engine::SceneObject* canvas = c.world().CreateObject("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  engine::SceneObject* zombie = c.world().CreateObjectInactive("Zombie", &canvas->transform());
+  auto* rect = zombie->AddComponent<engine::RectTransform>();
+  rect->SetAnchoredPosition({450, -160});
+  zombie->AddComponent<game::LoadingZombieRandom>();
+  zombie->SetActive(true);
+
+  float lowest = 450;
+  int restarts = 0;
+  float previous = 450;
+  for (int i = 0; i < 60 * 20; ++i) {
+    c.run->Step();
+    const engine::Vec2 p = rect->anchoredPosition();
+    EXPECT_FLOAT_EQ(p.y, -160);
+    ASSERT_LE(p.x, 450.01f);
+    ASSERT_GE(p.x, -1500.01f);
+    lowest = std::min(lowest, p.x);
+    if (p.x > previous + 1) ++restarts;
+    previous = p.x;
+  }
+  EXPECT_LE(lowest, -990);  // reached a goal between -1500 and -1000 before starting over
+  EXPECT_GE(restarts, 2);   // at most 8 s a walk
 }
 
 }  // namespace
