@@ -1,8 +1,8 @@
 #include "game/ui/HomePanel.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "game/framework/GameManager.h"
+#include "game/framework/ZPAnalyticsCustom.h"
 
 namespace game {
 
@@ -14,8 +14,7 @@ void HomePanel::OnGameStateChange(GameState state) {
 
 void HomePanel::OnGameStart() {
   object().SetActive(false);
-  // The level-start analytics hook sends nothing; the log keeps the moment.
-  if (GameManager* gm = GameManager::Instance()) engine::Log::Info("LevelStarted:{}", gm->GetCurrentStageLevel());
+  if (GameManager* gm = GameManager::Instance()) ZPAnalyticsCustom::LevelStarted(gm->GetCurrentStageLevel());
 }
 
 }  // namespace game

@@ -45,11 +45,8 @@ TEST_F(PanelsTest, EveryPanelHearsEachRealChangeOnceInactiveOnesToo) {
   EXPECT_EQ(active->seen, expected);
   EXPECT_EQ(hidden->seen, expected);
   EXPECT_FALSE(hidden->object().activeSelf());
-  // The home panel hid itself once and logged one level start.
+  // The home panel hid itself on Playing (its level-start hook sends nothing).
   EXPECT_FALSE(home->object().activeSelf());
-  int starts = 0;
-  for (const auto& l : tw->log().lines()) starts += l.text.find("LevelStarted:1") != std::string::npos;
-  EXPECT_EQ(starts, 1);
 }
 
 TEST_F(PanelsTest, AfterASceneChangeOnlyTheNewScenesPanelsHear) {
