@@ -122,6 +122,7 @@ void IapResBtn::InitRewardBtn() {
 }
 
 void IapResBtn::RefreshWaitTime() {
+  lastFinishTime = DateUtils::GetTimeByKey(PrefsKeys::LastFreeResTime);
   leftWaitTime = needWaitTime - DateUtils::GetTimeDiff(lastFinishTime, DateUtils::GetDateTimeNowCheckCheat());
   if (leftWaitTime > 0) {
     const int whole = static_cast<int>(leftWaitTime);
@@ -150,16 +151,29 @@ void IapResBtn::Grant() {
 
 void IapResBtn::OnFreeClick() {
   if (!QuindleUtils::CanClick("free", 0.5f) || !_resTemplate) return;
+  // The day's free pack is one for all rows: another row may have taken it since this one
+  // last refreshed.
+  if (CountKeyValue() > 0) {
+    InitRewardBtn();
+    return;
+  }
   Grant();
-  // Re-read first: another row may have taken a pack since this one refreshed.
   StoreCount(CountKeyValue() + 1);
-  InitRewardBtn();
+  RefreshAllRows();
   if (IapShopBtn* shop = world().FindObjectOfType<IapShopBtn>()) shop->CheckRedDot();
   GameData::SendAnalyticsEvent(std::string(AnalyticsEvents::DayFreeDiamond));
 }
 
+void IapResBtn::RefreshAllRows() {
+  for (IapResBtn* row : world().FindObjectsOfType<IapResBtn>())
+    if (row->_resTemplate && row->_resTemplate->buyType == "ad") row->InitRewardBtn();
+}
+
 void IapResBtn::OnRewardClick() {
   if (!QuindleUtils::CanClick("reward", 0.5f) || !_resTemplate) return;
+  // Another row's advertisement pack may have started the shared wait meanwhile.
+  InitRewardBtn();
+  if (!rewardBtnGo || !rewardBtnGo->activeSelf()) return;
   AdManager* ads = AdManager::Instance();
   if (!ads) return;
   engine::Ref<IapResBtn> self(this);
@@ -169,7 +183,7 @@ void IapResBtn::OnRewardClick() {
     row->Grant();
     DateUtils::SaveTimeNow(PrefsKeys::LastFreeResTime);
     StoreCount(CountKeyValue() + 1);
-    row->InitRewardBtn();
+    row->RefreshAllRows();
   });
 }
 

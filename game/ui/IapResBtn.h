@@ -54,6 +54,8 @@ class IapResBtn : public engine::Component {
 
  private:
   void Grant();
+  // Every "ad" row of the scene reads the shared counter and stamp again.
+  void RefreshAllRows();
   static int CountKeyValue();
   static void StoreCount(int n);
 };

@@ -279,6 +279,10 @@ TEST_F(ShopTest, FreeOncePerPlayDayThenAdvertisementsWithAFiveMinuteWait) {
   EXPECT_EQ(Coins(), 400);
   EXPECT_EQ(Shown(), "Wait");
   EXPECT_EQ(row->waitTimeText->text, "05:00");
+  // Moving the device clock on does not shorten the wait: it follows the trusted clock.
+  harness.device().SetLocalNow(2024, 5, 1, 12, 0);
+  tw->StepSeconds(1.1);
+  EXPECT_EQ(row->waitTimeText->text, "05:00");
   AdvanceTrusted(65);
   tw->StepSeconds(1.1);
   EXPECT_EQ(row->waitTimeText->text, "03:55");
@@ -296,10 +300,22 @@ TEST_F(ShopTest, TheFreePackIsSharedByAllRows) {
   Build(game::ResIapType::coin1);
   game::IapResBtn* other = Row(world(), &world().Find("Common/CanvasTop")->transform(), game::ResIapType::diamond1, -200);
   tw->Step();
+  EXPECT_TRUE(other->freeBtnGo->activeSelf());
   ui->Click("Common/CanvasTop/Rowcoin1/Free");
-  other->InitRewardBtn();
   EXPECT_FALSE(other->freeBtnGo->activeSelf());
   EXPECT_TRUE(other->rewardBtnGo->activeSelf());
+  // A row that still offers the free pack (not refreshed) does not give it twice.
+  other->rewardBtnGo->SetActive(false);
+  other->freeBtnGo->SetActive(true);
+  tw->StepSeconds(0.6);
+  other->OnFreeClick();
+  EXPECT_EQ(game::GameData::Instance().GetResourceByType(R::Diamond), 0);
+  EXPECT_TRUE(other->rewardBtnGo->activeSelf());
+  // An advertisement pack in one row starts the wait in every row.
+  ui->Click("Common/CanvasTop/Rowcoin1/Reward");
+  WatchAd();
+  EXPECT_TRUE(other->waitGo->activeSelf());
+  EXPECT_EQ(other->waitTimeText->text, "05:00");
 }
 
 TEST_F(ShopTest, ExchangeSpendsCrystalCardsOrSaysTheyAreShort) {
