@@ -1,5 +1,7 @@
 #include "game/data/GameConfig.h"
 
+#include "game/data/ConfigAssetLoader.h"  // enumerations in assets are written by member name
+
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
@@ -10,19 +12,6 @@
 #include <charconv>
 #include <fmt/format.h>
 
-namespace engine {
-// Enumerations in the asset are written by member name.
-template <>
-struct EnumText<game::ResType> {
-  static bool Parse(std::string_view t, game::ResType& v) { return game::EnumFromName(t, v); }
-  static std::string Name(game::ResType v) { return game::EnumName(v); }
-};
-template <>
-struct EnumText<game::LootObject> {
-  static bool Parse(std::string_view t, game::LootObject& v) { return game::EnumFromName(t, v); }
-  static std::string Name(game::LootObject v) { return game::EnumName(v); }
-};
-}  // namespace engine
 
 namespace game {
 namespace {

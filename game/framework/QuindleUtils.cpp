@@ -28,18 +28,8 @@ void LogMissingPrefab(std::string_view path) { engine::Log::Error("预制件不�
 bool QuindleUtils::CanClick(const std::string& key, float t) {
   engine::World* world = engine::World::Current();
   if (!world) return false;
-  auto& map = WorldStatics::For<QuindleUtilsState>(*world).s_canClickLastTimeMap;
-  const double now = world->time().realtimeSinceStartup();
-  auto it = map.find(key);
-  if (it == map.end()) {
-    map.emplace(key, now);
-    return true;
-  }
-  if (now - it->second > t) {
-    it->second = now;
-    return true;
-  }
-  return false;
+  return ZPUtils::Debounce(WorldStatics::For<QuindleUtilsState>(*world).s_canClickLastTimeMap, key, t,
+                           world->time().realtimeSinceStartup());
 }
 
 void QuindleUtils::TimeScale(float scale) {

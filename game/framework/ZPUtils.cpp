@@ -31,8 +31,11 @@ constexpr const char* kBackgroundMuteKey = "IsBackgroundMute";
 bool ZPUtils::CanClick(const std::string& key, float t) {
   engine::World* world = engine::World::Current();
   if (!world) return false;
-  auto& map = WorldStatics::For<ZPUtilsState>(*world).s_canClickLastTimeMap;
-  const double now = world->time().realtimeSinceStartup();
+  return Debounce(WorldStatics::For<ZPUtilsState>(*world).s_canClickLastTimeMap, key, t,
+                  world->time().realtimeSinceStartup());
+}
+
+bool ZPUtils::Debounce(std::map<std::string, double, std::less<>>& map, const std::string& key, float t, double now) {
   auto it = map.find(key);
   if (it == map.end()) {
     map.emplace(key, now);

@@ -5,6 +5,7 @@
 #include "game/framework/QuindleUtils.h"
 
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,9 @@ class ZPUtils {
   // The same rule as QuindleUtils::CanClick, on a map of its own ("click" here and there
   // are debounced separately).
   static bool CanClick(const std::string& key, float t);
+  // The debounce rule both CanClick forms share: the first call for a key, or one more than
+  // `t` seconds after the last accepted call, is accepted and stamped `now`.
+  static bool Debounce(std::map<std::string, double, std::less<>>& lastTimes, const std::string& key, float t, double now);
 
   // The language in lower case ("english", "chinese", ...); "chinesesimplified" reads as
   // "chinese". The language setting (engine::Device::SetLanguageOverride, from the player,

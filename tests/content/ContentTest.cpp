@@ -35,23 +35,16 @@ TEST(Content, EverySceneLoadsCleanly) {
 
 TEST(Content, EveryPrefabInstantiatesCleanly) {
   TestWorld w;
-  for (const auto& path : w->resources().List("Prefabs", ".json")) {
-    SCOPED_TRACE(path);
-    w->resources().ClearErrors();
-    auto* o = w->Instantiate(path);
-    EXPECT_NE(o, nullptr);
-    EXPECT_TRUE(w->resources().errors().empty()) << Joined(w->resources().errors());
-    if (o) w->Destroy(o);
-    w.Step();
-  }
-  for (const auto& path : w->resources().List("UI", ".json")) {
-    SCOPED_TRACE(path);
-    w->resources().ClearErrors();
-    auto* o = w->Instantiate(path);
-    EXPECT_NE(o, nullptr);
-    EXPECT_TRUE(w->resources().errors().empty()) << Joined(w->resources().errors());
-    if (o) w->Destroy(o);
-    w.Step();
+  for (const char* folder : {"Prefabs", "UI"}) {
+    for (const auto& path : w->resources().List(folder, ".json")) {
+      SCOPED_TRACE(path);
+      w->resources().ClearErrors();
+      auto* o = w->Instantiate(path);
+      EXPECT_NE(o, nullptr);
+      EXPECT_TRUE(w->resources().errors().empty()) << Joined(w->resources().errors());
+      if (o) w->Destroy(o);
+      w.Step();
+    }
   }
 }
 
