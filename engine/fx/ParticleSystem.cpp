@@ -75,6 +75,13 @@ void ParticleSystem::Awake() {
   if (rng_ == 0) rng_ = 1;
 }
 
+void ParticleSystem::SetRandomSeed(uint32_t seed) {
+  useAutoRandomSeed = false;
+  randomSeed = seed;
+  rng_ = 0x9e3779b97f4a7c15ull ^ randomSeed;
+  if (rng_ == 0) rng_ = 1;
+}
+
 void ParticleSystem::OnEnable() {
   world().Service<FxSystem>().Register(this);
   if (playOnAwake) Play();

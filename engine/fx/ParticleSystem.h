@@ -88,6 +88,10 @@ class ParticleSystem : public Renderer {
   float time() const { return time_; }
   int particleCount() const { return static_cast<int>(particles_.size()); }
   const std::vector<Particle>& particles() const { return particles_; }
+  // Live particles to move or recolour from code (read them, change them, leave the count).
+  std::vector<Particle>& mutableParticles() { return particles_; }
+  // A fixed seed from now on (the next particles follow it).
+  void SetRandomSeed(uint32_t seed);
   Vec3 WorldPosition(const Particle& p) const;
   void SetEmissionRate(float rate) { rateOverTime = rate < 0 ? 0 : rate; }
   void SetMaxParticles(int n) { maxParticles = n < 0 ? 0 : n; }

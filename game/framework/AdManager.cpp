@@ -12,7 +12,8 @@
 #include "game/framework/EventNames.h"
 #include "game/framework/IJoystickTouch.h"
 #include "game/framework/QuindleUtils.h"
-#include "game/framework/TipSink.h"
+#include "game/ui/FlyTipPanel.h"
+#include "game/ui/ResFlyTip.h"
 #include "game/framework/ZPApplication.h"
 
 namespace game {
@@ -60,7 +61,7 @@ void AdManager::ShowIncentivizedAd(const std::string& adKey, std::function<void(
     return;
   }
   if (!QuindleUtils::CanClick("NoRewardVideoTip", 2)) return;
-  TipSink::ShowFlyTip(TipText("Tip:AD"));
+  FlyTipPanel::ShowFlyTip(TipText("Tip:AD"));
   GameData::SendAnalyticsEvent(std::string(AnalyticsEvents::RewardFail),
                                 {{"action", "fail"}, {"reason", "notready"}, {"network", NetworkName()}});
 }
@@ -100,7 +101,7 @@ int AdManager::AddRewardAdCount(int count) {
   tempRewardAdCount = GetRewardAdCount() + count;
   engine::Prefs::SetInt(kRewardAdCountKey, tempRewardAdCount);
   EventManager::TriggerEvent(EventNames::EVENT_RESOURCE_UPDATE);
-  TipSink::AddResTip(GameConstant::ResType::Reward, count);
+  ResFlyTip::AddResTip(GameConstant::ResType::Reward, count);
   return tempRewardAdCount;
 }
 

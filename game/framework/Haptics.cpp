@@ -7,7 +7,9 @@ namespace game {
 namespace {
 struct HapticsSlot {
   bool enabled = false;
+  std::vector<HapticTypes> played;
 };
+const std::vector<HapticTypes> kNone;
 }  // namespace
 
 bool Haptics::Enabled() {
@@ -17,6 +19,16 @@ bool Haptics::Enabled() {
 
 void Haptics::SetEnabled(bool enabled) {
   if (HapticsSlot* s = WorldStatics::Current<HapticsSlot>()) s->enabled = enabled;
+}
+
+void Haptics::Haptic(HapticTypes type) {
+  HapticsSlot* s = WorldStatics::Current<HapticsSlot>();
+  if (s && s->enabled) s->played.push_back(type);
+}
+
+const std::vector<HapticTypes>& Haptics::Played() {
+  const HapticsSlot* s = WorldStatics::Current<HapticsSlot>();
+  return s ? s->played : kNone;
 }
 
 }  // namespace game

@@ -1,7 +1,7 @@
 #pragma once
-// Where the framework's floating tips go until the interface's tip panels exist: the same
-// calls as FlyTipPanel::ShowFlyTip and ResFlyTip::AddResTip, kept per world so that tests
-// read what was shown, and said in the log.
+// A record of the floating tips and resource tips shown (FlyTipPanel::ShowFlyTip and
+// ResFlyTip::AddResTip report each one here), kept per world so that tests read what was
+// shown without a canvas, and said in the log.
 #include "game/data/GameConstant.h"
 
 #include <string>
