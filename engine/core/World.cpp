@@ -349,10 +349,14 @@ void World::UnregisterHooks(Component* c) {
     int slot = c->hookSlot_[k];
     if (slot < 0) continue;
     hooks_[k].items[static_cast<size_t>(slot)] = nullptr;
-    hooks_[k].holes = true;
+    HookList& l = hooks_[k];
+    l.holes = true;
     c->hookSlot_[k] = -1;
+    // Holes close at the end of the next pass over the list (once per pass, not once per
+    // disabled component), or here when a list that is not being run (fixed steps while
+    // paused) fills up with them.
+    if (++l.holeCount > 64 && l.holeCount * 2 > l.items.size()) CompactHooks(k);
   }
-  for (int k = 0; k < 3; ++k) CompactHooks(k);
 }
 
 void World::CompactHooks(int kind) {
@@ -367,6 +371,7 @@ void World::CompactHooks(int kind) {
   }
   l.items.resize(w);
   l.holes = false;
+  l.holeCount = 0;
 }
 
 void World::QueueStart(Component* c) {

@@ -151,6 +151,7 @@ class World {
     std::vector<Component*> items;
     int iterating = 0;
     bool holes = false;
+    size_t holeCount = 0;
   };
   struct DelayedDestroy {
     Ref<SceneObject> object;
