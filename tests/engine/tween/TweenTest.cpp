@@ -404,7 +404,10 @@ TEST(TweenPool, RecordsAreReused) {
 
 }  // namespace
 
-// Counts heap allocations, to show that running tweens allocate nothing per frame.
+// Counts heap allocations, to show that running tweens allocate nothing per frame. The
+// replaced operators pair malloc with free; g++ cannot see that through the inlining and
+// warns about a mismatch that is not there.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace {
 std::atomic<long> gAllocs{0};
 }
