@@ -79,6 +79,22 @@ TEST_F(Sound, PoolReusesStoppedSourcesAndNeverReusesIds) {
   EXPECT_EQ(rec().StartCount("Audio/short"), 5);
 }
 
+// The audio runs after the players forget ended effects, so an effect that ended last frame
+// is still registered when the next one takes its source: the old id must not follow it.
+TEST_F(Sound, ReusedSourceForgetsTheIdOfTheEffectThatEnded) {
+  const int first = Sound2D::PlayEffect("Audio/short");
+  ASSERT_TRUE(tw->StepUntil([&] { return !Sound2D::IsEffectPlaying(first); }, 200));
+  ASSERT_NE(Sound2D::QueryEffect(first), nullptr);  // ended, not yet forgotten
+  const int second = Sound2D::PlayEffect("Audio/long");
+  EXPECT_EQ(Sound2D::PoolSize(), 1);
+  EXPECT_EQ(Sound2D::QueryEffect(first), nullptr);
+  EXPECT_FALSE(Sound2D::IsEffectPlaying(first));
+  Sound2D::StopEffect(first);
+  EXPECT_TRUE(Sound2D::IsEffectPlaying(second));
+  tw->Step();
+  EXPECT_TRUE(Sound2D::IsEffectPlaying(second));
+}
+
 TEST_F(Sound, MuteAppliesAtOnceAndSurvivesARestart) {
   int id = Sound2D::PlayEffect("Audio/long", true, 0, 0.8f);
   tw->Step();
