@@ -1,5 +1,6 @@
 #include "game/framework/ZPUtils.h"
 
+#include "game/framework/SampleSound2D.h"
 #include "game/framework/WorldStatics.h"
 
 #include <cctype>
@@ -63,6 +64,9 @@ std::string ZPUtils::GetLanguage() {
 
 bool ZPUtils::IsOpenMusicEffect() {
   if (Mute().get) return Mute().get();
+  // The sound player caches the flag and mutes the music it plays: go through it whenever
+  // there is a world, or a switch would leave the music playing and the cache stale.
+  if (engine::World::Current()) return SampleSound2D::IsBackgroundMute();
   return engine::Prefs::GetInt(kBackgroundMuteKey, 0) == 1;
 }
 
@@ -70,6 +74,10 @@ void ZPUtils::SetIsOpenMusicEffect(bool) {
   const bool muted = IsOpenMusicEffect();
   if (Mute().set) {
     Mute().set(!muted);
+    return;
+  }
+  if (engine::World::Current()) {
+    SampleSound2D::SetIsBackgroundMute(!muted);
     return;
   }
   engine::Prefs::SetInt(kBackgroundMuteKey, muted ? 0 : 1);

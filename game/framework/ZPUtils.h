@@ -29,8 +29,8 @@ class ZPUtils {
   // music is MUTED; any write flips the mute flag, whatever value is written.
   static bool IsOpenMusicEffect();
   static void SetIsOpenMusicEffect(bool ignored);
-  // The sound player owns the mute flag and installs its accessors; until then the stored
-  // flag "IsBackgroundMute" (1 = muted) is read and written directly.
+  // The flag is the sound player's (Sound2D); accessors installed here take its place (tests).
+  // Without a world the stored flag "IsBackgroundMute" (1 = muted) is read and written directly.
   static void SetBackgroundMuteAccess(std::function<bool()> get, std::function<void(bool)> set);
 
   static engine::SceneObject* FindGameObjectByName(const engine::Transform* parent, std::string_view name) {

@@ -7,6 +7,7 @@
 #include "game/framework/Sound2D.h"
 #include "game/framework/Sound2DKey2AudioProxy.h"
 #include "game/framework/Sound3D.h"
+#include "game/framework/ZPUtils.h"
 
 #include <vector>
 
@@ -131,6 +132,22 @@ TEST_F(Sound, MissingClipGivesASilentIdAndOneLogLine) {
   for (auto& l : tw->log().lines())
     if (l.text.find("Audio/none") != std::string::npos) ++lines;
   EXPECT_EQ(lines, 1);
+}
+
+// The music switch of the settings buttons flips the player's own flag: the music playing
+// now goes quiet, and the settings panel (which reads the player) agrees.
+TEST_F(Sound, MusicSwitchMutesThePlayersBackground) {
+  Sound2D::PlayBackground("Audio/long", 1, 0);
+  engine::AudioSource* bg = Sound2D::GetBackground();
+  ASSERT_NE(bg, nullptr);
+  ASSERT_FALSE(Sound2D::IsBackgroundMute());
+  ZPUtils::SetIsOpenMusicEffect(true);
+  EXPECT_TRUE(ZPUtils::IsOpenMusicEffect());
+  EXPECT_TRUE(Sound2D::IsBackgroundMute());
+  EXPECT_TRUE(bg->mute);
+  ZPUtils::SetIsOpenMusicEffect(true);
+  EXPECT_FALSE(Sound2D::IsBackgroundMute());
+  EXPECT_FALSE(bg->mute);
 }
 
 TEST_F(Sound, BackgroundFadesInAndTheSameClipDoesNotRestart) {
