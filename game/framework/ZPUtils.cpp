@@ -29,17 +29,18 @@ constexpr const char* kBackgroundMuteKey = "IsBackgroundMute";
 
 }  // namespace
 
-bool ZPUtils::CanClick(const std::string& key, float t) {
+bool ZPUtils::CanClick(std::string_view key, float t) {
   engine::World* world = engine::World::Current();
   if (!world) return false;
   return Debounce(WorldStatics::For<ZPUtilsState>(*world).s_canClickLastTimeMap, key, t,
                   world->time().realtimeSinceStartup());
 }
 
-bool ZPUtils::Debounce(std::map<std::string, double, std::less<>>& map, const std::string& key, float t, double now) {
+bool ZPUtils::Debounce(std::map<std::string, double, std::less<>>& map, std::string_view key, float t, double now) {
   auto it = map.find(key);
   if (it == map.end()) {
-    map.emplace(key, now);
+    // The key is copied only the first time: callers poll it every frame.
+    map.emplace(std::string(key), now);
     return true;
   }
   if (now - it->second > t) {
