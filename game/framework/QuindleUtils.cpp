@@ -25,7 +25,7 @@ void LogMissingPrefab(std::string_view path) { engine::Log::Error("预制件不�
 
 }  // namespace
 
-bool QuindleUtils::CanClick(const std::string& key, float t) {
+bool QuindleUtils::CanClick(std::string_view key, float t) {
   engine::World* world = engine::World::Current();
   if (!world) return false;
   return ZPUtils::Debounce(WorldStatics::For<QuindleUtilsState>(*world).s_canClickLastTimeMap, key, t,

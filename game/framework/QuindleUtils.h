@@ -21,7 +21,7 @@ class QuindleUtils {
   // Debounce on real time since start-up (the time scale does not matter): the first call
   // for a key passes; a later one passes only when more than `t` seconds have gone by since
   // the last call that passed. A refused call moves nothing.
-  static bool CanClick(const std::string& key, float t);
+  static bool CanClick(std::string_view key, float t);
   static bool CanClick(float t) { return CanClick("_default_", t); }
 
   // Every change of time scale goes through these, so the fixed step stays 0.02 s x scale.

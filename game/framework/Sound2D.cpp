@@ -109,6 +109,10 @@ int Sound2D::PlayEffect(std::string_view clipResName, bool isLoop, float delay, 
   if (!source) {
     source = player->object().AddComponent<engine::AudioSource>();
     s->sAudioEffectSourceBuffer.emplace_back(source);
+  } else {
+    // An effect that ended since the last clean-up still names this source: forget it, so
+    // that stopping or asking about the old id cannot reach the new effect.
+    std::erase_if(s->sAudioEffectSources, [source](const auto& entry) { return entry.second.Get() == source; });
   }
   s->sAudioEffectSources[id] = source;
   source->SetClip(std::string(clipResName));

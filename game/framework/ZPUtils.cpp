@@ -1,5 +1,6 @@
 #include "game/framework/ZPUtils.h"
 
+#include "game/framework/SampleSound2D.h"
 #include "game/framework/WorldStatics.h"
 
 #include <cctype>
@@ -28,17 +29,18 @@ constexpr const char* kBackgroundMuteKey = "IsBackgroundMute";
 
 }  // namespace
 
-bool ZPUtils::CanClick(const std::string& key, float t) {
+bool ZPUtils::CanClick(std::string_view key, float t) {
   engine::World* world = engine::World::Current();
   if (!world) return false;
   return Debounce(WorldStatics::For<ZPUtilsState>(*world).s_canClickLastTimeMap, key, t,
                   world->time().realtimeSinceStartup());
 }
 
-bool ZPUtils::Debounce(std::map<std::string, double, std::less<>>& map, const std::string& key, float t, double now) {
+bool ZPUtils::Debounce(std::map<std::string, double, std::less<>>& map, std::string_view key, float t, double now) {
   auto it = map.find(key);
   if (it == map.end()) {
-    map.emplace(key, now);
+    // The key is copied only the first time: callers poll it every frame.
+    map.emplace(std::string(key), now);
     return true;
   }
   if (now - it->second > t) {
@@ -63,6 +65,9 @@ std::string ZPUtils::GetLanguage() {
 
 bool ZPUtils::IsOpenMusicEffect() {
   if (Mute().get) return Mute().get();
+  // The sound player caches the flag and mutes the music it plays: go through it whenever
+  // there is a world, or a switch would leave the music playing and the cache stale.
+  if (engine::World::Current()) return SampleSound2D::IsBackgroundMute();
   return engine::Prefs::GetInt(kBackgroundMuteKey, 0) == 1;
 }
 
@@ -70,6 +75,10 @@ void ZPUtils::SetIsOpenMusicEffect(bool) {
   const bool muted = IsOpenMusicEffect();
   if (Mute().set) {
     Mute().set(!muted);
+    return;
+  }
+  if (engine::World::Current()) {
+    SampleSound2D::SetIsBackgroundMute(!muted);
     return;
   }
   engine::Prefs::SetInt(kBackgroundMuteKey, muted ? 0 : 1);

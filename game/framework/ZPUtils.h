@@ -15,10 +15,10 @@ class ZPUtils {
  public:
   // The same rule as QuindleUtils::CanClick, on a map of its own ("click" here and there
   // are debounced separately).
-  static bool CanClick(const std::string& key, float t);
+  static bool CanClick(std::string_view key, float t);
   // The debounce rule both CanClick forms share: the first call for a key, or one more than
   // `t` seconds after the last accepted call, is accepted and stamped `now`.
-  static bool Debounce(std::map<std::string, double, std::less<>>& lastTimes, const std::string& key, float t, double now);
+  static bool Debounce(std::map<std::string, double, std::less<>>& lastTimes, std::string_view key, float t, double now);
 
   // The language in lower case ("english", "chinese", ...); "chinesesimplified" reads as
   // "chinese". The language setting (engine::Device::SetLanguageOverride, from the player,
@@ -29,8 +29,8 @@ class ZPUtils {
   // music is MUTED; any write flips the mute flag, whatever value is written.
   static bool IsOpenMusicEffect();
   static void SetIsOpenMusicEffect(bool ignored);
-  // The sound player owns the mute flag and installs its accessors; until then the stored
-  // flag "IsBackgroundMute" (1 = muted) is read and written directly.
+  // The flag is the sound player's (Sound2D); accessors installed here take its place (tests).
+  // Without a world the stored flag "IsBackgroundMute" (1 = muted) is read and written directly.
   static void SetBackgroundMuteAccess(std::function<bool()> get, std::function<void(bool)> set);
 
   static engine::SceneObject* FindGameObjectByName(const engine::Transform* parent, std::string_view name) {

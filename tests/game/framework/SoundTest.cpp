@@ -7,6 +7,7 @@
 #include "game/framework/Sound2D.h"
 #include "game/framework/Sound2DKey2AudioProxy.h"
 #include "game/framework/Sound3D.h"
+#include "game/framework/ZPUtils.h"
 
 #include <vector>
 
@@ -79,6 +80,22 @@ TEST_F(Sound, PoolReusesStoppedSourcesAndNeverReusesIds) {
   EXPECT_EQ(rec().StartCount("Audio/short"), 5);
 }
 
+// The audio runs after the players forget ended effects, so an effect that ended last frame
+// is still registered when the next one takes its source: the old id must not follow it.
+TEST_F(Sound, ReusedSourceForgetsTheIdOfTheEffectThatEnded) {
+  const int first = Sound2D::PlayEffect("Audio/short");
+  ASSERT_TRUE(tw->StepUntil([&] { return !Sound2D::IsEffectPlaying(first); }, 200));
+  ASSERT_NE(Sound2D::QueryEffect(first), nullptr);  // ended, not yet forgotten
+  const int second = Sound2D::PlayEffect("Audio/long");
+  EXPECT_EQ(Sound2D::PoolSize(), 1);
+  EXPECT_EQ(Sound2D::QueryEffect(first), nullptr);
+  EXPECT_FALSE(Sound2D::IsEffectPlaying(first));
+  Sound2D::StopEffect(first);
+  EXPECT_TRUE(Sound2D::IsEffectPlaying(second));
+  tw->Step();
+  EXPECT_TRUE(Sound2D::IsEffectPlaying(second));
+}
+
 TEST_F(Sound, MuteAppliesAtOnceAndSurvivesARestart) {
   int id = Sound2D::PlayEffect("Audio/long", true, 0, 0.8f);
   tw->Step();
@@ -115,6 +132,22 @@ TEST_F(Sound, MissingClipGivesASilentIdAndOneLogLine) {
   for (auto& l : tw->log().lines())
     if (l.text.find("Audio/none") != std::string::npos) ++lines;
   EXPECT_EQ(lines, 1);
+}
+
+// The music switch of the settings buttons flips the player's own flag: the music playing
+// now goes quiet, and the settings panel (which reads the player) agrees.
+TEST_F(Sound, MusicSwitchMutesThePlayersBackground) {
+  Sound2D::PlayBackground("Audio/long", 1, 0);
+  engine::AudioSource* bg = Sound2D::GetBackground();
+  ASSERT_NE(bg, nullptr);
+  ASSERT_FALSE(Sound2D::IsBackgroundMute());
+  ZPUtils::SetIsOpenMusicEffect(true);
+  EXPECT_TRUE(ZPUtils::IsOpenMusicEffect());
+  EXPECT_TRUE(Sound2D::IsBackgroundMute());
+  EXPECT_TRUE(bg->mute);
+  ZPUtils::SetIsOpenMusicEffect(true);
+  EXPECT_FALSE(Sound2D::IsBackgroundMute());
+  EXPECT_FALSE(bg->mute);
 }
 
 TEST_F(Sound, BackgroundFadesInAndTheSameClipDoesNotRestart) {
