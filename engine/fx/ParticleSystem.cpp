@@ -112,10 +112,13 @@ void ParticleSystem::Play() {
 
 void ParticleSystem::Stop(bool clear) {
   playing_ = emitting_ = false;
-  if (clear) particles_.clear();
+  if (clear) Clear();
 }
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() {
+  particles_.clear();
+  ++clears_;
+}
 
 void ParticleSystem::Emit(int count) {
   for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) Spawn();
@@ -216,6 +219,7 @@ void ParticleSystem::Simulate(float dt, IFxCollisionWorld* cw) {
   const bool collide = collisionEnabled && cw;
   size_t keep = 0;
   Ref<ParticleSystem> self(this);
+  const uint64_t clears = clears_;
   for (size_t i = 0; i < particles_.size(); ++i) {
     Particle p = particles_[i];
     p.age += dt;
@@ -226,7 +230,8 @@ void ParticleSystem::Simulate(float dt, IFxCollisionWorld* cw) {
       p.position += (p.velocity + extra) * dt;
       if (collide) {
         Collide(p, world ? from : transform().TransformPoint(from), WorldPosition(p), cw, dead);
-        if (!self || particles_.empty()) return;  // a handler destroyed or cleared us
+        // A handler destroyed or cleared us; what it emitted after clearing stays as it is.
+        if (!self || clears_ != clears) return;
       }
     }
     if (!dead) particles_[keep++] = p;

@@ -119,6 +119,7 @@ class ParticleSystem : public Renderer {
   float emitCarry_ = 0;
   uint64_t rng_ = 0;
   uint64_t collisions_ = 0;
+  uint64_t clears_ = 0;  // lets a step notice a handler clearing the particles under it
 };
 
 }  // namespace engine

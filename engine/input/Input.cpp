@@ -44,9 +44,14 @@ void Input::Schedule(const std::vector<TimedInputCommand>& commands) {
 }
 
 const Touch* Input::FindTouch(int id) const {
-  for (auto& t : touches_)
-    if (t.id == id) return &t;
-  return nullptr;
+  // A touch that ended this frame may share its id with one that went down after it.
+  const Touch* ended = nullptr;
+  for (auto& t : touches_) {
+    if (t.id != id) continue;
+    if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) return &t;
+    ended = &t;
+  }
+  return ended;
 }
 
 void Input::AddListener(IInputListener* listener) {
@@ -87,7 +92,8 @@ void Input::OnPhase(Phase phase, float) {
 void Input::Apply(const InputCommand& c) {
   switch (c.type) {
     case InputCommandType::TouchDown: {
-      if (FindTouch(c.touchId)) return;  // already down: a duplicate from the device
+      if (const Touch* held = FindTouch(c.touchId); held && held->phase != TouchPhase::Ended && held->phase != TouchPhase::Canceled)
+        return;  // already down: a duplicate from the device
       if (!multiTouch_) {
         for (auto& t : touches_)
           if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) return;

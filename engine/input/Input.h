@@ -48,6 +48,7 @@ class Input : public WorldService {
   // Touches down (and those that ended in this frame, with phase Ended/Canceled).
   int touchCount() const { return static_cast<int>(touches_.size()); }
   const Touch& GetTouch(int index) const { return touches_[static_cast<size_t>(index)]; }
+  // The touch down with this id, else the one that ended with it this frame.
   const Touch* FindTouch(int id) const;
   // The first touch's position (the mouse on the desktop); the last one when none is down.
   Vec2 pointerPosition() const { return pointer_; }

@@ -55,8 +55,9 @@ void UiFollowTarget::Fields(FieldList<UiFollowTarget>& f) {
       .Field("holdBehindCamera", &UiFollowTarget::holdBehindCamera);
 }
 
-std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
-  std::vector<RectTransform*> out;
+const std::vector<RectTransform*>& LayoutGroup::LayoutChildren() const {
+  auto& out = kids_;
+  out.clear();
   for (Transform* c : transform().children()) {
     SceneObject& o = c->object();
     if (!o.activeInHierarchy() || o.destroyed()) continue;
@@ -80,7 +81,7 @@ Vec2 PreferredSizeOf(const RectTransform& rt) {
 void HorizontalOrVerticalLayoutGroup::SetLayout() {
   auto* self = GetComponent<RectTransform>();
   if (!self) return;
-  auto kids = LayoutChildren();
+  const auto& kids = LayoutChildren();
   if (kids.empty()) return;
   const int a = vertical_ ? 1 : 0, b = 1 - a;
   const Vec2 size = self->size();
@@ -92,7 +93,10 @@ void HorizontalOrVerticalLayoutGroup::SetLayout() {
   const float innerMain = size[a] - pad[a], innerCross = size[b] - pad[b];
 
   const size_t n = kids.size();
-  std::vector<float> mainSize(n), crossSize(n), slot(n);
+  sizes_.resize(3 * n);
+  float* mainSize = sizes_.data();
+  float* crossSize = mainSize + n;
+  float* slot = crossSize + n;
   float total = spacing * static_cast<float>(n - 1);
   for (size_t i = 0; i < n; ++i) {
     Vec2 pref = PreferredSizeOf(*kids[i]), own = kids[i]->size();
@@ -122,7 +126,7 @@ void HorizontalOrVerticalLayoutGroup::SetLayout() {
 Vec2 HorizontalOrVerticalLayoutGroup::preferredSize() const {
   const int a = vertical_ ? 1 : 0, b = 1 - a;
   const bool control[2] = {childControlWidth, childControlHeight};
-  auto kids = LayoutChildren();
+  const auto& kids = LayoutChildren();
   float main = 0, cross = 0;
   for (auto* k : kids) {
     Vec2 pref = PreferredSizeOf(*k), own = k->size();
@@ -154,7 +158,7 @@ void GridLayoutGroup::GridShape(int n, int& columns, int& rows) const {
 void GridLayoutGroup::SetLayout() {
   auto* self = GetComponent<RectTransform>();
   if (!self) return;
-  auto kids = LayoutChildren();
+  const auto& kids = LayoutChildren();
   if (kids.empty()) return;
   int n = static_cast<int>(kids.size()), cols = 1, rows = 1;
   GridShape(n, cols, rows);

@@ -23,8 +23,13 @@ class LayoutGroup : public Component {
   }
 
  protected:
-  std::vector<RectTransform*> LayoutChildren() const;
+  // The active child rectangles, in a buffer of the group's own that the next call refills
+  // (layout runs every frame).
+  const std::vector<RectTransform*>& LayoutChildren() const;
   static void Place(RectTransform* child, float x, float y, float w, float h);  // x, y from the top-left
+
+ private:
+  mutable std::vector<RectTransform*> kids_;
 };
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
@@ -53,6 +58,7 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
 
  private:
   bool vertical_;
+  std::vector<float> sizes_;  // main, cross and slot sizes per child
 };
 
 class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {

@@ -37,22 +37,27 @@ void UiSystem::OnPhase(Phase phase, float) {
   if (phase == Phase::PostLate) Layout();
 }
 
-std::vector<Canvas*> UiSystem::RootCanvasesInDrawOrder() const {
-  std::vector<std::pair<Canvas*, uint64_t>> roots;
+void UiSystem::SortRoots(std::vector<Canvas*>& out) const {
+  auto& roots = rootScratch_;
+  roots.clear();
   for (auto& e : canvases_)
     if (e.first->isActiveAndEnabled() && !e.first->destroyed() && e.first->isRootCanvas()) roots.push_back(e);
   auto rank = [](const Canvas* c) {
     return c->renderMode == CanvasRenderMode::WorldSpace ? 0 : c->renderMode == CanvasRenderMode::ScreenSpaceCamera ? 1 : 2;
   };
-  std::stable_sort(roots.begin(), roots.end(), [&](auto& a, auto& b) {
+  // The enable order breaks every tie, so a plain sort is stable enough and needs no buffer.
+  std::sort(roots.begin(), roots.end(), [&](auto& a, auto& b) {
     if (rank(a.first) != rank(b.first)) return rank(a.first) < rank(b.first);
     if (a.first->sortingOrder != b.first->sortingOrder) return a.first->sortingOrder < b.first->sortingOrder;
     return a.second < b.second;
   });
-  std::vector<Canvas*> out;
-  out.reserve(roots.size());
+  out.clear();
   for (auto& r : roots) out.push_back(r.first);
-  return out;
+}
+
+const std::vector<Canvas*>& UiSystem::RootCanvasesInDrawOrder() const {
+  SortRoots(drawRoots_);
+  return drawRoots_;
 }
 
 void UiSystem::FitTree(SceneObject& o) {
@@ -71,7 +76,8 @@ void UiSystem::LayoutTree(SceneObject& o) {
 
 void UiSystem::Layout() {
   laidOutFrame_ = world_.time().frameCount();
-  for (Canvas* c : RootCanvasesInDrawOrder()) {
+  SortRoots(layoutRoots_);
+  for (Canvas* c : layoutRoots_) {
     FitTree(c->object());
     LayoutTree(c->object());
   }
@@ -110,7 +116,8 @@ void UiSystem::CollectDrawItems(Canvas& root, std::vector<UiDrawItem>& out) cons
 }
 
 Graphic* UiSystem::Raycast(Vec2 screen) const {
-  auto roots = RootCanvasesInDrawOrder();
+  auto& roots = rayRoots_;
+  SortRoots(roots);
   for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
     scratch_.clear();
     CollectDrawItems(**it, scratch_);
@@ -199,7 +206,7 @@ void UiSystem::Down(int id, Vec2 p) {
   SceneObject* click = FindHandler<IPointerClickHandler>(hit);
   d.pointerPress = down ? down : click;
   d.pointerDrag = FindHandler<IDragHandler>(hit);
-  clickTargets_[id] = click;
+  ptr->clickTarget = click;
   if (down) Send<IPointerDownHandler>(down, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
 }
 
@@ -235,14 +242,14 @@ void UiSystem::Up(int id, Vec2 p, bool cancelled) {
   d.pointerEnter = under;
   if (SceneObject* press = d.pointerPress.Get())
     Send<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
-  SceneObject* click = clickTargets_[id].Get();
+  SceneObject* click = ptr->clickTarget.Get();
   if (!cancelled && d.eligibleForClick && click && FindHandler<IPointerClickHandler>(under) == click)
     Send<IPointerClickHandler>(click, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
   if (d.dragging)
     if (SceneObject* drag = d.pointerDrag.Get()) Send<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(d); });
   ptr->active = false;
   ptr->data = PointerEventData{};
-  clickTargets_.erase(id);
+  ptr->clickTarget.Reset();
 }
 
 }  // namespace engine

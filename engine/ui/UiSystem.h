@@ -9,7 +9,6 @@
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/UiTypes.h"
 
-#include <map>
 #include <vector>
 
 namespace engine {
@@ -39,8 +38,9 @@ class UiSystem : public WorldService, public IInputListener {
   void Layout();
 
   // Root canvases in draw order (world-space first, then camera, then overlay; each by
-  // sorting order, then by when they were enabled).
-  std::vector<Canvas*> RootCanvasesInDrawOrder() const;
+  // sorting order, then by when they were enabled). The list is the system's own buffer,
+  // refilled by the next call.
+  const std::vector<Canvas*>& RootCanvasesInDrawOrder() const;
   // The graphics of a root canvas in draw order (parents before children, siblings in order).
   void CollectDrawItems(Canvas& root, std::vector<UiDrawItem>& out) const;
 
@@ -60,11 +60,13 @@ class UiSystem : public WorldService, public IInputListener {
  private:
   struct Pointer {
     PointerEventData data;
+    Ref<SceneObject> clickTarget;  // what a release over it clicks
     bool active = false;
   };
   Pointer* FindPointerState(int id);
   void LayoutTree(SceneObject& o);
   void FitTree(SceneObject& o);
+  void SortRoots(std::vector<Canvas*>& out) const;
   void Collect(SceneObject& o, float alpha, bool blocks, bool clipped, Rect clip, std::vector<UiDrawItem>& out) const;
   void Down(int id, Vec2 p);
   void Move(int id, Vec2 p);
@@ -75,8 +77,10 @@ class UiSystem : public WorldService, public IInputListener {
   uint64_t canvasOrder_ = 0;
   std::vector<Pointer> pointers_;
   uint64_t laidOutFrame_ = ~0ull;
+  // Buffers kept across frames: layout, raycasts and drawing sort the roots every frame.
   mutable std::vector<UiDrawItem> scratch_;
-  std::map<int, Ref<SceneObject>> clickTargets_;  // per pointer: what a release over it clicks
+  mutable std::vector<std::pair<Canvas*, uint64_t>> rootScratch_;
+  mutable std::vector<Canvas*> drawRoots_, layoutRoots_, rayRoots_;
 };
 
 }  // namespace engine

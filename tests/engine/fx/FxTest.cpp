@@ -175,3 +175,35 @@ TEST(Effects, MaterialValuesTrailsAndLines) {
 }
 
 }  // namespace
+
+namespace {
+
+// A collision listener that restarts its own system (clear, then a fresh burst) must leave
+// exactly the fresh particles, not stale or blank ones from the interrupted step.
+TEST(Particles, AListenerThatClearsAndReEmitsMidStepKeepsOnlyTheNewParticles) {
+  testing_support::TestWorld tw;
+  FakeBoxes boxes;
+  tw->Service<engine::FxSystem>().SetCollisionWorld(&boxes);
+  Box(tw, boxes, "Wall", engine::Layers::kWall, {0, 0, 1}, {2, 2, 0.25f});
+  auto* ps = tw.Create("Spray")->AddComponent<engine::ParticleSystem>();
+  ps->shape = engine::ParticleShape::Point;
+  ps->rateOverTime = 0;
+  ps->startSpeed = 10;
+  ps->startLifetime = 5;
+  ps->lifetimeLoss = 0.1f;  // particles live on after a hit
+  ps->collisionEnabled = true;
+  ps->Emit(10);
+  int calls = 0;
+  ps->collisionListeners.push_back([&](const engine::ParticleCollisionEvent&) {
+    if (++calls == 3) {
+      ps->Clear();
+      ps->Emit(1);
+    }
+  });
+  for (int i = 0; i < 30 && calls < 3; ++i) tw.Step();
+  ASSERT_GE(calls, 3);
+  ASSERT_EQ(ps->particleCount(), 1);
+  EXPECT_LT(ps->particles()[0].age, 0.1f);
+}
+
+}  // namespace

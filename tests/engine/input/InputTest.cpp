@@ -109,3 +109,30 @@ TEST(Input, ScriptsScheduleCommandsByTimeAndReportBadLines) {
 }
 
 }  // namespace
+
+// Devices hand a released touch's id to the next press (the mouse is always 0): a tap that
+// starts again in the frame the last one ended is a new touch, not a duplicate.
+TEST(Input, ATouchIdEndedThisFrameCanGoDownAgain) {
+  testing_support::TestWorld tw;
+  auto& input = tw->Service<engine::Input>();
+  Recorder rec;
+  input.AddListener(&rec);
+  input.Queue(InputCommand::Down(0, {10, 0}));
+  input.Queue(InputCommand::Up(0, {10, 0}));
+  input.Queue(InputCommand::Down(0, {40, 0}));
+  tw.Step();
+  ASSERT_EQ(rec.got.size(), 3u);
+  EXPECT_EQ(rec.got[2].type, InputCommandType::TouchDown);
+  ASSERT_NE(input.FindTouch(0), nullptr);
+  EXPECT_EQ(input.FindTouch(0)->phase, engine::TouchPhase::Began);
+  EXPECT_EQ(input.FindTouch(0)->position.x, 40);
+
+  input.Queue(InputCommand::Down(0, {50, 0}));  // still down: a duplicate
+  input.Queue(InputCommand::Up(0, {45, 0}));
+  tw.Step();
+  ASSERT_EQ(rec.got.size(), 4u);
+  EXPECT_EQ(rec.got[3].type, InputCommandType::TouchUp);
+  EXPECT_EQ(input.touchCount(), 1);
+  EXPECT_EQ(input.FindTouch(0)->phase, engine::TouchPhase::Ended);
+  input.RemoveListener(&rec);
+}

@@ -1,0 +1,71 @@
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+// Counts heap allocations, to show that layout and pointer hit tests allocate nothing per
+// frame. The replaced operators pair malloc with free; g++ cannot see that through the
+// inlining and warns about a mismatch that is not there.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+std::atomic<long> gAllocs{0};
+}
+void* operator new(std::size_t n) {
+  ++gAllocs;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  ++gAllocs;
+  return std::malloc(n ? n : 1);
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+TEST(UiFrame, LayoutAndRaycastsAllocateNothingOnceWarm) {
+  testing_support::TestWorld tw;
+  for (int c = 0; c < 2; ++c) {
+    auto* canvas = tw.Create(c ? "Top" : "Bottom")->AddComponent<engine::Canvas>();
+    canvas->sortingOrder = c;
+    auto* row = tw.Create("Row", &canvas->object().transform());
+    row->AddComponent<engine::RectTransform>()->sizeDelta = {700, 100};
+    row->AddComponent<engine::HorizontalLayoutGroup>()->spacing = 4;
+    auto* grid = tw.Create("Grid", &canvas->object().transform());
+    grid->AddComponent<engine::RectTransform>()->sizeDelta = {400, 400};
+    grid->AddComponent<engine::GridLayoutGroup>();
+    for (int i = 0; i < 6; ++i)
+      for (auto* parent : {row, grid}) {
+        auto* o = tw.Create("Cell", &parent->transform());
+        o->AddComponent<engine::RectTransform>()->sizeDelta = {80, 80};
+        o->AddComponent<engine::Image>();
+      }
+  }
+  auto& ui = tw->Service<engine::UiSystem>();
+  tw.Step();
+  ui.Layout();
+  ASSERT_NE(ui.Raycast({384, 640}), nullptr);
+  ASSERT_EQ(ui.RootCanvasesInDrawOrder().size(), 2u);
+
+  const long before = gAllocs.load();
+  int hits = 0;
+  for (int i = 0; i < 60; ++i) {
+    ui.Layout();
+    for (float x = 0; x < 768; x += 64) hits += ui.Raycast({x, 640}) != nullptr;
+    hits += static_cast<int>(ui.RootCanvasesInDrawOrder().size());
+  }
+  EXPECT_EQ(gAllocs.load() - before, 0);
+  EXPECT_GT(hits, 0);
+}
+
+}  // namespace
