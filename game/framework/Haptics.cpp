@@ -23,7 +23,10 @@ void Haptics::SetEnabled(bool enabled) {
 
 void Haptics::Haptic(HapticTypes type) {
   HapticsSlot* s = WorldStatics::Current<HapticsSlot>();
-  if (s && s->enabled) s->played.push_back(type);
+  if (!s || !s->enabled) return;
+  // The record is for tests and the developer overlay: keep only the latest ones.
+  if (s->played.size() >= 256) s->played.erase(s->played.begin(), s->played.begin() + 128);
+  s->played.push_back(type);
 }
 
 const std::vector<HapticTypes>& Haptics::Played() {
