@@ -223,6 +223,7 @@ struct GlRenderer::Impl {
   GLuint instanceVbo = 0;
   std::vector<Instance> instances;
   std::vector<std::pair<const GpuMesh*, Instance>> drawList;
+  std::vector<Vec3> linePoints;  // reused by the effects pass every frame
   GLuint batchVao = 0, batchVbo = 0;
   GLuint fbo = 0, colorRb = 0, depthRb = 0;
   int fbWidth = 0, fbHeight = 0;
@@ -608,7 +609,7 @@ void GlRenderer::Impl::DrawEffects(World&, const Camera& cam, const Mat4& vp, ui
     }
     ++stats.lines;
   };
-  std::vector<Vec3> pts;
+  std::vector<Vec3>& pts = linePoints;
   for (LineRenderer* l : lineRenderers) {
     if (!l->enabled() || !Layers::InMask(l->object().layer(), mask)) continue;
     pts.clear();
