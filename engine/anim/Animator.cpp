@@ -47,6 +47,7 @@ bool Animator::SetController(std::string_view path) {
     ctrl_.reset();
     values_.clear();
     layers_.clear();
+    ++changeSerial_;  // an event or listener pass in progress must see the states are gone
     return false;
   }
   SetController(std::move(c));

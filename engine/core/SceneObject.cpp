@@ -53,12 +53,14 @@ void SceneObject::PropagateActive(bool active) {
         if (!c->started_) w.QueueStart(c);
       }
     } else if (c->live_) {
+      if (activeInHierarchy_) break;  // an earlier OnDisable turned us back on
       c->live_ = false;
       w.UnregisterHooks(c);
       w.scheduler().StopAllOf(c);
       c->OnDisable();
     }
   }
+  if (activeInHierarchy_ != active) return;  // a hook flipped us back; that pass saw to the children
   auto& kids = transform_.children_;
   for (size_t i = 0; i < kids.size(); ++i) {
     SceneObject& ch = kids[i]->object();

@@ -102,6 +102,11 @@ SequenceHandle SequenceScheduler::Start(Component* owner, Co co) {
   h.promise().state = s.get();
   s->stack.push_back(h);
   list_.push_back(s);
+  // Drop the owner's finished ones first: a long-lived owner may start thousands.
+  std::erase_if(owner->sequences_, [](const std::weak_ptr<SequenceState>& w) {
+    auto live = w.lock();
+    return !live || live->finished;
+  });
   owner->sequences_.push_back(s);
   Resume(s);
   return SequenceHandle(s);

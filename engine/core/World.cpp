@@ -31,8 +31,22 @@ World::~World() {
   tearingDown_ = true;
   World* previous = gCurrent;
   gCurrent = this;  // OnDestroy hooks may look the world up
-  for (auto& s : scenes_.scenes_) DestroySceneObjects(*s);
-  DestroySceneObjects(*scenes_.persistent_);
+  // OnDestroy may leave new objects behind (effects, drops), even in a scene already
+  // cleared: sweep until nothing is left, with a bound for objects that keep spawning.
+  for (int pass = 0; pass < 16; ++pass) {
+    bool any = false;
+    for (size_t i = 0; i < scenes_.scenes_.size(); ++i) {
+      Scene& s = *scenes_.scenes_[i];
+      if (s.roots_.empty()) continue;
+      any = true;
+      DestroySceneObjects(s);
+    }
+    if (!scenes_.persistent_->roots_.empty()) {
+      any = true;
+      DestroySceneObjects(*scenes_.persistent_);
+    }
+    if (!any) break;
+  }
   pendingDestroy_.clear();
   pendingComponentDestroy_.clear();
   scheduler_.reset();

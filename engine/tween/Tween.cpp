@@ -41,6 +41,7 @@ Tween MakeOn(Transform* t, int kind, float duration, TweenData** out) {
   d.tf = t;
   d.duration = duration;
   Bind(d, &t->object());
+  d.ownLife = d.life;
   *out = &d;
   return h;
 }
@@ -204,6 +205,7 @@ Tween Tween::Fill(IFillTarget* target, float to, float duration) {
     d->fillTarget = target;
     d->fIn = to;
     Bind(*d, KeyOfOther(target));
+    d->ownLife = d->life;
   }
   return h;
 }
@@ -215,6 +217,7 @@ Tween Tween::ColorTo(IColorTarget* target, const Color& to, float duration) {
     d->colorTarget = target;
     d->cIn = to;
     Bind(*d, KeyOfOther(target));
+    d->ownLife = d->life;
   }
   return h;
 }
@@ -226,6 +229,7 @@ Tween Tween::Fade(IColorTarget* target, float toAlpha, float duration) {
     d->colorTarget = target;
     d->fIn = toAlpha;
     Bind(*d, KeyOfOther(target));
+    d->ownLife = d->life;
   }
   return h;
 }

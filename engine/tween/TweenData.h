@@ -54,6 +54,7 @@ struct TweenData {
   // target
   const Object* key = nullptr;
   std::shared_ptr<Life> life;
+  std::shared_ptr<Life> ownLife;  // what the tween writes to; guards it even when the key is another object
   Transform* tf = nullptr;
   IColorTarget* colorTarget = nullptr;
   IFillTarget* fillTarget = nullptr;
@@ -93,7 +94,7 @@ struct TweenData {
     ease = Ease::OutQuad; loopType = LoopType::Restart; loops = 1;
     curLoop = seqLoop = completedLoops = 0; delay = duration = 0; elapsed = 0;
     frameEpoch = stepEpoch = 0; id.clear();
-    key = nullptr; life.reset(); tf = nullptr; colorTarget = nullptr; fillTarget = nullptr;
+    key = nullptr; life.reset(); ownLife.reset(); tf = nullptr; colorTarget = nullptr; fillTarget = nullptr;
     onComplete = nullptr; onUpdate = nullptr; onKill = nullptr; onStart = nullptr;
     onStepComplete = nullptr; call = nullptr;
     in = v0 = v1 = Vec3(0); qIn = q0 = q1 = Quat(1, 0, 0, 0); useQuat = false; axis = 7;

@@ -105,7 +105,9 @@ Tween TweenManager::Create(int kind) {
   return Tween(this, index, d.gen);
 }
 
-bool TweenManager::TargetGone(const TweenData& d) const { return d.life && !d.life->alive; }
+bool TweenManager::TargetGone(const TweenData& d) const {
+  return (d.life && !d.life->alive) || (d.ownLife && !d.ownLife->alive);
+}
 
 double TweenManager::TotalTime(const TweenData& d) const {
   if (d.loops < 0) return std::numeric_limits<double>::infinity();

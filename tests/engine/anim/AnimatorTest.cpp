@@ -307,3 +307,21 @@ TEST(Animator, AControllerNamedInSceneDataLoadsWhenTheObjectWakes) {
 }
 
 }  // namespace
+
+namespace {
+TEST(AnimatorControl, HandlerSwappingToAMissingControllerEndsTheEventPass) {
+  // The second event has no receiver: once the controller is gone nothing may fire or warn about it.
+  TestWorld w;
+  w->resources().AddText("Animators/Swapper", R"({"layers": [{"states": [
+    {"name": "S", "length": 1.0, "events": [{"time": 0.2, "name": "Swap"}, {"time": 0.4, "name": "Unheard"}]}]}]})");
+  auto* obj = w.Create("swapper");
+  auto* rx = obj->AddComponent<Receiver>();
+  auto* anim = obj->AddComponent<Animator>();
+  ASSERT_TRUE(anim->SetController("Animators/Swapper"));
+  rx->RegisterMessage("Swap", [anim](const engine::MessageArg&) { anim->SetController("Animators/NoSuchController"); });
+  w.SetFrameSeconds(0.5);  // both events fall due in one frame
+  w.Step(3);
+  EXPECT_FALSE(anim->HasState("S"));
+  EXPECT_FALSE(w.log().Contains("Unheard"));
+}
+}  // namespace

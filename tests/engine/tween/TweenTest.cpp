@@ -302,6 +302,22 @@ TEST(TweenSequence, RestartLoopsRewindChildrenAndKillTakesThemAlong) {
   ExpectNear(a->localPosition(), p);
 }
 
+TEST(TweenTargets, TransformGoneStopsTheTweenEvenWhenItsKeyIsAnotherObject) {
+  // The key only groups tweens for kill-by-target; the moved transform must still guard it.
+  TestWorld w;
+  auto* owner = w.Create("owner");
+  auto* child = w.Create("child", &owner->transform());
+  int calls = 0;
+  Tween move = Tween::Move(&child->transform(), Vec3(5), 0.5f).SetTarget(owner).OnUpdate([&] { ++calls; });
+  w.Step(3);
+  int before = calls;
+  w->Destroy(child);
+  EXPECT_FALSE(move.IsActive());
+  w.Step(40);  // the child's transform is freed at the end of the first frame
+  EXPECT_EQ(calls, before);
+  EXPECT_EQ(w->Service<engine::TweenManager>().activeCount(), 0);
+}
+
 TEST(TweenSequence, ChildWithDestroyedTargetIsSkippedSequenceGoesOn) {
   TestWorld w;
   auto* gone = w.Create("gone");

@@ -1,0 +1,55 @@
+#include "engine/core/World.h"
+#include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+using testing_support::TestWorld;
+
+namespace {
+
+// Leaves something behind when it goes, as effects and drops do.
+struct Spawner : Component {
+  void OnDestroy() override { world().CreateObject("leftover"); }
+};
+
+TEST(EdgeCases, ObjectsMadeByOnDestroyDuringTeardownAreFreedToo) {
+  auto w = std::make_unique<TestWorld>();
+  auto* keeper = w->Create("keeper");
+  keeper->AddComponent<Spawner>();
+  (*w)->DontDestroyOnLoad(keeper);
+  w->Create("plain")->AddComponent<Spawner>();
+  w->Step();
+  w.reset();  // leak checking reports any object left out of teardown
+}
+
+// Turns its object straight back on the first time it is turned off.
+struct Rekindler : Component {
+  int disables = 0;
+  void OnDisable() override {
+    if (++disables == 1) object().SetActive(true);
+  }
+};
+struct Counter : Component {
+  bool enabledNow = false;
+  void OnEnable() override { enabledNow = true; }
+  void OnDisable() override { enabledNow = false; }
+};
+
+TEST(EdgeCases, OnDisableThatReactivatesItsObjectLeavesEverythingEnabled) {
+  TestWorld w;
+  auto* o = w.Create("o");
+  o->AddComponent<Rekindler>();
+  auto* c = o->AddComponent<Counter>();
+  auto* kid = w.Create("kid", &o->transform())->AddComponent<Counter>();
+  o->SetActive(false);
+  EXPECT_TRUE(o->activeInHierarchy());
+  EXPECT_TRUE(c->enabledNow);
+  EXPECT_TRUE(kid->object().activeInHierarchy());
+  EXPECT_TRUE(kid->enabledNow);
+}
+
+}  // namespace
