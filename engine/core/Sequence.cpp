@@ -191,7 +191,15 @@ void SequenceScheduler::Tick(Pass pass) {
       s->DestroyFrames();
       continue;
     }
-    if (Ready(*s, pass)) Resume(s);
+    // A wait condition may stop its own sequence: hold the frames until it has returned.
+    s->running = true;
+    bool ready = Ready(*s, pass);
+    s->running = false;
+    if (s->stopRequested) {
+      s->DestroyFrames();
+      continue;
+    }
+    if (ready) Resume(s);
   }
   --iterating_;
   Compact();
