@@ -170,9 +170,10 @@ Json PrefabBuilder::Serialize(const SceneObject& o) {
   Json comps = Json::array();
   for (auto& c : o.components()) {
     if (c->destroyed()) continue;
-    const ComponentType* type = FieldRegistry::Find(std::type_index(typeid(*c)));
+    const Component& comp = *c;
+    const ComponentType* type = FieldRegistry::Find(std::type_index(typeid(comp)));
     if (!type) {
-      Log::ErrorOnce(std::string("clone:") + typeid(*c).name(),
+      Log::ErrorOnce(std::string("clone:") + typeid(comp).name(),
                      fmt::format("cannot copy a component of '{}': its type is not registered", o.name()));
       continue;
     }

@@ -25,8 +25,9 @@ void Describe(const engine::SceneObject& o, int depth, std::string& out) {
                      Bits(q.w), Bits(s.x), Bits(s.y), Bits(s.z));
   for (auto& c : o.components()) {
     if (c->destroyed()) continue;
-    const auto* type = engine::FieldRegistry::Find(std::type_index(typeid(*c)));
-    out += fmt::format("{:{}}  [{}] {}\n", "", depth * 2, type ? type->name : typeid(*c).name(),
+    const engine::Component& comp = *c;
+    const auto* type = engine::FieldRegistry::Find(std::type_index(typeid(comp)));
+    out += fmt::format("{:{}}  [{}] {}\n", "", depth * 2, type ? type->name : typeid(comp).name(),
                        type ? type->writeFields(*c).dump() : std::string());
   }
   for (auto* ch : t.children()) Describe(ch->object(), depth + 1, out);
