@@ -5,10 +5,10 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/WindowHost.h"
-#include "game/framework/AdManager.h"
-#include "game/framework/GameApplication.h"
-#include "game/framework/ZPApplication.h"
-#include "game/framework/ZPApplicationImp.h"
+#include "game/framework/ads/AdManager.h"
+#include "game/framework/app/GameApplication.h"
+#include "game/framework/bridge/ZPApplication.h"
+#include "game/framework/bridge/ZPApplicationImp.h"
 
 #include <CLI/CLI.hpp>
 

@@ -5,9 +5,9 @@
 #include "game/data/GameUnlockTemplate.h"
 #include "game/data/PrefsKeys.h"
 #include "game/data/RoleClassSO.h"
-#include "game/framework/DateUtils.h"
-#include "game/framework/EventManager.h"
-#include "game/framework/EventNames.h"
+#include "game/framework/core/DateUtils.h"
+#include "game/framework/core/EventManager.h"
+#include "game/framework/core/EventNames.h"
 
 #include "engine/core/Log.h"
 #include "engine/platform/DateTime.h"

@@ -2,8 +2,8 @@
 
 #include "game/data/GameData.h"
 #include "game/data/PrefsKeys.h"
-#include "game/framework/EventManager.h"
-#include "game/framework/EventNames.h"
+#include "game/framework/core/EventManager.h"
+#include "game/framework/core/EventNames.h"
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefsStore.h"

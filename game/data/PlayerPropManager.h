@@ -4,7 +4,7 @@
 // default 1), values and prices from the PlayerPropTemplate table (key name ":" level).
 #include "game/data/PlayerPropTemplate.h"
 #include "game/data/PropType.h"
-#include "game/framework/Singleton.h"
+#include "game/framework/core/Singleton.h"
 
 #include <map>
 #include <vector>

@@ -4,7 +4,7 @@
 #include "game/data/GameData.h"
 #include "game/data/GameDataLinks.h"
 #include "game/data/PrefsKeys.h"
-#include "game/framework/QuindleUtils.h"
+#include "game/framework/core/QuindleUtils.h"
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefsStore.h"

@@ -2,7 +2,7 @@
 
 #include "game/data/ConfigAssetLoader.h"
 #include "game/data/GameDataLinks.h"
-#include "game/framework/QuindleUtils.h"
+#include "game/framework/core/QuindleUtils.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "game/framework/WorldStatics.h"
+#include "game/framework/core/WorldStatics.h"
 
 namespace game {
 

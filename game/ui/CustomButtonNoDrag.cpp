@@ -2,8 +2,8 @@
 
 #include "engine/tween/Tween.h"
 #include "fmt/format.h"
-#include "game/framework/Haptics.h"
-#include "game/framework/Sound2D.h"
+#include "game/framework/sound/Haptics.h"
+#include "game/framework/sound/Sound2D.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #include "game/ui/DialogPanel.h"
 
 #include "engine/core/Log.h"
-#include "game/framework/GameManager.h"
-#include "game/framework/QuindleUtils.h"
+#include "game/framework/app/GameManager.h"
+#include "game/framework/core/QuindleUtils.h"
 #include "game/ui/CanvasTop.h"
 
 namespace game {

@@ -1,8 +1,8 @@
 #include "game/ui/FlyTipPanel.h"
 
 #include "engine/core/Log.h"
-#include "game/framework/QuindleUtils.h"
-#include "game/framework/TipSink.h"
+#include "game/framework/core/QuindleUtils.h"
+#include "game/framework/core/TipSink.h"
 #include "game/ui/CanvasTop.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 //   FlyTipPanel::ShowFlyTip(StringTemplate text of "Tip:WatchAd");
 #include "engine/core/FieldRegistry.h"
 #include "engine/ui/Text.h"
-#include "game/framework/AnimationEventCallback.h"
+#include "game/framework/core/AnimationEventCallback.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "game/ui/HomePanel.h"
 
 #include "engine/core/SceneObject.h"
-#include "game/framework/GameManager.h"
-#include "game/framework/ZPAnalyticsCustom.h"
+#include "game/framework/app/GameManager.h"
+#include "game/framework/analytics/ZPAnalyticsCustom.h"
 
 namespace game {
 

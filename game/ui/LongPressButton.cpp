@@ -1,6 +1,6 @@
 #include "game/ui/LongPressButton.h"
 
-#include "game/framework/QuindleUtils.h"
+#include "game/framework/core/QuindleUtils.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "game/ui/PanelBase.h"
 
-#include "game/framework/GameManager.h"
+#include "game/framework/app/GameManager.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 // The scene's PanelManager registers every panel below it, inactive ones too, so a hidden
 // result panel still hears Success or Fail and shows itself.
 #include "engine/core/Component.h"
-#include "game/framework/Callback.h"
-#include "game/framework/GameState.h"
+#include "game/framework/core/Callback.h"
+#include "game/framework/app/GameState.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "game/ui/PanelManager.h"
 
 #include "engine/core/SceneObject.h"
-#include "game/framework/GameManager.h"
+#include "game/framework/app/GameManager.h"
 
 namespace game {
 

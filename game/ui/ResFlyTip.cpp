@@ -4,9 +4,9 @@
 #include "engine/tween/Tween.h"
 #include "game/data/EnumNames.h"
 #include "game/data/GameData.h"
-#include "game/framework/QuindleUtils.h"
-#include "game/framework/TipSink.h"
-#include "game/framework/WorldStatics.h"
+#include "game/framework/core/QuindleUtils.h"
+#include "game/framework/core/TipSink.h"
+#include "game/framework/core/WorldStatics.h"
 #include "game/ui/CanvasTop.h"
 
 namespace game {

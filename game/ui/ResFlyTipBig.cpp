@@ -4,7 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
-#include "game/framework/QuindleUtils.h"
+#include "game/framework/core/QuindleUtils.h"
 #include "game/ui/CanvasTop.h"
 
 namespace game {

@@ -5,13 +5,13 @@
 #include "engine/core/World.h"
 #include "engine/platform/Device.h"
 #include "game/data/GameData.h"
-#include "game/framework/DeviceQualityUtils.h"
-#include "game/framework/FeedbackSoundManager.h"
-#include "game/framework/GameManager.h"
-#include "game/framework/Haptics.h"
-#include "game/framework/QuindleUtils.h"
-#include "game/framework/Sound2D.h"
-#include "game/framework/ZPApplication.h"
+#include "game/framework/core/DeviceQualityUtils.h"
+#include "game/framework/sound/FeedbackSoundManager.h"
+#include "game/framework/app/GameManager.h"
+#include "game/framework/sound/Haptics.h"
+#include "game/framework/core/QuindleUtils.h"
+#include "game/framework/sound/Sound2D.h"
+#include "game/framework/bridge/ZPApplication.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "game/ui/StageGiveUp.h"
 
-#include "game/framework/WorldStatics.h"
+#include "game/framework/core/WorldStatics.h"
 
 namespace game {
 

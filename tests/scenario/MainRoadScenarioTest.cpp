@@ -3,8 +3,8 @@
 #include "engine/core/World.h"
 #include "game/data/GameData.h"
 #include "game/data/PrefsKeys.h"
-#include "game/framework/GameManager.h"
-#include "game/framework/LoadingScene.h"
+#include "game/framework/app/GameManager.h"
+#include "game/framework/loading/LoadingScene.h"
 #include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>

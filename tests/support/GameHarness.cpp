@@ -3,8 +3,8 @@
 #include "engine/core/AppPaths.h"
 #include "engine/core/Log.h"
 #include "game/data/GameData.h"
-#include "game/framework/GameApplication.h"
-#include "game/framework/ZPApplicationAndroidImp.h"
+#include "game/framework/app/GameApplication.h"
+#include "game/framework/bridge/ZPApplicationAndroidImp.h"
 
 namespace testing_support {
 

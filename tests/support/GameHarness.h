@@ -11,7 +11,7 @@
 //   run->StepSeconds(10);
 //   game.backend()->CallsOf("AnalyticsCustom");
 #include "engine/prefs/PrefsStore.h"
-#include "game/framework/RecordingPlatformBackend.h"
+#include "game/framework/bridge/RecordingPlatformBackend.h"
 #include "tests/support/FakeDevice.h"
 #include "tests/support/FakeTransport.h"
 #include "tests/support/TempDir.h"

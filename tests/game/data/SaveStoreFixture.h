@@ -14,9 +14,9 @@
 #include "game/data/RoleTypeSO.h"
 #include "game/data/SmallWeaponSO.h"
 #include "game/data/TemplateLanguage.h"
-#include "game/framework/DateUtils.h"
-#include "game/framework/EventManager.h"
-#include "game/framework/EventNames.h"
+#include "game/framework/core/DateUtils.h"
+#include "game/framework/core/EventManager.h"
+#include "game/framework/core/EventNames.h"
 
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"

@@ -1,6 +1,6 @@
 // Panels following the game state, and the dialog's pause and OK ordering.
 #include "engine/core/World.h"
-#include "game/framework/GameManager.h"
+#include "game/framework/app/GameManager.h"
 #include "game/ui/DialogPanel.h"
 #include "game/ui/HomePanel.h"
 #include "game/ui/PanelManager.h"

@@ -1,7 +1,7 @@
 // Floating tips, resource tips, icon bursts, press buttons, long press and the paged view.
 #include "engine/core/World.h"
 #include "engine/ui/ScrollRect.h"
-#include "game/framework/Haptics.h"
+#include "game/framework/sound/Haptics.h"
 #include "game/ui/CustomButton.h"
 #include "game/ui/FlyTipPanel.h"
 #include "game/ui/LongPressButton.h"

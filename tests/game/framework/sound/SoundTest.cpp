@@ -1,0 +1,216 @@
+#include "tests/support/BridgeFixture.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "game/framework/sound/SampleSound2D.h"
+#include "game/framework/sound/Sound2D.h"
+#include "game/framework/sound/Sound2DKey2AudioProxy.h"
+#include "game/framework/sound/Sound3D.h"
+#include "game/framework/core/ZPUtils.h"
+
+#include <vector>
+
+using namespace game;
+using bridge_test::BridgeFixture;
+
+namespace {
+
+class Sound : public BridgeFixture {
+ protected:
+  void SetUp() override {
+    BridgeFixture::SetUp();
+    Boot();
+  }
+  void Boot() {
+    CreateApp();
+    auto& audio = world().Service<engine::AudioSystem>();
+    audio.AddClip("Audio/short", engine::AudioClip::Silent("Audio/short", 0.5));
+    audio.AddClip("Audio/long", engine::AudioClip::Silent("Audio/long", 3));
+  }
+  engine::RecordingAudioBackend& rec() { return *world().Service<engine::AudioSystem>().recording(); }
+};
+
+// Steps of a play/stop/frame script over the 2D pool, with what the registry and pool hold after each.
+struct PoolStep {
+  enum Kind { Play, PlayDelayed, Stop, Seconds } kind;
+  const char* clip = "";
+  double value = 0;  // delay or seconds
+  int expectId = 0;  // the id a play answers
+  std::vector<int> registered;
+  int pool;
+};
+
+TEST_F(Sound, PoolReusesStoppedSourcesAndNeverReusesIds) {
+  using K = PoolStep::Kind;
+  const std::vector<PoolStep> script = {
+      {K::Play, "Audio/short", 0, 1, {1}, 1},
+      {K::Play, "Audio/long", 0, 2, {1, 2}, 2},          // same frame: a second source
+      {K::Seconds, "", 0.6, 0, {2}, 2},                  // the short one ended and was forgotten
+      {K::Play, "Audio/short", 0, 3, {2, 3}, 2},         // reuses the idle source
+      {K::Stop, "", 3, 0, {2}, 2},
+      {K::Play, "Audio/short", 0, 4, {2, 4}, 2},
+      {K::PlayDelayed, "Audio/short", 1.0, 5, {2, 4, 5}, 3},
+      {K::Seconds, "", 0.7, 0, {2, 5}, 3},               // waiting out its delay: kept
+      {K::Play, "Audio/short", 0, 6, {2, 5, 6}, 3},      // takes the free source, not the waiting one
+      {K::Seconds, "", 0.6, 0, {2, 5}, 3},
+      {K::Seconds, "", 1.2, 0, {}, 3},
+  };
+  int i = 0;
+  for (const PoolStep& s : script) {
+    switch (s.kind) {
+      case K::Play:
+        EXPECT_EQ(Sound2D::PlayEffect(s.clip), s.expectId) << i;
+        if (s.expectId == 6) {
+          EXPECT_NE(Sound2D::QueryEffect(6), Sound2D::QueryEffect(5));
+        }
+        break;
+      case K::PlayDelayed: EXPECT_EQ(Sound2D::PlayEffect(s.clip, static_cast<float>(s.value)), s.expectId) << i; break;
+      case K::Stop: Sound2D::StopEffect(static_cast<int>(s.value)); break;
+      case K::Seconds: tw->StepSeconds(s.value); break;
+    }
+    for (int id = 1; id <= 6; ++id) {
+      bool want = std::find(s.registered.begin(), s.registered.end(), id) != s.registered.end();
+      EXPECT_EQ(Sound2D::QueryEffect(id) != nullptr, want) << "step " << i << " id " << id;
+      EXPECT_EQ(Sound2D::IsEffectPlaying(id), want) << "step " << i << " id " << id;
+    }
+    EXPECT_EQ(Sound2D::PoolSize(), s.pool) << i;
+    ++i;
+  }
+  EXPECT_EQ(rec().StartCount("Audio/short"), 5);
+}
+
+// The audio runs after the players forget ended effects, so an effect that ended last frame
+// is still registered when the next one takes its source: the old id must not follow it.
+TEST_F(Sound, ReusedSourceForgetsTheIdOfTheEffectThatEnded) {
+  const int first = Sound2D::PlayEffect("Audio/short");
+  ASSERT_TRUE(tw->StepUntil([&] { return !Sound2D::IsEffectPlaying(first); }, 200));
+  ASSERT_NE(Sound2D::QueryEffect(first), nullptr);  // ended, not yet forgotten
+  const int second = Sound2D::PlayEffect("Audio/long");
+  EXPECT_EQ(Sound2D::PoolSize(), 1);
+  EXPECT_EQ(Sound2D::QueryEffect(first), nullptr);
+  EXPECT_FALSE(Sound2D::IsEffectPlaying(first));
+  Sound2D::StopEffect(first);
+  EXPECT_TRUE(Sound2D::IsEffectPlaying(second));
+  tw->Step();
+  EXPECT_TRUE(Sound2D::IsEffectPlaying(second));
+}
+
+TEST_F(Sound, MuteAppliesAtOnceAndSurvivesARestart) {
+  int id = Sound2D::PlayEffect("Audio/long", true, 0, 0.8f);
+  tw->Step();
+  ASSERT_FALSE(rec().voices().empty());
+  EXPECT_GT(rec().voices().begin()->second.params.gain, 0.5f);
+  Sound2D::SetIsSoundEffectMute(true);
+  EXPECT_TRUE(Sound2D::QueryEffect(id)->mute);
+  tw->Step();
+  EXPECT_FLOAT_EQ(rec().voices().begin()->second.params.gain, 0);
+  int later = Sound2D::PlayEffect("Audio/short");
+  EXPECT_TRUE(Sound2D::QueryEffect(later)->mute);
+  Sound2D::SetIsBackgroundMute(true);
+  EXPECT_EQ(store->GetInt("IsSoundEffectMute"), 1);
+
+  NewWorld();
+  Boot();
+  EXPECT_TRUE(Sound2D::IsSoundEffectMute());
+  EXPECT_TRUE(SampleSound2D::IsBackgroundMute());
+  int fresh = Sound2D::PlayEffect("Audio/short");
+  EXPECT_EQ(fresh, 1) << "a new run counts from 1";
+  EXPECT_TRUE(Sound2D::QueryEffect(fresh)->mute);
+  SampleSound2D::SetIsSoundEffectMute(false);
+  EXPECT_FALSE(Sound2D::QueryEffect(fresh)->mute);
+}
+
+TEST_F(Sound, MissingClipGivesASilentIdAndOneLogLine) {
+  int a = Sound2D::PlayEffect("Audio/none");
+  int b = Sound2D::PlayEffect("Audio/none");
+  EXPECT_EQ(b, a + 1);
+  EXPECT_FALSE(Sound2D::IsEffectPlaying(a));
+  tw->Step();
+  EXPECT_EQ(Sound2D::QueryEffect(a), nullptr);
+  int lines = 0;
+  for (auto& l : tw->log().lines())
+    if (l.text.find("Audio/none") != std::string::npos) ++lines;
+  EXPECT_EQ(lines, 1);
+}
+
+// The music switch of the settings buttons flips the player's own flag: the music playing
+// now goes quiet, and the settings panel (which reads the player) agrees.
+TEST_F(Sound, MusicSwitchMutesThePlayersBackground) {
+  Sound2D::PlayBackground("Audio/long", 1, 0);
+  engine::AudioSource* bg = Sound2D::GetBackground();
+  ASSERT_NE(bg, nullptr);
+  ASSERT_FALSE(Sound2D::IsBackgroundMute());
+  ZPUtils::SetIsOpenMusicEffect(true);
+  EXPECT_TRUE(ZPUtils::IsOpenMusicEffect());
+  EXPECT_TRUE(Sound2D::IsBackgroundMute());
+  EXPECT_TRUE(bg->mute);
+  ZPUtils::SetIsOpenMusicEffect(true);
+  EXPECT_FALSE(Sound2D::IsBackgroundMute());
+  EXPECT_FALSE(bg->mute);
+}
+
+TEST_F(Sound, BackgroundFadesInAndTheSameClipDoesNotRestart) {
+  Sound2D::PlayBackground("Audio/long", 0.6f, 1.0f);
+  engine::AudioSource* bg = Sound2D::GetBackground();
+  ASSERT_NE(bg, nullptr);
+  EXPECT_TRUE(bg->loop);
+  EXPECT_FLOAT_EQ(bg->volume, 0);
+  tw->StepSeconds(0.5);
+  EXPECT_GT(bg->volume, 0.1f);
+  EXPECT_LT(bg->volume, 0.6f);
+  Sound2D::PlayBackground("Audio/long", 0.6f, 1.0f);
+  tw->StepSeconds(0.7);
+  EXPECT_FLOAT_EQ(bg->volume, 0.6f);
+  EXPECT_EQ(rec().StartCount("Audio/long"), 1);
+  Sound2D::StopBackground();
+  EXPECT_EQ(Sound2D::GetBackground(), nullptr);
+}
+
+TEST_F(Sound, PositionalEffectLivesOnItsOwnObjectUntilItEnds) {
+  int id = Sound3D::PlayEffect(engine::Vec3(3, 0, 4), "Audio/short");
+  EXPECT_EQ(id, 1);
+  engine::AudioSource* src = Sound3D::QueryEffect(id);
+  ASSERT_NE(src, nullptr);
+  EXPECT_EQ(src->object().name(), "Audio");
+  EXPECT_FLOAT_EQ(src->spatialBlend, 1);
+  EXPECT_FLOAT_EQ(src->minDistance, 5);
+  EXPECT_TRUE(Sound3D::IsEffectPlaying(id));
+  engine::Ref<engine::SceneObject> go(&src->object());
+  int keyed = Sound3D::PlayEffect(engine::Vec3(0), "Audio/long", 5, false, 0, 1, "Boom");
+  EXPECT_EQ(Sound3D::QueryEffect(keyed)->object().name(), "Boom");
+  tw->StepSeconds(0.6);
+  EXPECT_EQ(Sound3D::QueryEffect(id), nullptr);
+  tw->Step();
+  EXPECT_TRUE(go.IsNone());
+  EXPECT_TRUE(Sound3D::IsEffectPlaying(keyed));
+}
+
+TEST_F(Sound, SoundKeysComeFromTheSoundTable) {
+  Sound2DKey2AudioProxy::Install();
+  std::string clip;
+  bool loop = true;
+  float delay = 0, volume = 0;
+  ASSERT_TRUE(SampleSound2D::OnKey2Audio("Click", clip, loop, delay, volume));
+  EXPECT_EQ(clip, "Audio/Button2");
+  EXPECT_FALSE(loop);
+  EXPECT_FLOAT_EQ(delay, 0.5f);
+  EXPECT_FLOAT_EQ(volume, 0.8f);
+  EXPECT_FALSE(SampleSound2D::OnKey2AudioNoParam("Nope", clip));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Sound, PlaceholderClipsShipWithTheGame) {
+  for (const char* clip : {"Audio/Button2", "Audio/getmoney", "Audio/eat", "Audio/hit"}) {
+    int id = Sound2D::PlayEffect(clip);
+    EXPECT_TRUE(Sound2D::IsEffectPlaying(id)) << clip;
+  }
+  tw->Step();
+  EXPECT_EQ(rec().PlayingClips().size(), 4u);
+  EXPECT_EQ(tw->log().Errors(), 0);
+}
+
+}  // namespace
