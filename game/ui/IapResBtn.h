@@ -6,9 +6,9 @@
 #include "engine/core/FieldRegistry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/data/GameConstant.h"
-#include "game/data/IapResTemplate.h"
-#include "game/data/ResIapType.h"
+#include "game/data/types/GameConstant.h"
+#include "game/data/tables/IapResTemplate.h"
+#include "game/data/types/ResIapType.h"
 
 #include <cstdint>
 

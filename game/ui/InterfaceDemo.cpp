@@ -1,6 +1,6 @@
 #include "game/ui/InterfaceDemo.h"
 
-#include "game/data/GameConstant.h"
+#include "game/data/types/GameConstant.h"
 #include "game/ui/DialogPanel.h"
 #include "game/ui/FlyTipPanel.h"
 #include "game/ui/ResFlyTip.h"

@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
-#include "game/data/EnumNames.h"
-#include "game/data/GameData.h"
+#include "game/data/types/EnumNames.h"
+#include "game/data/save/GameData.h"
 #include "game/framework/core/QuindleUtils.h"
 #include "game/framework/core/TipSink.h"
 #include "game/framework/core/WorldStatics.h"

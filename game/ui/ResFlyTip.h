@@ -7,7 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/data/GameConstant.h"
+#include "game/data/types/GameConstant.h"
 
 #include <functional>
 

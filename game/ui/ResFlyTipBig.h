@@ -1,7 +1,7 @@
 #pragma once
 // A burst of resource icons that fly from the lower middle of the screen off its upper right
 // corner, each along its own curve: 2 icons for a gain under 50, 10 under 1001, else 20.
-#include "game/data/GameConstant.h"
+#include "game/data/types/GameConstant.h"
 
 namespace game {
 

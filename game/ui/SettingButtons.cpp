@@ -3,7 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/ui/Button.h"
-#include "game/data/StringTemplate.h"
+#include "game/data/tables/StringTemplate.h"
 #include "game/framework/sound/Sound2D.h"
 #include "game/framework/bridge/ZPApplication.h"
 #include "game/framework/core/ZPUtils.h"

@@ -4,7 +4,7 @@
 #include "engine/core/QualitySettings.h"
 #include "engine/core/World.h"
 #include "engine/platform/Device.h"
-#include "game/data/GameData.h"
+#include "game/data/save/GameData.h"
 #include "game/framework/core/DeviceQualityUtils.h"
 #include "game/framework/sound/FeedbackSoundManager.h"
 #include "game/framework/app/GameManager.h"

@@ -1,12 +1,12 @@
 // libFuzzer target for what reads outside text: the text-table reader (the whole parse of a
 // table, its list lookups and the lenient numbers) and the JSON record reader in both
 // flavours, through DataManager as the game loads a stored record.
-#include "game/data/ConfigManager.h"
-#include "game/data/DataManager.h"
-#include "game/data/MergeGameData.h"
-#include "game/data/StageTemplate.h"
-#include "game/data/StringTemplate.h"
-#include "game/data/TableReader.h"
+#include "game/data/tables/ConfigManager.h"
+#include "game/data/save/DataManager.h"
+#include "game/data/save/MergeGameData.h"
+#include "game/data/tables/StageTemplate.h"
+#include "game/data/tables/StringTemplate.h"
+#include "game/data/tables/TableReader.h"
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefsStore.h"

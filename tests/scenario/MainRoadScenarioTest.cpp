@@ -1,8 +1,8 @@
 // The main road, headless and end to end from the boot scene, as a player meets it. Each
 // stretch of the road continues from where the one before it left the game.
 #include "engine/core/World.h"
-#include "game/data/GameData.h"
-#include "game/data/PrefsKeys.h"
+#include "game/data/save/GameData.h"
+#include "game/data/save/PrefsKeys.h"
 #include "game/framework/app/GameManager.h"
 #include "game/framework/loading/LoadingScene.h"
 #include "tests/support/GameHarness.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/AppPaths.h"
 #include "engine/core/Log.h"
-#include "game/data/GameData.h"
+#include "game/data/save/GameData.h"
 #include "game/framework/app/GameApplication.h"
 #include "game/framework/bridge/ZPApplicationAndroidImp.h"
 

@@ -7,7 +7,7 @@
 // Nothing ready: the "Tip:AD" tip (at most one every 2 s) and "RewardFail"; a closed
 // advertisement without reward: "RewardFail"; neither calls the feature back. Every completed
 // rewarded advertisement is counted: the unspent ones are the `Reward` resource.
-#include "game/data/AnalyticsSink.h"
+#include "game/framework/analytics/AnalyticsSink.h"
 #include "game/framework/core/Singleton.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 // One parameter value of an analytics event: a whole number, a truth value, a text, an
 // enumeration member (kept by its name) or another number. Text() is the value's wire form.
-#include "game/data/EnumNames.h"
+#include "game/data/types/EnumNames.h"
 
 #include <cstdint>
 #include <string>

@@ -3,7 +3,7 @@
 // the event through the application object (Analytics::SendAnalyticsEvent). The
 // application object installs it while it lives; it also keeps the latest events, as the
 // recording sink does.
-#include "game/data/AnalyticsSink.h"
+#include "game/framework/analytics/AnalyticsSink.h"
 
 namespace game {
 

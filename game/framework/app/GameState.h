@@ -1,7 +1,7 @@
 #pragma once
 // The state of the running game. Movement, firing, aiming and countdowns run only while
 // Playing; feature code changes it through GameManager::ChangeGameState.
-#include "game/data/EnumNames.h"
+#include "game/data/types/EnumNames.h"
 
 #include <span>
 

@@ -1,7 +1,7 @@
 #include "game/framework/core/TipSink.h"
 
 #include "engine/core/Log.h"
-#include "game/data/EnumNames.h"
+#include "game/data/types/EnumNames.h"
 #include "game/framework/core/WorldStatics.h"
 
 namespace game {

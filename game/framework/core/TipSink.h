@@ -2,7 +2,7 @@
 // A record of the floating tips and resource tips shown (FlyTipPanel::ShowFlyTip and
 // ResFlyTip::AddResTip report each one here), kept per world so that tests read what was
 // shown without a canvas, and said in the log.
-#include "game/data/GameConstant.h"
+#include "game/data/types/GameConstant.h"
 
 #include <string>
 #include <utility>

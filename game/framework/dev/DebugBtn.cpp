@@ -3,8 +3,8 @@
 #include "engine/core/World.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/ui/Button.h"
-#include "game/data/GameData.h"
-#include "game/data/PrefsKeys.h"
+#include "game/data/save/GameData.h"
+#include "game/data/save/PrefsKeys.h"
 #include "game/framework/app/GameManager.h"
 #include "game/framework/core/WorldStatics.h"
 

@@ -2,7 +2,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
-#include "game/data/StringTemplate.h"
+#include "game/data/tables/StringTemplate.h"
 #include "game/framework/dev/CalculateContentSize.h"
 #include "game/framework/dev/ImageLanguageAdapter.h"
 #include "game/framework/core/QuindleUtils.h"

@@ -1,6 +1,6 @@
 #include "game/framework/sound/Sound2DKey2AudioProxy.h"
 
-#include "game/data/SoundTemplate.h"
+#include "game/data/tables/SoundTemplate.h"
 #include "game/framework/sound/SampleSound2D.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/Text.h"
-#include "game/data/PrefsKeys.h"
+#include "game/data/save/PrefsKeys.h"
 #include "game/framework/ads/AdManager.h"
 #include "game/framework/dev/CalculateContentSize.h"
 #include "game/framework/dev/DebugBtn.h"

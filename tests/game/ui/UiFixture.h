@@ -12,7 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
-#include "game/data/GameData.h"
+#include "game/data/save/GameData.h"
 #include "game/framework/core/DateUtils.h"
 #include "game/framework/core/EventManager.h"
 #include "game/framework/app/GameApplication.h"

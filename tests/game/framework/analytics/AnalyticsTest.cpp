@@ -1,6 +1,6 @@
 #include "tests/support/BridgeFixture.h"
 
-#include "game/data/GameConstant.h"
+#include "game/data/types/GameConstant.h"
 #include "game/framework/analytics/Analytics.h"
 #include "game/framework/analytics/AnalyticsService.h"
 #include "game/framework/analytics/BridgeAnalyticsSink.h"

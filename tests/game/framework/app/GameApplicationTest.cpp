@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "game/data/PrefsKeys.h"
+#include "game/data/save/PrefsKeys.h"
 #include "game/framework/app/GameManager.h"
 #include "game/framework/sound/Haptics.h"
 #include "game/framework/loading/LoadingScene.h"

@@ -4,7 +4,7 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/DateTime.h"
-#include "game/data/PrefsKeys.h"
+#include "game/data/save/PrefsKeys.h"
 #include "game/framework/app/GameApplication.h"
 #include "game/framework/core/QuindleUtils.h"
 #include "tests/support/GameHarness.h"

@@ -1,0 +1,51 @@
+#pragma once
+// Which property curves belong to which role type, for the role and slime screens
+// ("Config/PropCollect"). Display only: actors read their own PropHolder.
+#include "game/data/types/GameConstant.h"
+#include "game/data/props/PropBase.h"
+
+#include "engine/core/FieldRegistry.h"
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class World;
+}
+
+namespace game {
+
+class PropCollect {
+ public:
+  struct PropStruct {
+    game::UserType UserType = game::UserType::Player;
+    game::RoleType RoleType = game::RoleType::None;
+    game::PropType PropType = game::PropType::None;
+    game::PropBase PropBase;
+    static void Fields(engine::FieldList<PropStruct>& f);
+  };
+
+  std::vector<PropStruct> props;
+
+  static constexpr std::string_view kResourcePath = "Config/PropCollect";
+
+  // A run-time copy of the asset, made on first use.
+  static PropCollect& Instance();
+  static void ResetInstance();
+
+  bool Load(const nlohmann::json& j, engine::World& world, std::string_view file);
+
+  // The entries of that side and role type, in list order.
+  std::vector<PropStruct> Search(UserType userType, RoleType roleType) const;
+  // The player's entries of the role type by ascending PropType number.
+  std::vector<PropStruct> GetPlayerPropList(RoleType roleType) const;
+  void AddProp(PropStruct prop);
+  void RemoveProp(UserType userType, RoleType roleType, PropType propType);
+  void Init() {}
+
+  static void Fields(engine::FieldList<PropCollect>& f);
+};
+
+}  // namespace game

@@ -1,0 +1,20 @@
+#pragma once
+// The hero's skills.
+#include "game/data/types/EnumNames.h"
+
+#include <span>
+
+namespace game {
+
+enum class SkillType : int { Shield = 0, Wing = 1, CollectRange = 2, AttachDuration = 3, Slot = 4 };
+
+inline constexpr EnumEntry<SkillType> kSkillTypeNames[] = {
+    {SkillType::Shield, "Shield"},
+    {SkillType::Wing, "Wing"},
+    {SkillType::CollectRange, "CollectRange"},
+    {SkillType::AttachDuration, "AttachDuration"},
+    {SkillType::Slot, "Slot"},
+};
+constexpr std::span<const EnumEntry<SkillType>> EnumEntries(SkillType) { return kSkillTypeNames; }
+
+}  // namespace game
