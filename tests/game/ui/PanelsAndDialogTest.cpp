@@ -4,7 +4,7 @@
 #include "game/ui/DialogPanel.h"
 #include "game/ui/HomePanel.h"
 #include "game/ui/PanelManager.h"
-#include "tests/game/ui/UiFixture.h"
+#include "tests/support/UiFixture.h"
 
 #include <vector>
 

@@ -13,7 +13,7 @@
 #include "game/ui/CanvasScalerAdjust.h"
 #include "game/ui/FlyTipPanel.h"
 #include "game/ui/UGUIEvent.h"
-#include "tests/game/ui/UiFixture.h"
+#include "tests/support/UiFixture.h"
 
 namespace ui_test {
 namespace {

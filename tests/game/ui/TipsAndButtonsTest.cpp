@@ -2,13 +2,13 @@
 #include "engine/core/World.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/framework/sound/Haptics.h"
-#include "game/ui/CustomButton.h"
+#include "game/ui/buttons/CustomButton.h"
 #include "game/ui/FlyTipPanel.h"
-#include "game/ui/LongPressButton.h"
-#include "game/ui/PageView.h"
+#include "game/ui/buttons/LongPressButton.h"
+#include "game/ui/buttons/PageView.h"
 #include "game/ui/ResFlyTip.h"
 #include "game/ui/ResFlyTipBig.h"
-#include "tests/game/ui/UiFixture.h"
+#include "tests/support/UiFixture.h"
 
 namespace ui_test {
 namespace {

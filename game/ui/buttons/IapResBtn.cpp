@@ -1,4 +1,4 @@
-#include "game/ui/IapResBtn.h"
+#include "game/ui/buttons/IapResBtn.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -15,7 +15,7 @@
 #include "game/framework/app/GameManager.h"
 #include "game/framework/core/QuindleUtils.h"
 #include "game/ui/FlyTipPanel.h"
-#include "game/ui/IapShopBtn.h"
+#include "game/ui/buttons/IapShopBtn.h"
 #include "game/ui/ResFlyTipBig.h"
 
 namespace game {

@@ -1,4 +1,4 @@
-#include "game/ui/PageView.h"
+#include "game/ui/buttons/PageView.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"

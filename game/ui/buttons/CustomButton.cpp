@@ -1,4 +1,4 @@
-#include "game/ui/CustomButton.h"
+#include "game/ui/buttons/CustomButton.h"
 
 #include "engine/core/SceneObject.h"
 

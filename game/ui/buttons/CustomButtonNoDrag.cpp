@@ -1,4 +1,4 @@
-#include "game/ui/CustomButtonNoDrag.h"
+#include "game/ui/buttons/CustomButtonNoDrag.h"
 
 #include "engine/tween/Tween.h"
 #include "fmt/format.h"

@@ -7,10 +7,10 @@
 #include "game/framework/sound/Sound2D.h"
 #include "game/framework/bridge/ZPApplication.h"
 #include "game/framework/core/ZPUtils.h"
-#include "game/ui/BtnMusic.h"
-#include "game/ui/BtnNotifi.h"
-#include "game/ui/BtnSound.h"
-#include "game/ui/SettingPageButtons.h"
+#include "game/ui/buttons/BtnMusic.h"
+#include "game/ui/buttons/BtnNotifi.h"
+#include "game/ui/buttons/BtnSound.h"
+#include "game/ui/buttons/SettingPageButtons.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // The press button that follows drags: dragged off the button it comes back up without a
 // click, dragged back over it (or a child) it is pressed again.
 #include "engine/ui/PointerEvents.h"
-#include "game/ui/CustomButtonNoDrag.h"
+#include "game/ui/buttons/CustomButtonNoDrag.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/ui/HomeBtn.h"
+#include "game/ui/buttons/HomeBtn.h"
 
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"

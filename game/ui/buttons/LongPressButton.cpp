@@ -1,4 +1,4 @@
-#include "game/ui/LongPressButton.h"
+#include "game/ui/buttons/LongPressButton.h"
 
 #include "game/framework/core/QuindleUtils.h"
 
