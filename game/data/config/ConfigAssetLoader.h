@@ -4,6 +4,7 @@
 // name. Bad or unknown fields are reported with the file and field to the world's
 // resources and skipped; a missing asset leaves the defaults.
 #include "game/data/types/GameConstant.h"
+#include "game/data/types/SkillType.h"
 
 #include "engine/core/FieldRegistry.h"
 #include "engine/core/Log.h"
@@ -40,6 +41,11 @@ template <>
 struct EnumText<game::UserType> {
   static bool Parse(std::string_view t, game::UserType& v) { return game::EnumFromName(t, v); }
   static std::string Name(game::UserType v) { return game::EnumName(v); }
+};
+template <>
+struct EnumText<game::SkillType> {
+  static bool Parse(std::string_view t, game::SkillType& v) { return game::EnumFromName(t, v); }
+  static std::string Name(game::SkillType v) { return game::EnumName(v); }
 };
 }  // namespace engine
 
