@@ -15,6 +15,10 @@ class IHudUI {
   virtual void ShowTime(float /*ratio*/, float /*leftTime*/) {}
   virtual void UpdateTime(float /*ratio*/, float /*leftTime*/) {}
   virtual void HideTime() {}
+  // Stays on screen instead of fading out after a change (a boss's bar in Crazy mode).
+  virtual void AlwaysShow() {}
+  // Shows the actor's level again (after a developer's stat refresh).
+  virtual void UpdateLevel() {}
 };
 
 }  // namespace game
