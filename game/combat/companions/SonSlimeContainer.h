@@ -40,6 +40,8 @@ class SonSlimeContainer : public engine::Component, public ISonSlimeContainer {
   static SonSlimeContainer* Instance();
 
   void AddWeaponSlime(HostageBase* slime) override;
+  int GetCurrentKillNumberBeforeDrop() const override { return CurrentKillNumberBeforeDrop; }
+  void SetCurrentKillNumberBeforeDrop(int count) override { CurrentKillNumberBeforeDrop = count; }
   bool HaveSlot() const { return MaxSlotNumber > 0; }
   bool CheckEmptySlot() const { return currentSlotNumber < MaxSlotNumber; }
   // A slot is free, or one holds `kind` at level 4 or lower.

@@ -1,0 +1,95 @@
+#pragma once
+// A headless stage for companion and skill tests: a fresh install (GameHarness) with the farm
+// at a chosen top level (so the slot skill gives the slot count), a scene on a walkable
+// 80 x 80 plane with the event bus, the player container and a body stand-in it steers, the
+// shipped companion container prefab (formation and slot bar), and fake enemies answered by a
+// fake enemy container.
+//
+//   CompanionWorld w({.topLevel = 7});   // three slots
+//   w.StepSeconds(1);                    // companions loaded and walking
+//   FakeEnemy* e = w.AddEnemy({0, 0, 6});
+//   w.Play();
+//   w.sons->AddWeaponFollower(game::LootObject::BaseBall, 1);
+#include "engine/core/Math.h"
+#include "game/combat/actor/ActorBase.h"
+#include "game/combat/actor/IEnemy.h"
+#include "game/combat/actor/IEnemyContainer.h"
+#include "game/data/types/GameConstant.h"
+#include "game/framework/app/GameState.h"
+#include "tests/support/GameHarness.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace game {
+class PlayerContainer;
+class SonSlime;
+class SonSlimeContainer;
+}  // namespace game
+
+namespace testing_support {
+
+// An enemy that records every hit and never dies.
+class FakeEnemy : public game::ActorBase, public game::IEnemy {
+ public:
+  bool controlled = false;
+  std::vector<game::HitBoxData> hits;
+  SearchStyle TheSearchStyle() const override { return SearchStyle::RangeSearch; }
+  void TakeDamage(const game::HitBoxData& h) override { hits.push_back(h); }
+  bool IsControlled() const override { return controlled; }
+  int Damage() const {
+    int n = 0;
+    for (const auto& h : hits) n += h.dmg;
+    return n;
+  }
+};
+
+// The nearest uncontrolled enemy on the ground plane within range, as the real container
+// answers (without its line-of-sight ray).
+class FakeEnemyContainer : public engine::Component, public game::IEnemyContainer {
+ public:
+  std::vector<engine::Ref<FakeEnemy>> enemies;
+  int nearestQueries = 0;
+  void Awake() override;
+  game::IEnemy* GetNearestTarget(const engine::Vec3& position, float range, const game::IEnemy* excludeEnemy) override;
+};
+
+struct CompanionWorldOptions {
+  std::string scene = "GameSceneReal";
+  game::GameType mode = game::GameType::MainStage;
+  int topLevel = 7;  // the shipped slime levels open a slot at 1, 4, 7, 10 and 14
+  bool withContainer = true;
+  bool withEnemyContainer = true;
+  double frameSeconds = 1.0 / 60.0;
+};
+
+class CompanionWorld {
+ public:
+  explicit CompanionWorld(CompanionWorldOptions options = {});
+  ~CompanionWorld();
+
+  TestWorld& tw() { return *run_; }
+  engine::World& world() { return run_->world(); }
+  void Step(int frames = 1) { run_->Step(frames); }
+  void StepSeconds(double s) { run_->StepSeconds(s); }
+  void StepFrame(double s) { run_->StepFrame(s); }
+
+  FakeEnemy* AddEnemy(const engine::Vec3& position);
+  void SetState(game::GameState state);
+  void Play() { SetState(game::GameState::Playing); }
+  // The companions in slot order.
+  std::vector<game::SonSlime*> Companions() const;
+  game::SonSlime* Companion(int slot) const;
+
+  GameHarness harness;
+  game::PlayerContainer* player = nullptr;
+  engine::SceneObject* body = nullptr;  // the steered body stand-in
+  FakeEnemyContainer* enemies = nullptr;
+  game::SonSlimeContainer* sons = nullptr;
+
+ private:
+  std::unique_ptr<TestWorld> run_;
+};
+
+}  // namespace testing_support
