@@ -39,6 +39,7 @@ game::IEnemy* FakeEnemyContainer::GetNearestTarget(const engine::Vec3& position,
 
 CompanionWorld::CompanionWorld(CompanionWorldOptions o) {
   engine::Prefs::SetInt("MergeTopLevel", o.topLevel);
+  for (const auto& [key, value] : o.stored) engine::Prefs::SetInt(key, value);
   TestWorldOptions to;
   to.frameSeconds = o.frameSeconds;
   run_ = harness.NewRun(to);

@@ -20,6 +20,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace game {
@@ -59,6 +60,7 @@ struct CompanionWorldOptions {
   std::string scene = "GameSceneReal";
   game::GameType mode = game::GameType::MainStage;
   int topLevel = 7;  // the shipped slime levels open a slot at 1, 4, 7, 10 and 14
+  std::vector<std::pair<std::string, int>> stored;  // preferences the fresh install holds
   bool withContainer = true;
   bool withEnemyContainer = true;
   double frameSeconds = 1.0 / 60.0;

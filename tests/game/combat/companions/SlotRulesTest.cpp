@@ -32,8 +32,9 @@ class SlotRules : public ::testing::Test {
  protected:
   std::unique_ptr<CompanionWorld> w;
 
-  void Make(int topLevel, const char* scene = "GameSceneReal") {
+  void Make(int topLevel, const char* scene = "GameSceneReal", std::vector<std::pair<std::string, int>> stored = {}) {
     CompanionWorldOptions o;
+    o.stored = std::move(stored);
     o.topLevel = topLevel;
     o.scene = scene;
     w.reset();  // one world, one save store at a time
@@ -221,9 +222,7 @@ TEST_F(SlotRules, BeforeTheRocketLandsTheMainStageHasSlotsButNoCompanions) {
 }
 
 TEST_F(SlotRules, SavedSlotLevelsArmTheCompanionsAtTheStart) {
-  engine::Prefs::SetInt("SonSlimeSlot_0", 3);
-  engine::Prefs::SetInt("SonSlimeSlot_2", 1);
-  Make(7);
+  Make(7, "GameSceneReal", {{"SonSlimeSlot_0", 3}, {"SonSlimeSlot_2", 1}});
   auto s = Slots();
   EXPECT_EQ(s[0].level, 3);
   EXPECT_NE(s[0].kind, L::None);
