@@ -43,7 +43,7 @@ SceneObject* PrefabPool::Spawn(std::string_view path, const Vec3& position, cons
       return o;
     }
   }
-  InstantiateOptions opt;
+  World::InstantiateOptions opt;
   opt.parent = parent;
   opt.position = &position;
   opt.rotation = &rotation;

@@ -1,6 +1,7 @@
 #include "game/combat/bullets/SmashAble.h"
 
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
 #include "game/combat/actor/ActorBase.h"
 #include "game/combat/actor/IEnemy.h"
 #include "game/combat/actor/IHealth.h"
