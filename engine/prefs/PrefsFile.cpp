@@ -203,25 +203,29 @@ int PrefsFile::PrepareStatements() {
 }
 
 bool PrefsFile::ReadOnly(const std::string& path, ValueMap& values) {
-  // Plainly for reading first (that still sees the write-ahead log), then as an immutable
-  // file, which needs no lock and no shared-memory index at all.
-  const std::string immutable = FileUri(path, "immutable=1");
-  struct Try {
-    const char* name;
-    int flags;
-  };
-  const Try tries[] = {{path.c_str(), SQLITE_OPEN_READONLY}, {immutable.c_str(), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI}};
-  for (const Try& t : tries) {
+  auto read = [&](const char* name, int flags, const char* setup) {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(t.name, &db, t.flags | SQLITE_OPEN_NOMUTEX, StorageFaults::VfsName());
+    int rc = sqlite3_open_v2(name, &db, flags | SQLITE_OPEN_NOMUTEX, StorageFaults::VfsName());
     if (rc == SQLITE_OK) {
       sqlite3_busy_timeout(db, kBusyWaitMs);
-      rc = ReadRows(db, path, values);
+      sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+      if (setup) rc = sqlite3_exec(db, setup, nullptr, nullptr, nullptr);
     }
+    if (rc == SQLITE_OK) rc = ReadRows(db, path, values);
     sqlite3_close_v2(db);
-    if (rc == SQLITE_OK) return true;
-  }
-  return false;
+    return rc == SQLITE_OK;
+  };
+  // Plainly for reading: works whenever the shared-memory index can be used.
+  if (read(path.c_str(), SQLITE_OPEN_READONLY, nullptr)) return true;
+  // Without it (no room to make it): one connection keeps the index in its own memory; it
+  // writes nothing, not even the checkpoint a last connection makes on closing.
+  if (read(path.c_str(), SQLITE_OPEN_READWRITE, "PRAGMA locking_mode=EXCLUSIVE; PRAGMA query_only=1")) return true;
+  // The main file alone, as an immutable file, is the whole save only while no log holds
+  // commits not yet folded into it: else it would answer older progress.
+  std::error_code ec;
+  const auto logSize = std::filesystem::file_size(path + "-wal", ec);
+  if (!ec && logSize > 0) return false;
+  return read(FileUri(path, "immutable=1").c_str(), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
 }
 
 int PrefsFile::Write(std::string_view key, const Value* v) {
