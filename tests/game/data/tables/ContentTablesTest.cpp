@@ -372,7 +372,7 @@ TEST_F(ShippedContent, EveryModeWithABuildingHasAnUnlockRow) {
 TEST_F(ShippedContent, EveryReachableControlTimeHasARow) {
   TemplateLanguage::Set("english");
   int skillLevels = 0;
-  for (const auto& [key, row] : SlimeLevelTemplate::Dic()) {
+  for (const SlimeLevelTemplate& row : SlimeLevelTemplate::Dic()) {
     std::string_view rest = row.skill;
     while (!rest.empty()) {
       const size_t comma = rest.find(',');
