@@ -16,11 +16,14 @@ void CollectSlimeUI::Fields(engine::FieldList<CollectSlimeUI>& f) {
 CollectSlimeUI* CollectSlimeUI::GetSlimeUI() { return FindHudInstance<CollectSlimeUI>(); }
 
 void CollectSlimeUI::Awake() {
+  SeamSlot<ICollectSlimeUI>::Register(this);
   ResFlyTip::SetSlimeCounter([]() -> engine::RectTransform* {
     CollectSlimeUI* ui = GetSlimeUI();
     return ui ? ui->GetComponent<engine::RectTransform>() : nullptr;
   });
 }
+
+void CollectSlimeUI::OnDestroy() { SeamSlot<ICollectSlimeUI>::Unregister(this); }
 
 void CollectSlimeUI::SetTotalSlimeNumber(int totalNumber) { SetTextNumber(totalNumberText.Get(), totalNumber); }
 void CollectSlimeUI::SetCurrentSlimeNumber(int currentNumber) { SetTextNumber(currentNumberText.Get(), currentNumber); }

@@ -3,10 +3,11 @@
 // it (it installs itself as that tip's goal).
 #include "engine/core/FieldRegistry.h"
 #include "engine/ui/Text.h"
+#include "game/ui/hud/ICollectSlimeUI.h"
 
 namespace game {
 
-class CollectSlimeUI : public engine::Component {
+class CollectSlimeUI : public engine::Component, public ICollectSlimeUI {
  public:
   engine::Ref<engine::Text> currentNumberText;
   engine::Ref<engine::Text> totalNumberText;
@@ -15,9 +16,10 @@ class CollectSlimeUI : public engine::Component {
   static CollectSlimeUI* GetSlimeUI();
 
   void SetTotalSlimeNumber(int totalNumber);
-  void SetCurrentSlimeNumber(int currentNumber);
+  void SetCurrentSlimeNumber(int currentNumber) override;
 
   void Awake() override;
+  void OnDestroy() override;
   static void Fields(engine::FieldList<CollectSlimeUI>& f);
 };
 

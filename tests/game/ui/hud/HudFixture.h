@@ -2,6 +2,9 @@
 // Builds heads-up widgets in code over the interface fixture, and fakes the stage side and
 // hub buildings that the widgets read.
 #include "engine/ui/CanvasGroup.h"
+#include "game/combat/actor/ActorBase.h"
+#include "game/combat/actor/IEnemy.h"
+#include "game/data/props/PropHolder.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ui/hud/ArrowTipTarget.h"
@@ -45,6 +48,17 @@ class FakeBuilding : public engine::Component, public game::IArrowTipTarget {
   engine::Transform* tipArrowPoint() const override { return point.Get(); }
 };
 
+// An actor stand-in: health, levels and a property holder, as the bars find them.
+class FakeActor : public game::ActorBase {
+ public:
+  SearchStyle TheSearchStyle() const override { return SearchStyle::RangeSearch; }
+};
+class FakeEnemy : public FakeActor, public game::IEnemy {
+ public:
+  bool boss = false;
+  bool IsBoss() const override { return boss; }
+};
+
 class HudFixture : public UiFixture {
  protected:
   engine::Transform* canvas() { return &world().Find("Common/CanvasTop")->transform(); }
@@ -72,6 +86,20 @@ class HudFixture : public UiFixture {
     root->AddComponent<engine::RectTransform>();
     root->AddComponent<engine::CanvasGroup>();
     return o;
+  }
+  // An actor root holding the actor (health `hp` of `maxHp`) and the bar prefab beside it.
+  template <class A = FakeActor>
+  A* ActorWithBar(const std::string& name, const char* barPrefab, int hp, int maxHp, engine::Vec3 at = {0, 0, 0}) {
+    engine::SceneObject* root = world().CreateObjectInactive(name + "Root");
+    root->transform().SetPosition(at);
+    engine::SceneObject* body = world().CreateObject(name, &root->transform());
+    body->AddComponent<game::PropHolder>();
+    A* actor = body->AddComponent<A>();
+    actor->SetMaxHp(maxHp);
+    actor->SetCurrentHp(hp);
+    if (barPrefab) world().Instantiate(barPrefab, &root->transform());
+    root->SetActive(true);
+    return actor;
   }
   FakeStage* Stage() {
     engine::SceneObject* o = world().CreateObject("Stage");
