@@ -8,6 +8,8 @@
 //   content/UI/Texture/Source/RoleIcons.tsv  -> UI/Texture/UITexture/card/icon_in/<RoleType>.png for every
 //                                               role of Config/RoleClass/RoleClassConfig (its class's
 //                                               colour) and every role listed by name
+//   content/Prefabs/Source/DeadEnemy.tsv     -> Prefabs/AllItem/DeadEnemy/Dead_<role>.json, coloured by
+//                                               the role classes of Config/RoleClass/RoleClassConfig.json
 //
 // Source format: as the table sources (tab-separated, "#" lines are comments). Outputs are
 // written only when they change; --check fails when one is missing or stale.
@@ -273,6 +275,27 @@ void GenerateIcons(const fs::path& file) {
   }
 }
 
+// Each role class of the role-class configuration with its roles, in file order.
+using RoleClasses = std::vector<std::pair<std::string, std::vector<std::string>>>;
+bool ReadRoleClasses(const fs::path& file, RoleClasses& out) {
+  std::string text;
+  if (!ReadFile(file, text)) {
+    Error(file.string(), "cannot read");
+    return false;
+  }
+  try {
+    const Json classes = Json::parse(text);
+    for (const auto& c : classes.at("roleList")) {
+      out.emplace_back(c.at("RoleClass").get<std::string>(), std::vector<std::string>{});
+      for (const auto& r : c.at("RoleTypes")) out.back().second.push_back(r.get<std::string>());
+    }
+  } catch (const std::exception& e) {
+    Error(file.string(), e.what());
+    return false;
+  }
+  return true;
+}
+
 // A long role name on two lines, split at the capital nearest its middle ("Flamethrower",
 // "Trooper").
 std::string RoleLabel(const std::string& name) {
@@ -302,29 +325,18 @@ void GenerateRoleIcons(const fs::path& file, const fs::path& classConfig) {
     colours[r.cols[0]] = rgb;
     listed.push_back(r.cols[0]);
   }
-  std::string text;
-  if (!ReadFile(classConfig, text)) {
-    Error(classConfig.string(), "cannot read the role classes");
-    return;
-  }
-  Json config = Json::parse(text, nullptr, false);
-  if (!config.is_object() || !config.contains("roleList") || !config["roleList"].is_array()) {
-    Error(classConfig.string(), "no roleList");
-    return;
-  }
+  RoleClasses classes;
+  if (!ReadRoleClasses(classConfig, classes)) return;
   std::map<std::string, bool> isClass;
-  for (const Json& c : config["roleList"]) {
-    const std::string cls = c.value("RoleClass", "");
+  for (const auto& [cls, roles] : classes) {
     isClass[cls] = true;
     auto colour = colours.find(cls);
     if (colour == colours.end()) {
       Error(file.string(), "no colour for the role class " + cls);
       continue;
     }
-    if (!c.contains("RoleTypes") || !c["RoleTypes"].is_array()) continue;
-    for (const Json& role : c["RoleTypes"])
-      if (role.is_string())
-        Emit("UI/Texture/UITexture/card/icon_in/" + role.get<std::string>() + ".png", Icon("square", colour->second.data(), RoleLabel(role.get<std::string>())));
+    for (const std::string& role : roles)
+      Emit("UI/Texture/UITexture/card/icon_in/" + role + ".png", Icon("square", colour->second.data(), RoleLabel(role)));
   }
   for (const std::string& name : listed)
     if (!isClass.count(name)) Emit("UI/Texture/UITexture/card/icon_in/" + name + ".png", Icon("square", colours[name].data(), RoleLabel(name)));
@@ -557,6 +569,187 @@ void GenerateSmallWeapons(const fs::path& file) {
   }
 }
 
+
+// ---- enemy corpses -------------------------------------------------------------------------
+//
+// Each corpse is a root with DeadRagdoll and HurtEffect over loose limbs (a box or capsule
+// with a rigid body, held kinematic until the death) on the "Corpse" layer, and the carried
+// weapon as one more loose body. A body plan says which limbs a kind of body falls into.
+
+enum class Tone { Body, Light, Dark };
+
+struct Limb {
+  const char* name;
+  bool capsule;   // else a box
+  float pos[3];   // local position at size 1
+  float size[3];  // box: extents; capsule: diameter, length, diameter
+  float rot[3];   // Euler degrees (capsules lie along their local y)
+  Tone tone;
+};
+
+const std::map<std::string, std::vector<Limb>>& BodyPlans() {
+  static const std::map<std::string, std::vector<Limb>> plans = {
+      {"human",
+       {{"Head", false, {0, 1.55f, 0}, {0.32f, 0.32f, 0.32f}, {0, 0, 0}, Tone::Light},
+        {"Torso", false, {0, 1.05f, 0}, {0.5f, 0.6f, 0.3f}, {0, 0, 0}, Tone::Body},
+        {"ArmL", true, {-0.36f, 1.05f, 0}, {0.16f, 0.62f, 0.16f}, {0, 0, 0}, Tone::Body},
+        {"ArmR", true, {0.36f, 1.05f, 0}, {0.16f, 0.62f, 0.16f}, {0, 0, 0}, Tone::Body},
+        {"LegL", true, {-0.13f, 0.4f, 0}, {0.2f, 0.8f, 0.2f}, {0, 0, 0}, Tone::Dark},
+        {"LegR", true, {0.13f, 0.4f, 0}, {0.2f, 0.8f, 0.2f}, {0, 0, 0}, Tone::Dark}}},
+      {"vehicle",
+       {{"Chassis", false, {0, 0.5f, 0}, {1.6f, 0.5f, 3.2f}, {0, 0, 0}, Tone::Body},
+        {"Cabin", false, {0, 1.05f, -0.2f}, {1.4f, 0.6f, 1.6f}, {0, 0, 0}, Tone::Light},
+        {"AxleFront", true, {0, 0.3f, 1.0f}, {0.6f, 1.8f, 0.6f}, {0, 0, 90}, Tone::Dark},
+        {"AxleBack", true, {0, 0.3f, -1.0f}, {0.6f, 1.8f, 0.6f}, {0, 0, 90}, Tone::Dark}}},
+      {"cannon",
+       {{"Hull", false, {0, 0.4f, 0}, {2.0f, 0.7f, 3.0f}, {0, 0, 0}, Tone::Body},
+        {"Turret", false, {0, 1.0f, 0}, {1.2f, 0.5f, 1.4f}, {0, 0, 0}, Tone::Light},
+        {"Barrel", true, {0, 1.0f, 1.4f}, {0.24f, 1.8f, 0.24f}, {90, 0, 0}, Tone::Dark}}},
+      {"machine",
+       {{"Body", false, {0, 0.7f, 0}, {1.0f, 1.4f, 0.8f}, {0, 0, 0}, Tone::Body},
+        {"Top", false, {0, 1.55f, 0}, {1.1f, 0.3f, 0.9f}, {0, 0, 0}, Tone::Light},
+        {"Arm", true, {0.65f, 0.9f, 0}, {0.24f, 0.8f, 0.24f}, {0, 0, 0}, Tone::Dark}}},
+      {"prop",
+       {{"Body", true, {0, 0.5f, 0}, {0.7f, 1.0f, 0.7f}, {0, 0, 0}, Tone::Body},
+        {"Lid", false, {0, 1.05f, 0}, {0.75f, 0.12f, 0.75f}, {0, 0, 0}, Tone::Light},
+        {"Piece", false, {0.3f, 0.2f, 0.3f}, {0.25f, 0.25f, 0.25f}, {0, 0, 0}, Tone::Dark}}},
+      {"house",
+       {{"Walls", false, {0, 1.0f, 0}, {2.2f, 2.0f, 2.2f}, {0, 0, 0}, Tone::Body},
+        {"Roof", false, {0, 2.3f, 0}, {2.5f, 0.6f, 2.5f}, {0, 45, 0}, Tone::Dark},
+        {"Door", false, {0, 0.6f, 1.15f}, {0.7f, 1.2f, 0.1f}, {0, 0, 0}, Tone::Light},
+        {"Chimney", true, {0.7f, 2.7f, 0.4f}, {0.3f, 0.7f, 0.3f}, {0, 0, 0}, Tone::Dark}}},
+      {"blob",
+       {{"Body", true, {0, 0.6f, 0}, {1.1f, 1.2f, 1.1f}, {0, 0, 0}, Tone::Body},
+        {"Head", false, {0, 1.35f, 0}, {0.6f, 0.4f, 0.6f}, {0, 0, 0}, Tone::Light},
+        {"Stalk", true, {0, 1.75f, 0}, {0.14f, 0.45f, 0.14f}, {0, 0, 0}, Tone::Dark}}},
+  };
+  return plans;
+}
+
+struct CarriedWeapon {
+  float size[3];
+  float pos[3];  // by the right hand at size 1
+};
+
+const std::map<std::string, CarriedWeapon>& CarriedWeapons() {
+  static const std::map<std::string, CarriedWeapon> weapons = {
+      {"gun", {{0.1f, 0.16f, 0.45f}, {0.45f, 1.0f, 0.25f}}},   {"long", {{0.08f, 0.1f, 0.95f}, {0.45f, 1.0f, 0.4f}}},
+      {"club", {{0.12f, 0.12f, 0.75f}, {0.45f, 1.0f, 0.3f}}},  {"bottle", {{0.12f, 0.3f, 0.12f}, {0.45f, 1.05f, 0.15f}}},
+      {"nozzle", {{0.14f, 0.14f, 0.6f}, {0.45f, 1.0f, 0.3f}}},
+  };
+  return weapons;
+}
+
+const std::map<std::string, std::string>& ClassColours() {
+  static const std::map<std::string, std::string> c = {
+      {"Melee", "#B03A2E"},   {"Range", "#2471A3"},   {"Spout", "#138D75"},  {"Tools", "#CA6F1E"},
+      {"Vehicle", "#6C3483"}, {"Machine", "#717D7E"}, {"Cannon", "#556B2F"}, {"Master", "#58D68D"},
+  };
+  return c;
+}
+
+// Towards black (f < 1) or white (f > 1).
+std::string Shade(const float rgb[3], float f) {
+  float out[3];
+  for (int i = 0; i < 3; ++i) out[i] = f <= 1 ? rgb[i] * f : rgb[i] + (1 - rgb[i]) * (f - 1);
+  return Hex(out);
+}
+
+Json Vec3At(const float* v, float k = 1) {
+  auto r = [](float x) { return std::round(static_cast<double>(x) * 1000.0) / 1000.0; };
+  return Json::array({r(v[0] * k), r(v[1] * k), r(v[2] * k)});
+}
+
+Json LooseBody(const std::string& name, bool capsule, const Json& pos, const Json& scale, const Json& rot,
+               const std::string& colour, double mass) {
+  Json components = Shape(capsule ? "Capsule" : "Box", colour);
+  components.push_back(capsule ? Json{{"type", "CapsuleCollider"}, {"radius", 0.5}, {"height", 2}}
+                               : Json{{"type", "BoxCollider"}, {"size", Json::array({1, 1, 1})}});
+  components.push_back(Json{{"type", "Rigidbody"}, {"mass", mass}, {"isKinematic", true}});
+  Json n = Node(name, pos, components, Json::array(), scale);
+  n["layer"] = "Corpse";
+  n["rotation"] = rot;
+  return n;
+}
+
+Json CorpsePrefab(const std::string& role, const std::vector<Limb>& limbs, float size, const CarriedWeapon* weapon,
+                  const float rgb[3]) {
+  Json children = Json::array();
+  Json bodies = Json::array();
+  for (const Limb& l : limbs) {
+    // A capsule primitive is 1 across and 2 long: it is scaled by half its length.
+    const float scale[3] = {l.size[0], l.capsule ? l.size[1] / 2 : l.size[1], l.size[2]};
+    const std::string colour = l.tone == Tone::Body ? Hex(rgb) : Shade(rgb, l.tone == Tone::Light ? 1.35f : 0.6f);
+    const float mass = std::max(0.2f, l.size[0] * l.size[1] * l.size[2] * size * size * size * 60.0f);
+    children.push_back(LooseBody(l.name, l.capsule, Vec3At(l.pos, size), Vec3At(scale, size), Vec3At(l.rot), colour,
+                                 Round2(mass)));
+    bodies.push_back(Ref(l.name));
+  }
+  Json ragdoll = {{"type", "DeadRagdoll"}, {"bodyRbs", bodies}, {"testForce", Json::array({0, 3, -6})}};
+  if (weapon) {
+    const float none[3] = {0, 0, 0};
+    children.push_back(
+        LooseBody("Weapon", false, Vec3At(weapon->pos, size), Vec3At(weapon->size, size), Vec3At(none), "#2B2B2B", 0.5));
+    ragdoll["mWeaponRb"] = Ref("Weapon");
+  }
+  Json root = {{"name", "Dead_" + role},
+               {"layer", "Corpse"},
+               {"components", Json::array({ragdoll, Json{{"type", "HurtEffect"}}})},
+               {"children", children}};
+  return root;
+}
+
+void GenerateCorpses(const fs::path& file, const fs::path& roleClassesFile) {
+  std::map<std::string, std::string> roleClass;
+  RoleClasses classes;
+  if (!ReadRoleClasses(roleClassesFile, classes)) return;
+  for (const auto& [cls, roles] : classes)
+    for (const std::string& r : roles) roleClass[r] = cls;
+  std::map<std::string, int> seen;
+  for (const Row& row : ReadRows(file)) {
+    const std::string where = file.string() + ":" + std::to_string(row.line);
+    if (row.cols.size() < 4 || row.cols.size() > 5) {
+      Error(where, "expected role, plan, size, weapon and an optional colour");
+      continue;
+    }
+    const std::string& role = row.cols[0];
+    if (seen.count(role)) {
+      Error(where, role + " already has a corpse on line " + std::to_string(seen[role]));
+      continue;
+    }
+    seen[role] = row.line;
+    auto plan = BodyPlans().find(row.cols[1]);
+    if (plan == BodyPlans().end()) {
+      Error(where, "unknown body plan '" + row.cols[1] + "'");
+      continue;
+    }
+    double size = 0;
+    if (!Number(row.cols[2], size) || !(size > 0)) {
+      Error(where, "size must be a number above 0");
+      continue;
+    }
+    const CarriedWeapon* weapon = nullptr;
+    if (row.cols[3] != "-") {
+      auto w = CarriedWeapons().find(row.cols[3]);
+      if (w == CarriedWeapons().end()) {
+        Error(where, "unknown weapon '" + row.cols[3] + "'");
+        continue;
+      }
+      weapon = &w->second;
+    }
+    std::string colour = row.cols.size() == 5 ? row.cols[4] : "";
+    if (colour.empty())
+      if (auto rc = roleClass.find(role); rc != roleClass.end()) colour = ClassColours().at(rc->second);
+    float rgb[3];
+    if (!ParseColor(colour, rgb)) {
+      Error(where, role + " needs a colour: it is in no role class, or its colour is not #RRGGBB");
+      continue;
+    }
+    Emit("Prefabs/AllItem/DeadEnemy/Dead_" + role + ".json",
+         CorpsePrefab(role, plan->second, static_cast<float>(size), weapon, rgb).dump(1) + "\n");
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -575,6 +768,7 @@ int main(int argc, char** argv) {
   GenerateSmallWeapons(contentDir / "Prefabs/Source/SmallWeapons.tsv");
   GenerateIcons(contentDir / "UI/Texture/Source/Icons.tsv");
   GenerateRoleIcons(contentDir / "UI/Texture/Source/RoleIcons.tsv", contentDir / "Config/RoleClass/RoleClassConfig.json");
+  GenerateCorpses(contentDir / "Prefabs/Source/DeadEnemy.tsv", contentDir / "Config/RoleClass/RoleClassConfig.json");
   if (errors || stale) return 1;
   if (written) std::printf("gooler_contentgen: wrote %d file(s) under %s\n", written, contentDir.string().c_str());
   return 0;
