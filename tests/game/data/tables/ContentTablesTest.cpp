@@ -366,6 +366,27 @@ TEST_F(ShippedContent, EveryModeWithABuildingHasAnUnlockRow) {
     EXPECT_NE(PlayerPropTemplate::Tem(t, 1), nullptr) << EnumName(t);
 }
 
+// A taken-over body's control time is the AttachDuration row at its skill level + 1, and
+// each slime level naming the skill adds one: every reachable row must exist (a missing one
+// reads 0 s and would end control in the first frame).
+TEST_F(ShippedContent, EveryReachableControlTimeHasARow) {
+  TemplateLanguage::Set("english");
+  int skillLevels = 0;
+  for (const SlimeLevelTemplate& row : SlimeLevelTemplate::Dic()) {
+    std::string_view rest = row.skill;
+    while (!rest.empty()) {
+      const size_t comma = rest.find(',');
+      if (rest.substr(0, comma) == "AttachDuration") ++skillLevels;
+      rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    }
+  }
+  for (int level = 1; level <= skillLevels + 1; ++level) {
+    const PlayerPropTemplate* row = PlayerPropTemplate::Tem(PropType::AttachDuration, level);
+    ASSERT_NE(row, nullptr) << "AttachDuration:" << level;
+    EXPECT_GT(row->value, 0) << "AttachDuration:" << level;
+  }
+}
+
 TEST_F(ShippedContent, TheSmallWeaponTableStartsAtStageLevel1) {
   SmallWeaponSO::ResetInstance();
   const SmallWeaponSO& t = SmallWeaponSO::Instance();
