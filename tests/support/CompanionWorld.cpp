@@ -16,27 +16,6 @@
 
 namespace testing_support {
 
-void FakeEnemyContainer::Awake() { game::SeamSlot<game::IEnemyContainer>::Register(this); }
-
-game::IEnemy* FakeEnemyContainer::GetNearestTarget(const engine::Vec3& position, float range,
-                                                   const game::IEnemy* excludeEnemy) {
-  ++nearestQueries;
-  FakeEnemy* best = nullptr;
-  float bestDistance = range;
-  for (auto& ref : enemies) {
-    FakeEnemy* e = ref.Get();
-    if (!e || e->controlled || e == excludeEnemy || !e->object().activeInHierarchy()) continue;
-    engine::Vec3 d = e->transform().position() - position;
-    d.y = 0;
-    const float distance = glm::length(d);
-    if (distance < bestDistance || (!best && distance <= range)) {
-      best = e;
-      bestDistance = distance;
-    }
-  }
-  return best;
-}
-
 CompanionWorld::CompanionWorld(CompanionWorldOptions o) {
   engine::Prefs::SetInt("MergeTopLevel", o.topLevel);
   for (const auto& [key, value] : o.stored) engine::Prefs::SetInt(key, value);
@@ -69,14 +48,16 @@ CompanionWorld::~CompanionWorld() {
   game::ConfigManager::Reset();
 }
 
-FakeEnemy* CompanionWorld::AddEnemy(const engine::Vec3& position) {
+HitDummy* CompanionWorld::AddEnemy(const engine::Vec3& position) {
   engine::SceneObject* go = world().CreateObject("Enemy");
   go->SetLayer(game::GameConstant::LayerMask_Enemy());
   go->transform().SetPosition(position);
   auto* box = go->AddComponent<engine::BoxCollider>();
   box->SetSize({1, 2, 1});
   box->SetCenter({0, 1, 0});
-  auto* e = go->AddComponent<FakeEnemy>();
+  auto* e = go->AddComponent<HitDummy>();
+  e->SetMaxHp(1000);
+  e->SetCurrentHp(1000);
   if (enemies) enemies->enemies.emplace_back(e);
   return e;
 }

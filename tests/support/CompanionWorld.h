@@ -2,20 +2,18 @@
 // A headless stage for companion and skill tests: a fresh install (GameHarness) with the farm
 // at a chosen top level (so the slot skill gives the slot count), a scene on a walkable
 // 80 x 80 plane with the event bus, the player container and a body stand-in it steers, the
-// shipped companion container prefab (formation and slot bar), and fake enemies answered by a
-// fake enemy container.
+// shipped companion container prefab (formation and slot bar), and enemy stand-ins (hit
+// dummies with a 1 x 2 x 1 box) answered by the fake enemy container.
 //
 //   CompanionWorld w({.topLevel = 7});   // three slots
 //   w.StepSeconds(1);                    // companions loaded and walking
-//   FakeEnemy* e = w.AddEnemy({0, 0, 6});
+//   HitDummy* e = w.AddEnemy({0, 0, 6});
 //   w.Play();
 //   w.sons->AddWeaponFollower(game::LootObject::BaseBall, 1);
 #include "engine/core/Math.h"
-#include "game/combat/actor/ActorBase.h"
-#include "game/combat/actor/IEnemy.h"
-#include "game/combat/actor/IEnemyContainer.h"
 #include "game/data/types/GameConstant.h"
 #include "game/framework/app/GameState.h"
+#include "tests/support/CombatFakes.h"
 #include "tests/support/GameHarness.h"
 
 #include <memory>
@@ -30,31 +28,6 @@ class SonSlimeContainer;
 }  // namespace game
 
 namespace testing_support {
-
-// An enemy that records every hit and never dies.
-class FakeEnemy : public game::ActorBase, public game::IEnemy {
- public:
-  bool controlled = false;
-  std::vector<game::HitBoxData> hits;
-  SearchStyle TheSearchStyle() const override { return SearchStyle::RangeSearch; }
-  void TakeDamage(const game::HitBoxData& h) override { hits.push_back(h); }
-  bool IsControlled() const override { return controlled; }
-  int Damage() const {
-    int n = 0;
-    for (const auto& h : hits) n += h.dmg;
-    return n;
-  }
-};
-
-// The nearest uncontrolled enemy on the ground plane within range, as the real container
-// answers (without its line-of-sight ray).
-class FakeEnemyContainer : public engine::Component, public game::IEnemyContainer {
- public:
-  std::vector<engine::Ref<FakeEnemy>> enemies;
-  int nearestQueries = 0;
-  void Awake() override;
-  game::IEnemy* GetNearestTarget(const engine::Vec3& position, float range, const game::IEnemy* excludeEnemy) override;
-};
 
 struct CompanionWorldOptions {
   std::string scene = "GameSceneReal";
@@ -77,7 +50,7 @@ class CompanionWorld {
   void StepSeconds(double s) { run_->StepSeconds(s); }
   void StepFrame(double s) { run_->StepFrame(s); }
 
-  FakeEnemy* AddEnemy(const engine::Vec3& position);
+  HitDummy* AddEnemy(const engine::Vec3& position);
   void SetState(game::GameState state);
   void Play() { SetState(game::GameState::Playing); }
   // The companions in slot order.

@@ -1,5 +1,8 @@
 #include "game/combat/companions/SmallRangeWeapon.h"
 
+#include "game/combat/bullets/BulletBase.h"
+#include "game/combat/bullets/BulletData.h"
+#include "game/combat/bullets/BulletPool.h"
 #include "game/combat/companions/SmallDoubleGunWeapon.h"
 #include "game/framework/sound/FeedbackPlayer.h"
 
@@ -69,6 +72,23 @@ engine::Quat SmallRangeWeapon::BulletRotation(const engine::Transform& muzzle) {
   return rot * engine::math::Euler(0, random.Range(-offsetAngle, offsetAngle), 0);
 }
 
+BulletData SmallRangeWeapon::MakeBulletData() {
+  BulletData data;
+  data.damage = BonusDamage(dmg);
+  if (IsExplosion) {
+    data.explosionDamage = BonusDamage(ExplosionDamage);
+    data.explosionRadius = ExplosionRadius;
+  }
+  if (IsPierce) data.PierceTime = PierceNumber;
+  if (IsFollow) {
+    data.IsFollow = true;
+    if (!sharedCurve_) sharedCurve_ = std::make_shared<const ValueCurve>(followCurve);
+    data.followCurve = sharedCurve_;
+  }
+  data.isSmallWeapon = true;
+  return data;
+}
+
 void SmallRangeWeapon::CreateOneBullet() {
   engine::SceneObject* muzzle = mMuzzleGo.Get();
   if (haveSecondGun) {
@@ -78,8 +98,8 @@ void SmallRangeWeapon::CreateOneBullet() {
   if (!muzzle) return;
   const engine::Quat rot = BulletRotation(muzzle->transform());
   const engine::Vec3 pos = muzzle->transform().position();
-  (void)rot;
-  (void)pos;
+  if (BulletBase* bullet = BulletPool::Spawn(mBulletGo, pos, rot))
+    bullet->InitBullet(UserType::Player, bullet->transform().forward(), MakeBulletData());
   ++bulletIndex;
 }
 

@@ -5,13 +5,11 @@
 #include "game/combat/companions/SonSlime.h"
 #include "game/combat/hero/IGloobPlayer.h"
 #include "game/framework/app/GameManager.h"
+#include "game/framework/core/GameMath.h"
 #include "game/framework/sound/FeedbackPlayer.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
-
-#include <cfenv>
-#include <cmath>
 
 namespace game {
 
@@ -30,7 +28,7 @@ int SmallWeaponBase::BonusDamage(float base) {
   float bonus = 0;
   if (PlayerContainer* pc = PlayerContainer::Instance())
     if (auto* hero = dynamic_cast<IGloobPlayer*>(pc->MasterPlayer.Get())) bonus = hero->GetDamageBonus();
-  return static_cast<int>(std::nearbyint(base + base * bonus));  // the default rounding: halves to even
+  return GameMath::RoundToInt(base + base * bonus);
 }
 
 void SmallWeaponBase::Attack() {

@@ -3,6 +3,8 @@
 #include "game/combat/actor/IEnemy.h"
 #include "game/combat/actor/IEnemyContainer.h"
 #include "game/combat/actor/PlayerContainer.h"
+#include "game/combat/bullets/BulletBase.h"
+#include "game/combat/bullets/BulletPool.h"
 #include "game/combat/skills/SkillWingConfig.h"
 
 #include "engine/core/Log.h"
@@ -113,7 +115,13 @@ void SkillWing::CreateOneBullet(const engine::Vec3& aimPoint) {
   const engine::Vec3 from = muzzle ? muzzle->transform().position() : transform().position();
   engine::Vec3 dir = aimPoint - from;
   const engine::Quat rot = engine::math::SqrMagnitude(dir) > 0 ? engine::math::LookRotation(dir) : transform().rotation();
-  (void)rot;
+  BulletBase* bullet = BulletPool::Spawn(mBulletGo, from, rot);
+  if (!bullet) return;
+  BulletData data;
+  data.damage = dmg;
+  data.startSpeed = bulletSpeed;
+  data.isSmallWeapon = true;
+  bullet->InitBullet(UserType::Player, bullet->transform().forward(), data);
 }
 
 }  // namespace game

@@ -14,7 +14,7 @@ using namespace game;
 using engine::Vec3;
 using testing_support::CompanionWorld;
 using testing_support::CompanionWorldOptions;
-using testing_support::FakeEnemy;
+using testing_support::HitDummy;
 
 namespace {
 
@@ -44,8 +44,8 @@ class CompanionStep : public ::testing::Test {
 TEST_F(CompanionStep, AnArmedCompanionWalksToTheNearestEnemyAndHurtsIt) {
   w->StepSeconds(1);
   EXPECT_LT(Flat(s->transform().position(), s->followPos), 0.5f);  // at its place
-  FakeEnemy* far = w->AddEnemy({10, 0, 10});
-  FakeEnemy* near = w->AddEnemy(s->followPos + Vec3(0, 0, 3.5f));
+  HitDummy* far = w->AddEnemy({10, 0, 10});
+  HitDummy* near = w->AddEnemy(s->followPos + Vec3(0, 0, 3.5f));
   w->Play();
   w->StepSeconds(1);
   EXPECT_EQ(w->enemies->nearestQueries, 0);  // unarmed: no search
@@ -90,8 +90,8 @@ TEST_F(CompanionStep, ATargetIsDroppedOnceTheCompanionStraysBeyondItsLeash) {
 
 TEST_F(CompanionStep, AControlledOrVanishedTargetIsDroppedTheNextFrame) {
   Arm(LootObject::BaseBall);
-  FakeEnemy* a = w->AddEnemy(s->followPos + Vec3(0, 0, 3));
-  FakeEnemy* b = w->AddEnemy(s->followPos + Vec3(0, 0, -4));
+  HitDummy* a = w->AddEnemy(s->followPos + Vec3(0, 0, 3));
+  HitDummy* b = w->AddEnemy(s->followPos + Vec3(0, 0, -4));
   w->Play();
   w->Step(3);
   ASSERT_EQ(s->targetEnemy.Get(), static_cast<IEnemy*>(a));
@@ -124,7 +124,7 @@ TEST_F(CompanionStep, AWeaponThatTurnsWithThePlayerKeepsToItsMovingPoint) {
 
 TEST_F(CompanionStep, ItAttacksOnlyWhileTheGameIsPlayedAndStandsStillWhilePaused) {
   Arm(LootObject::Claw);
-  FakeEnemy* e = w->AddEnemy(s->followPos + Vec3(0, 0, 2.5f));
+  HitDummy* e = w->AddEnemy(s->followPos + Vec3(0, 0, 2.5f));
   w->StepSeconds(3);  // Prepare: it closes in, but does not swing
   EXPECT_TRUE(s->HaveTarget);
   EXPECT_FALSE(s->CanAttack);

@@ -16,7 +16,7 @@
 using namespace game;
 using testing_support::CompanionWorld;
 using testing_support::CompanionWorldOptions;
-using testing_support::FakeEnemy;
+using testing_support::HitDummy;
 
 namespace {
 
@@ -95,11 +95,11 @@ TEST(SmallWeapon, TheBladeHitsAnEnemyOnEveryEntry) {
   ASSERT_NE(blade, nullptr);
   go->transform().SetPosition({0, 0, 0});
   // The blade reaches from 0.2 to 2.2 ahead at 0.7 high.
-  FakeEnemy* enemy = w->AddEnemy({0, 0, 30});
+  HitDummy* enemy = w->AddEnemy({0, 0, 30});
   // A body on another layer never counts, even with a health.
   engine::SceneObject* friendly = w->world().CreateObject("Friendly");
   friendly->AddComponent<engine::BoxCollider>();
-  auto* friendHealth = friendly->AddComponent<FakeEnemy>();
+  auto* friendHealth = friendly->AddComponent<HitDummy>();
   friendly->transform().SetPosition({0, 0.7f, 1.2f});
   const engine::Vec3 inside{0, 0, 1.2f}, outside{0, 0, 30};
   for (int pass = 0; pass < 2; ++pass) {
