@@ -493,6 +493,8 @@ void EnemyBase::Control() {
 }
 
 void EnemyBase::CancelControl() {
+  // A release before the hand-over (no body could take over) still finds it guarded.
+  isInvincible_ = false;
   object().SetActive(true);
   StateMachine.SwitchToState(static_cast<int>(EnemyState::CancelControl), false);
 }
