@@ -249,7 +249,7 @@ TEST_F(ShippedContent, EveryTableParsesWithAllItsRows) {
   EXPECT_EQ(StringTemplate::Dic().size(), rows("StringTemplate"));
   for (const StageTemplate& s : StageTemplate::Dic()) EXPECT_NE(s.chapterName, nullptr) << s.key;
   for (const char* key : {"@stageName", "Tip:coins", "Tip:diamonds", "Tip:crystals", "Tip:AD", "SurvivePass", "Race:Combo",
-                          "MainBaseUI:UnlockTips"})
+                          "MainBaseUI:UnlockTips", "Tip:CannotSave"})
     EXPECT_NE(StringTemplate::Tem(key), nullptr) << key;
   for (ResIapType pack : {ResIapType::card0, ResIapType::diamond3, ResIapType::coin3})
     EXPECT_NE(IapResTemplate::Tem(pack), nullptr) << EnumName(pack);
@@ -258,7 +258,7 @@ TEST_F(ShippedContent, EveryTableParsesWithAllItsRows) {
   ConfigManager::Reset();
   TemplateLanguage::Set("chinese");
   EXPECT_EQ(StringTemplate::Dic().size(), rows("StringTemplate_Chinese"));
-  EXPECT_EQ(StringTemplate::Tem("Tip:AD")->text, "观看广告领取");
+  EXPECT_EQ(StringTemplate::Tem("Tip:AD")->text, "视频还没准备好，请稍后再试");
 }
 
 TEST_F(ShippedContent, TheTuningAssetLoadsWithoutAnError) {
