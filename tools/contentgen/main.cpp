@@ -176,27 +176,6 @@ void GenerateIcons(const fs::path& file) {
   }
 }
 
-// Each role class of the role-class configuration with its roles, in file order.
-using RoleClasses = std::vector<std::pair<std::string, std::vector<std::string>>>;
-bool ReadRoleClasses(const fs::path& file, RoleClasses& out) {
-  std::string text;
-  if (!ReadFile(file, text)) {
-    Error(file.string(), "cannot read");
-    return false;
-  }
-  try {
-    const Json classes = Json::parse(text);
-    for (const auto& c : classes.at("roleList")) {
-      out.emplace_back(c.at("RoleClass").get<std::string>(), std::vector<std::string>{});
-      for (const auto& r : c.at("RoleTypes")) out.back().second.push_back(r.get<std::string>());
-    }
-  } catch (const std::exception& e) {
-    Error(file.string(), e.what());
-    return false;
-  }
-  return true;
-}
-
 // A long role name on two lines, split at the capital nearest its middle ("Flamethrower",
 // "Trooper").
 std::string RoleLabel(const std::string& name) {
