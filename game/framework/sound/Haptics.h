@@ -6,7 +6,7 @@
 
 namespace game {
 
-enum class HapticTypes : int { Selection, Success, Warning, Failure, LightImpact, MediumImpact, HeavyImpact };
+enum class HapticTypes : int { Selection, Success, Warning, Failure, LightImpact, MediumImpact, HeavyImpact, RigidImpact };
 
 class Haptics {
  public:
