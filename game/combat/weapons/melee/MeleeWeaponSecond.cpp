@@ -1,0 +1,24 @@
+#include "game/combat/weapons/melee/MeleeWeaponSecond.h"
+
+#include "game/combat/weapons/melee/MeleeAttackAnimationEvent.h"
+
+namespace game {
+namespace {
+const bool kReg = engine::RegisterComponent<MeleeWeaponSecond>("MeleeWeaponSecond");
+}
+
+void MeleeWeaponSecond::InitEvent() {
+  MeleeAttackAnimationEvent* relay = _meleeAttackAnimationEvent.Get();
+  if (!relay) return;
+  relay->mAttackSecondEventCalled += {this, &MeleeWeaponSecond::AttackStartEvent};
+  relay->mAttackEndEventCalled += {this, &MeleeWeaponSecond::AttackEndEvent};
+}
+
+void MeleeWeaponSecond::DestroyEvent() {
+  MeleeAttackAnimationEvent* relay = _meleeAttackAnimationEvent.Get();
+  if (!relay) return;
+  relay->mAttackSecondEventCalled.Clear();
+  relay->mAttackEndEventCalled.Clear();
+}
+
+}  // namespace game
