@@ -16,11 +16,6 @@
 namespace game {
 namespace {
 
-std::unique_ptr<GameConfig>& Shared() {
-  static std::unique_ptr<GameConfig> instance;
-  return instance;
-}
-
 template <class Entry>
 Entry Draw(const std::vector<Entry>& list, int& total, engine::Random& random) {
   if (total == -1) {
@@ -174,10 +169,9 @@ void GameConfig::Fields(engine::FieldList<GameConfig>& f) {
       .Field("i_TowerUnlockLevelBullet", &GameConfig::i_TowerUnlockLevelBullet);
 }
 
-bool GameConfig::Load(const nlohmann::json& j, engine::World& world, std::string_view file) {
-  engine::LoadContext ctx(world);
-  ctx.file = std::string(file);
-  engine::FieldTraits<GameConfig>::Read(j, *this, ctx, "GameConfig");
+template class ConfigAsset<GameConfig>;
+
+void GameConfig::CheckFields(engine::LoadContext& ctx) {
   // A window that cannot be read would fail every frame the Crazy clock asks; drop it now.
   std::vector<TimeRange> windows;
   for (size_t i = 0; i < timeRangeList.size(); ++i) {
@@ -191,29 +185,7 @@ bool GameConfig::Load(const nlohmann::json& j, engine::World& world, std::string
               fmt::format("window '{}'-'{}' is not H:m to H:m; dropped", r.startTime, r.endTime));
   }
   timeRangeList = std::move(windows);
-  Init();
-  return ctx.errorCount == 0;
 }
-
-GameConfig& GameConfig::Instance() {
-  auto& shared = Shared();
-  if (!shared) {
-    shared = std::make_unique<GameConfig>();
-    engine::World* world = engine::World::Current();
-    if (!world) {
-      engine::Log::Error("GameConfig: no world to load '{}' from; using the defaults", kResourcePath);
-    } else if (auto j = world->resources().LoadJson(kResourcePath)) {
-      std::string file = world->resources().ResolveFile(kResourcePath);
-      shared->Load(*j, *world, file.empty() ? kResourcePath : std::string_view(file));
-    } else {
-      engine::Log::Error("GameConfig: '{}' could not be loaded; using the defaults", kResourcePath);
-    }
-    shared->Init();
-  }
-  return *shared;
-}
-
-void GameConfig::ResetInstance() { Shared().reset(); }
 
 void GameConfig::Init() {
   totalResWeight = -1;

@@ -4,6 +4,7 @@
 // city-defence windows, the city's repair time and the tower unlock levels. Loaded once on
 // first use and never written; absent fields keep the defaults below.
 #include "game/data/config/ColorGradient.h"
+#include "game/data/config/ConfigAsset.h"
 #include "game/data/types/GameConstant.h"
 #include "game/data/types/GradesType.h"
 #include "game/data/props/ValueCurve.h"
@@ -25,7 +26,7 @@ class World;
 
 namespace game {
 
-class GameConfig {
+class GameConfig : public ConfigAsset<GameConfig> {
  public:
   struct ResDropRatio {
     ResType resType = ResType::Coin;
@@ -129,17 +130,10 @@ class GameConfig {
   int i_TowerUnlockLevelBullet = 10;
 
   static constexpr std::string_view kResourcePath = "Config/GameConfig";
+  static constexpr std::string_view kAssetName = "GameConfig";
 
-  // The shared asset, loaded from the current world's resources on first use.
-  static GameConfig& Instance();
-  // Drops the shared asset so that the next Instance() loads it again (tests).
-  static void ResetInstance();
-
-  // Reads fields from JSON over the defaults. Unknown or bad fields and malformed windows
-  // are reported to the world's resources under `file` and skipped. Answers false when
-  // anything was reported.
-  bool Load(const nlohmann::json& j, engine::World& world, std::string_view file);
-
+  // Malformed windows are reported and dropped after the fields are read.
+  void CheckFields(engine::LoadContext& ctx);
   void Init();
 
   // One entry drawn by weight (the empty entry when the list or its total weight is empty).
@@ -156,6 +150,8 @@ class GameConfig {
 
   static void Fields(engine::FieldList<GameConfig>& f);
 };
+
+extern template class ConfigAsset<GameConfig>;
 
 using TimeRange = GameConfig::TimeRange;
 

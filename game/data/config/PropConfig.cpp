@@ -13,12 +13,6 @@ struct EnumText<game::PropConfig::ShowFormat> {
 }  // namespace engine
 
 namespace game {
-namespace {
-std::unique_ptr<PropConfig>& Shared() {
-  static std::unique_ptr<PropConfig> instance;
-  return instance;
-}
-}  // namespace
 
 void PropConfig::PropData::Fields(engine::FieldList<PropData>& f) {
   f.Field("PropType", &PropData::PropType).Field("ShowName", &PropData::ShowName).Field("ShowFormat", &PropData::ShowFormat);
@@ -26,23 +20,7 @@ void PropConfig::PropData::Fields(engine::FieldList<PropData>& f) {
 
 void PropConfig::Fields(engine::FieldList<PropConfig>& f) { f.Field("propDataList", &PropConfig::propDataList); }
 
-PropConfig& PropConfig::Instance() {
-  auto& shared = Shared();
-  if (!shared) {
-    shared = std::make_unique<PropConfig>();
-    ConfigAssetLoader::Load(*shared, kResourcePath, "PropConfig");
-    shared->Init();
-  }
-  return *shared;
-}
-
-void PropConfig::ResetInstance() { Shared().reset(); }
-
-bool PropConfig::Load(const nlohmann::json& j, engine::World& world, std::string_view file) {
-  bool ok = ConfigAssetLoader::Read(j, *this, world, file, "PropConfig");
-  Init();
-  return ok;
-}
+template class ConfigAsset<PropConfig>;
 
 void PropConfig::Init() {
   propDict.clear();

@@ -1,5 +1,6 @@
 #pragma once
 // How each property is shown on the screens: its name and number format ("Config/PropConfig").
+#include "game/data/config/ConfigAsset.h"
 #include "game/data/props/PropType.h"
 
 #include "engine/core/FieldRegistry.h"
@@ -17,7 +18,7 @@ class World;
 
 namespace game {
 
-class PropConfig {
+class PropConfig : public ConfigAsset<PropConfig> {
  public:
   enum class ShowFormat : int { f_int = 0, f_float1 = 1, f_float2 = 2, f_percent = 3 };
 
@@ -32,12 +33,8 @@ class PropConfig {
   std::map<PropType, PropData> propDict;
 
   static constexpr std::string_view kResourcePath = "Config/PropConfig";
+  static constexpr std::string_view kAssetName = "PropConfig";
 
-  // A run-time copy of the asset, made on first use.
-  static PropConfig& Instance();
-  static void ResetInstance();
-
-  bool Load(const nlohmann::json& j, engine::World& world, std::string_view file);
   // propDict from propDataList; a second entry of a type is reported and ignored.
   void Init();
 
@@ -47,6 +44,8 @@ class PropConfig {
 
   static void Fields(engine::FieldList<PropConfig>& f);
 };
+
+extern template class ConfigAsset<PropConfig>;
 
 inline constexpr EnumEntry<PropConfig::ShowFormat> kShowFormatNames[] = {
     {PropConfig::ShowFormat::f_int, "f_int"},

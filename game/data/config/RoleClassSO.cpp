@@ -9,12 +9,6 @@
 #include <cstdint>
 
 namespace game {
-namespace {
-std::unique_ptr<RoleClassSO>& Shared() {
-  static std::unique_ptr<RoleClassSO> instance;
-  return instance;
-}
-}  // namespace
 
 void RoleClassSO::UpdateRes::Fields(engine::FieldList<UpdateRes>& f) {
   f.Field("ResType", &UpdateRes::ResType)
@@ -53,23 +47,7 @@ bool RoleClassSO::RoleClassStruct::CanUpdate(int currentLevel) const {
   return data.GetResourceByType(game::ResType::Coin) >= c && data.GetResourceByType(game::ResType::Diamond) >= d;
 }
 
-RoleClassSO& RoleClassSO::Instance() {
-  auto& shared = Shared();
-  if (!shared) {
-    shared = std::make_unique<RoleClassSO>();
-    ConfigAssetLoader::Load(*shared, kResourcePath, "RoleClassSO");
-    shared->Init();
-  }
-  return *shared;
-}
-
-void RoleClassSO::ResetInstance() { Shared().reset(); }
-
-bool RoleClassSO::Load(const nlohmann::json& j, engine::World& world, std::string_view file) {
-  bool ok = ConfigAssetLoader::Read(j, *this, world, file, "RoleClassSO");
-  Init();
-  return ok;
-}
+template class ConfigAsset<RoleClassSO>;
 
 void RoleClassSO::Init() {
   roleTypeClassDict.clear();

@@ -3,6 +3,7 @@
 // display name, its role types in display order and one price formula per resource for
 // raising the class by a level. The levels themselves live in the save store
 // (GameData::GetRoleLevel). Loaded once; the game works on a run-time copy.
+#include "game/data/config/ConfigAsset.h"
 #include "game/data/types/GameConstant.h"
 
 #include "engine/core/FieldRegistry.h"
@@ -20,7 +21,7 @@ class World;
 
 namespace game {
 
-class RoleClassSO {
+class RoleClassSO : public ConfigAsset<RoleClassSO> {
  public:
   struct UpdateRes {
     game::ResType ResType = game::ResType::Coin;
@@ -49,11 +50,8 @@ class RoleClassSO {
   std::map<RoleType, RoleClass> roleTypeClassDict;
 
   static constexpr std::string_view kResourcePath = "Config/RoleClass/RoleClassConfig";
+  static constexpr std::string_view kAssetName = "RoleClassSO";
 
-  static RoleClassSO& Instance();
-  static void ResetInstance();
-
-  bool Load(const nlohmann::json& j, engine::World& world, std::string_view file);
   // Indexes role type -> class; a role type listed twice is reported and keeps its first class.
   void Init();
 
@@ -64,5 +62,7 @@ class RoleClassSO {
 
   static void Fields(engine::FieldList<RoleClassSO>& f);
 };
+
+extern template class ConfigAsset<RoleClassSO>;
 
 }  // namespace game

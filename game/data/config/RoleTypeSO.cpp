@@ -20,12 +20,6 @@ struct EnumText<game::RoleTypeSO::BrokenType> {
 }  // namespace engine
 
 namespace game {
-namespace {
-std::unique_ptr<RoleTypeSO>& Shared() {
-  static std::unique_ptr<RoleTypeSO> instance;
-  return instance;
-}
-}  // namespace
 
 void RoleTypeSO::DropLootInfo::Fields(engine::FieldList<DropLootInfo>& f) {
   f.Field("lootObject", &DropLootInfo::lootObject).Field("weight", &DropLootInfo::weight);
@@ -41,23 +35,7 @@ void RoleTypeSO::RoleInfo::Fields(engine::FieldList<RoleInfo>& f) {
 
 void RoleTypeSO::Fields(engine::FieldList<RoleTypeSO>& f) { f.Field("RoleInfos", &RoleTypeSO::RoleInfos); }
 
-RoleTypeSO& RoleTypeSO::Instance() {
-  auto& shared = Shared();
-  if (!shared) {
-    shared = std::make_unique<RoleTypeSO>();
-    ConfigAssetLoader::Load(*shared, kResourcePath, "RoleTypeSO");
-    shared->Init();
-  }
-  return *shared;
-}
-
-void RoleTypeSO::ResetInstance() { Shared().reset(); }
-
-bool RoleTypeSO::Load(const nlohmann::json& j, engine::World& world, std::string_view file) {
-  bool ok = ConfigAssetLoader::Read(j, *this, world, file, "RoleTypeSO");
-  Init();
-  return ok;
-}
+template class ConfigAsset<RoleTypeSO>;
 
 void RoleTypeSO::Init() {
   unlockRoleType.clear();

@@ -4,6 +4,7 @@
 // how its body breaks (bleeding or leaking effect, hit feedback), and a weighted table of
 // small weapons it may drop. At run time it also keeps the role types the player may use:
 // every ordinary role, plus the special roles bought (stored under "Unlock_" + name).
+#include "game/data/config/ConfigAsset.h"
 #include "game/data/types/GameConstant.h"
 
 #include "engine/core/FieldRegistry.h"
@@ -21,7 +22,7 @@ class World;
 
 namespace game {
 
-class RoleTypeSO {
+class RoleTypeSO : public ConfigAsset<RoleTypeSO> {
  public:
   enum class BrokenType : int { Bleed = 0, Breakdown = 1, OilLeak = 2, Zombie = 3 };
 
@@ -48,11 +49,8 @@ class RoleTypeSO {
   std::vector<RoleInfo> allSpecialRoleInfo;
 
   static constexpr std::string_view kResourcePath = "Config/RoleType/RoleTypeInfo";
+  static constexpr std::string_view kAssetName = "RoleTypeSO";
 
-  static RoleTypeSO& Instance();
-  static void ResetInstance();
-
-  bool Load(const nlohmann::json& j, engine::World& world, std::string_view file);
   // Builds the indexes and reads which special roles were bought.
   void Init();
 
@@ -80,6 +78,8 @@ class RoleTypeSO {
 
   static void Fields(engine::FieldList<RoleTypeSO>& f);
 };
+
+extern template class ConfigAsset<RoleTypeSO>;
 
 inline constexpr EnumEntry<RoleTypeSO::BrokenType> kBrokenTypeNames[] = {
     {RoleTypeSO::BrokenType::Bleed, "Bleed"},

@@ -14,11 +14,6 @@
 namespace game {
 namespace {
 
-std::unique_ptr<SmallWeaponSO>& Shared() {
-  static std::unique_ptr<SmallWeaponSO> instance;
-  return instance;
-}
-
 // Uniform in [0, total), 0 for an empty range.
 int Roll(int total) {
   engine::World* w = engine::World::Current();
@@ -52,23 +47,7 @@ void SmallWeaponSO::Fields(engine::FieldList<SmallWeaponSO>& f) {
       .Field("levelDropWeaponRatio", &SmallWeaponSO::levelDropWeaponRatio);
 }
 
-SmallWeaponSO& SmallWeaponSO::Instance() {
-  auto& shared = Shared();
-  if (!shared) {
-    shared = std::make_unique<SmallWeaponSO>();
-    ConfigAssetLoader::Load(*shared, kResourcePath, "SmallWeaponSO");
-    shared->Init();
-  }
-  return *shared;
-}
-
-void SmallWeaponSO::ResetInstance() { Shared().reset(); }
-
-bool SmallWeaponSO::Load(const nlohmann::json& j, engine::World& world, std::string_view file) {
-  bool ok = ConfigAssetLoader::Read(j, *this, world, file, "SmallWeaponSO");
-  Init();
-  return ok;
-}
+template class ConfigAsset<SmallWeaponSO>;
 
 void SmallWeaponSO::Init() {
   slotLootDict.clear();

@@ -2,6 +2,7 @@
 // The small-weapon loot table ("Config/SmallWeaponSO"): which small weapon a companion slime
 // starts with and which one a killed enemy drops. Pools are cumulative: slot level L draws
 // from the first L slot pools, a stage level from every stage pool that starts at or below it.
+#include "game/data/config/ConfigAsset.h"
 #include "game/data/types/GameConstant.h"
 
 #include "engine/core/FieldRegistry.h"
@@ -18,7 +19,7 @@ class World;
 
 namespace game {
 
-class SmallWeaponSO {
+class SmallWeaponSO : public ConfigAsset<SmallWeaponSO> {
  public:
   struct SlimeSlotPrice {
     int slotNo = 0;
@@ -54,11 +55,8 @@ class SmallWeaponSO {
   std::map<int, int> levelLootTotalWeight;
 
   static constexpr std::string_view kResourcePath = "Config/SmallWeaponSO";
+  static constexpr std::string_view kAssetName = "SmallWeaponSO";
 
-  static SmallWeaponSO& Instance();
-  static void ResetInstance();
-
-  bool Load(const nlohmann::json& j, engine::World& world, std::string_view file);
   // Builds the cumulative pools and their totals.
   void Init();
 
@@ -77,5 +75,7 @@ class SmallWeaponSO {
 
   static void Fields(engine::FieldList<SmallWeaponSO>& f);
 };
+
+extern template class ConfigAsset<SmallWeaponSO>;
 
 }  // namespace game

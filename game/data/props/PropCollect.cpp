@@ -5,12 +5,6 @@
 #include <algorithm>
 
 namespace game {
-namespace {
-std::unique_ptr<PropCollect>& Shared() {
-  static std::unique_ptr<PropCollect> instance;
-  return instance;
-}
-}  // namespace
 
 void PropCollect::PropStruct::Fields(engine::FieldList<PropStruct>& f) {
   f.Field("UserType", &PropStruct::UserType)
@@ -21,22 +15,10 @@ void PropCollect::PropStruct::Fields(engine::FieldList<PropStruct>& f) {
 
 void PropCollect::Fields(engine::FieldList<PropCollect>& f) { f.Field("props", &PropCollect::props); }
 
-PropCollect& PropCollect::Instance() {
-  auto& shared = Shared();
-  if (!shared) {
-    shared = std::make_unique<PropCollect>();
-    ConfigAssetLoader::Load(*shared, kResourcePath, "PropCollect");
-    for (PropStruct& p : shared->props) p.PropBase.OnEnable();
-  }
-  return *shared;
-}
+template class ConfigAsset<PropCollect>;
 
-void PropCollect::ResetInstance() { Shared().reset(); }
-
-bool PropCollect::Load(const nlohmann::json& j, engine::World& world, std::string_view file) {
-  bool ok = ConfigAssetLoader::Read(j, *this, world, file, "PropCollect");
+void PropCollect::Init() {
   for (PropStruct& p : props) p.PropBase.OnEnable();
-  return ok;
 }
 
 std::vector<PropCollect::PropStruct> PropCollect::Search(game::UserType userType, game::RoleType roleType) const {

@@ -1,6 +1,7 @@
 #pragma once
 // Which property curves belong to which role type, for the role and slime screens
 // ("Config/PropCollect"). Display only: actors read their own PropHolder.
+#include "game/data/config/ConfigAsset.h"
 #include "game/data/types/GameConstant.h"
 #include "game/data/props/PropBase.h"
 
@@ -17,7 +18,7 @@ class World;
 
 namespace game {
 
-class PropCollect {
+class PropCollect : public ConfigAsset<PropCollect> {
  public:
   struct PropStruct {
     game::UserType UserType = game::UserType::Player;
@@ -30,12 +31,7 @@ class PropCollect {
   std::vector<PropStruct> props;
 
   static constexpr std::string_view kResourcePath = "Config/PropCollect";
-
-  // A run-time copy of the asset, made on first use.
-  static PropCollect& Instance();
-  static void ResetInstance();
-
-  bool Load(const nlohmann::json& j, engine::World& world, std::string_view file);
+  static constexpr std::string_view kAssetName = "PropCollect";
 
   // The entries of that side and role type, in list order.
   std::vector<PropStruct> Search(UserType userType, RoleType roleType) const;
@@ -43,9 +39,12 @@ class PropCollect {
   std::vector<PropStruct> GetPlayerPropList(RoleType roleType) const;
   void AddProp(PropStruct prop);
   void RemoveProp(UserType userType, RoleType roleType, PropType propType);
-  void Init() {}
+  // Readies each property curve after a read.
+  void Init();
 
   static void Fields(engine::FieldList<PropCollect>& f);
 };
+
+extern template class ConfigAsset<PropCollect>;
 
 }  // namespace game

@@ -3,6 +3,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "game/framework/sound/FeedbackPlayer.h"
+#include "game/framework/sound/Haptics.h"
 #include "game/framework/sound/SampleSound2D.h"
 #include "game/framework/sound/Sound2D.h"
 #include "game/framework/sound/Sound2DKey2AudioProxy.h"
@@ -214,3 +216,36 @@ TEST_F(Sound, PlaceholderClipsShipWithTheGame) {
 }
 
 }  // namespace
+
+// The feedback player: a play gives its haptic (only while vibration is on), its sound and
+// its record; a floating text is recorded with value, intensity and channel, rises, and goes.
+TEST_F(Sound, FeedbackPlayerPlaysRecordsAndFloatsTexts) {
+  engine::SceneObject* go = world().CreateObject("Hit");
+  auto* fb = go->AddComponent<game::FeedbackPlayer>();
+  fb->playHaptic = true;
+  fb->haptic = HapticTypes::MediumImpact;
+  fb->sound = "Audio/short";
+  Haptics::SetEnabled(false);
+  fb->PlayFeedbacks({1, 0, 2});
+  Haptics::SetEnabled(true);
+  fb->PlayFeedbacks({1, 0, 2}, HapticTypes::RigidImpact, 0.5f);
+  EXPECT_EQ(Haptics::Played(), (std::vector<HapticTypes>{HapticTypes::RigidImpact}));
+  tw->Step();
+  EXPECT_EQ(rec().PlayingClips(), (std::vector<std::string>{"Audio/short", "Audio/short"}));
+
+  fb->PlayFloatingText("12", {0, 1, 0}, {0, 0, 0}, 1, 1);
+  const auto& played = game::FeedbackPlayer::Played();
+  ASSERT_EQ(played.size(), 3u);
+  EXPECT_EQ(played[1].hapticType, HapticTypes::RigidImpact);
+  EXPECT_FLOAT_EQ(played[1].intensity, 0.5f);
+  EXPECT_EQ(played[2].kind, game::FeedbackPlayer::Play::Kind::FloatingText);
+  EXPECT_EQ(played[2].value, "12");
+  EXPECT_EQ(played[2].channel, 1);
+  EXPECT_EQ(played[2].player, "Hit");
+  engine::SceneObject* text = world().Find("FloatingText");
+  ASSERT_NE(text, nullptr);
+  tw->StepSeconds(fb->textDuration / 2);
+  EXPECT_GT(text->transform().position().y, 1.2f) << "it rises";
+  tw->StepSeconds(fb->textDuration);
+  EXPECT_EQ(world().Find("FloatingText"), nullptr) << "and goes";
+}

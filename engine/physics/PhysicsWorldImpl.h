@@ -1,0 +1,137 @@
+#pragma once
+// Private to engine/physics: the Bullet simulation behind PhysicsWorld. Its members live with
+// their concern: the registry of colliders and bodies and the Bullet objects built for them
+// (PhysicsWorld.cpp), syncing and stepping (PhysicsWorldStep.cpp), trigger and contact events
+// (PhysicsWorldEvents.cpp), queries (PhysicsWorldQueries.cpp).
+#include "engine/physics/BulletBridge.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+namespace physics_detail {
+
+// Colliders of one body never touch each other, and the layer matrix decides the rest.
+struct PairFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+// One touching pair of colliders after a step, a before b by instance id.
+struct Touch {
+  Collider* a;
+  Collider* b;
+  uint64_t ida, idb;
+  float minDist;
+  float impulse;
+  Vec3 point;
+  Vec3 normal;  // towards a
+  int count;
+};
+
+struct PairState {
+  uint64_t ida, idb;
+  Ref<Collider> a, b;
+  bool trigger;
+};
+
+enum class EventKind { TriggerExit, TriggerEnter, TriggerStay, CollisionEnter };
+
+struct Event {
+  EventKind kind;
+  Ref<Collider> a, b;
+  Touch touch;
+};
+
+// The collider behind a Bullet object; `index` picks a body's compound child.
+inline Collider* ColliderOf(const Proxy* p, int index) {
+  if (!p) return nullptr;
+  if (p->type == Proxy::Type::Single) return p->collider;
+  if (index < 0 || static_cast<size_t>(index) >= p->children.size()) return p->children.size() == 1 ? p->children[0] : nullptr;
+  return p->children[static_cast<size_t>(index)];
+}
+
+}  // namespace physics_detail
+
+struct PhysicsWorld::Impl {
+  using Proxy = physics_detail::Proxy;
+
+  World& world;
+  Vec3 gravity{0, -9.81f, 0};
+  std::unique_ptr<btDefaultCollisionConfiguration> config;
+  std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::unique_ptr<btDbvtBroadphase> broadphase;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+  std::unique_ptr<btDiscreteDynamicsWorld> dyn;
+  physics_detail::PairFilter filter;
+
+  std::vector<Collider*> colliders;  // registered (enabled) colliders
+  std::vector<Rigidbody*> bodies;    // registered bodies
+  std::vector<Collider*> pendingColliders;
+  std::vector<Rigidbody*> pendingBodies;
+  std::vector<Proxy*> proxies;       // owned
+  uint32_t matrixVersion = 0;
+
+  std::vector<physics_detail::PairState> pairs;  // touching last step, sorted by key
+  std::vector<physics_detail::PairState> nextPairs;
+  std::vector<physics_detail::Touch> touches;
+  std::vector<physics_detail::Event> events;
+  std::vector<RaycastHit> scratchHits;
+  std::vector<Collider*> scratchColliders;
+  bool delivering = false;
+
+  explicit Impl(World& w);
+  ~Impl();
+
+  // ---- the Bullet world and the registry (PhysicsWorld.cpp) ----
+  void CreateWorld();
+  void DestroyWorld();
+  void DestroyAllProxies();
+  void MarkCollider(Collider* c);
+  void MarkBody(Rigidbody* b);
+  void DestroyProxy(Proxy* p);
+  void DetachCollider(Collider* c);
+  Rigidbody* FindBody(Collider* c);
+  void ForgetPairs(Collider* c);
+  // Builds what was marked since the last call.
+  void Flush();
+  void ResolveCollider(Collider* c);
+  std::unique_ptr<btCollisionShape> MakePrimitive(const Collider& c, const Vec3& scale);
+  // World pose of a collider's shape: its transform moved by the scaled centre.
+  static void ShapePose(const Collider& c, Vec3& pos, Quat& rot);
+  void RefreshFilter(Proxy* p);
+  void AddObject(Proxy* p, uint32_t group, bool rigid);
+  Proxy* CreateSingle(Collider* c, Rigidbody* follow);
+  void BuildBody(Rigidbody* b);
+  // Gravity, constraints: what can change without rebuilding.
+  void ApplyProperties(Proxy* p);
+
+  // ---- syncing and stepping (PhysicsWorldStep.cpp) ----
+  void SyncSingle(Proxy* p, bool updateAabb);
+  void PreStepBody(Proxy* p, float dt, bool stepping);
+  void PostStepBody(Proxy* p);
+  // Shapes are built at their object's scale; a scale change rebuilds them.
+  void CheckScales();
+  // Colliders on child objects that moved relative to their body (an arm swinging).
+  void MoveChildren(Proxy* p);
+  void Sync(bool stepping, float dt);
+  void Step(float dt);
+
+  // ---- trigger and contact events (PhysicsWorldEvents.cpp) ----
+  const physics_detail::PairState* FindPair(const std::vector<physics_detail::PairState>& v, uint64_t a,
+                                            uint64_t b) const;
+  // Touching pairs of the last step into `pairs` and the events they make.
+  void Gather();
+  void Deliver();
+
+  // ---- queries (PhysicsWorldQueries.cpp) ----
+  static void SortHits(std::vector<RaycastHit>& hits);
+  // One hit per collider: the nearest.
+  static void UniqueHits(std::vector<RaycastHit>& hits);
+  void Overlap(btCollisionShape& shape, const btTransform& at, uint32_t mask, bool triggers, std::vector<Collider*>& out);
+};
+
+}  // namespace engine

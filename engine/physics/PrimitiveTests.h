@@ -1,0 +1,28 @@
+#pragma once
+// Private to engine/physics: exact ray, overlap and sphere-sweep tests against the primitive
+// Bullet shapes (sphere, box, capsule), which the queries use instead of Bullet's own
+// margins and iterations. Distances `t` run along a unit direction; a ray that starts
+// inside a shape does not hit it.
+#include "engine/core/Math.h"
+#include "engine/physics/BulletBridge.h"
+
+namespace engine::physics_detail {
+
+bool RaySphere(const Vec3& o, const Vec3& d, const Vec3& c, float r, float maxT, float& t, Vec3& n);
+bool RayBox(const Vec3& o, const Vec3& d, const Vec3& c, const Quat& rot, const Vec3& half, float maxT, float& t,
+            Vec3& n);
+bool RayCapsule(const Vec3& o, const Vec3& d, const Vec3& a, const Vec3& b, float r, float maxT, float& t, Vec3& n);
+
+// A ray against one primitive Bullet shape placed at `xf`.
+bool RayShape(const Vec3& o, const Vec3& d, const btCollisionShape* shape, const btTransform& xf, float maxT, float& t,
+              Vec3& n);
+
+// A sphere of radius R at p touching or inside a primitive Bullet shape placed at `xf`.
+bool SphereTouchesShape(const Vec3& p, float R, const btCollisionShape* shape, const btTransform& xf);
+
+// A sphere of radius R swept from o along unit d against a primitive: the first touch at
+// distance t, the surface normal there and the touching point on the shape.
+bool SweepShape(const Vec3& o, const Vec3& d, float R, const btCollisionShape* shape, const btTransform& xf,
+                float maxT, float& t, Vec3& n, Vec3& point);
+
+}  // namespace engine::physics_detail

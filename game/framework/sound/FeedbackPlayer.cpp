@@ -1,0 +1,148 @@
+#include "game/framework/sound/FeedbackPlayer.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/camera/Camera.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/data/types/EnumNames.h"
+#include "game/framework/core/QuindleUtils.h"
+#include "game/framework/core/WorldStatics.h"
+#include "game/framework/sound/Sound2D.h"
+
+namespace engine {
+template <>
+struct EnumText<game::HapticTypes> {
+  static bool Parse(std::string_view t, game::HapticTypes& v) {
+    static constexpr std::pair<std::string_view, game::HapticTypes> kNames[] = {
+        {"Selection", game::HapticTypes::Selection},       {"Success", game::HapticTypes::Success},
+        {"Warning", game::HapticTypes::Warning},           {"Failure", game::HapticTypes::Failure},
+        {"LightImpact", game::HapticTypes::LightImpact},   {"MediumImpact", game::HapticTypes::MediumImpact},
+        {"HeavyImpact", game::HapticTypes::HeavyImpact},   {"RigidImpact", game::HapticTypes::RigidImpact},
+    };
+    for (auto& [name, value] : kNames)
+      if (name == t) {
+        v = value;
+        return true;
+      }
+    return false;
+  }
+  static std::string Name(game::HapticTypes v) { return std::to_string(static_cast<int>(v)); }
+};
+}  // namespace engine
+
+namespace game {
+
+static const bool kFeedbackPlayerReg = engine::RegisterComponent<FeedbackPlayer>("FeedbackPlayer");
+
+namespace {
+struct PlayedSlot {
+  std::vector<FeedbackPlayer::Play> plays;
+};
+const std::vector<FeedbackPlayer::Play> kNone;
+}  // namespace
+
+void FeedbackPlayer::Fields(engine::FieldList<FeedbackPlayer>& f) {
+  f.Field("playHaptic", &FeedbackPlayer::playHaptic)
+      .Field("haptic", &FeedbackPlayer::haptic)
+      .Field("sound", &FeedbackPlayer::sound)
+      .Field("effect", &FeedbackPlayer::effect)
+      .Field("effectLifetime", &FeedbackPlayer::effectLifetime)
+      .Field("textRise", &FeedbackPlayer::textRise)
+      .Field("textDuration", &FeedbackPlayer::textDuration)
+      .Field("textSize", &FeedbackPlayer::textSize)
+      .Field("channelColors", &FeedbackPlayer::channelColors);
+}
+
+const std::vector<FeedbackPlayer::Play>& FeedbackPlayer::Played() {
+  const PlayedSlot* s = WorldStatics::Current<PlayedSlot>();
+  return s ? s->plays : kNone;
+}
+
+void FeedbackPlayer::ClearPlayed() {
+  if (PlayedSlot* s = WorldStatics::Current<PlayedSlot>()) s->plays.clear();
+}
+
+void FeedbackPlayer::Record(Play p) {
+  PlayedSlot* s = WorldStatics::Current<PlayedSlot>();
+  if (!s) return;
+  // The record is for tests and the developer overlay: keep only the latest ones.
+  if (s->plays.size() >= 256) s->plays.erase(s->plays.begin(), s->plays.begin() + 128);
+  p.player = object().name();
+  s->plays.push_back(std::move(p));
+}
+
+void FeedbackPlayer::PlayFeedbacks() { PlayFeedbacks(transform().position()); }
+
+void FeedbackPlayer::PlayFeedbacks(const engine::Vec3& position, float intensity) {
+  DoPlay(position, playHaptic, haptic, intensity);
+}
+
+void FeedbackPlayer::PlayFeedbacks(const engine::Vec3& position, HapticTypes hapticType, float intensity) {
+  DoPlay(position, true, hapticType, intensity);
+}
+
+void FeedbackPlayer::DoPlay(const engine::Vec3& position, bool withHaptic, HapticTypes hapticType, float intensity) {
+  Play p;
+  p.kind = Play::Kind::Feedbacks;
+  p.position = position;
+  p.intensity = intensity;
+  p.haptic = withHaptic;
+  p.hapticType = hapticType;
+  Record(std::move(p));
+  if (withHaptic) Haptics::Haptic(hapticType);
+  if (!sound.empty()) Sound2D::PlayEffect(sound);
+  if (!effect.empty()) {
+    if (engine::SceneObject* fx = QuindleUtils::InstantiatePrefab(effect, position, engine::math::Identity(), nullptr))
+      world().Destroy(fx, effectLifetime);
+  }
+}
+
+void FeedbackPlayer::StopFeedbacks() {
+  Play p;
+  p.kind = Play::Kind::Stop;
+  p.position = transform().position();
+  Record(std::move(p));
+}
+
+void FeedbackPlayer::PlayFloatingText(std::string_view value, const engine::Vec3& position, const engine::Vec3& direction,
+                                      float intensity, int channel) {
+  Play p;
+  p.kind = Play::Kind::FloatingText;
+  p.position = position;
+  p.direction = direction;
+  p.intensity = intensity;
+  p.channel = channel;
+  p.value = std::string(value);
+  Record(std::move(p));
+
+  // A small world-space label that rises and vanishes; it lives at the scene's root so it
+  // stays where it was shown when the body moves on.
+  engine::SceneObject* go = world().CreateObject("FloatingText");
+  go->transform().SetPosition(position);
+  if (engine::Camera* cam = engine::Camera::Main(world())) go->transform().SetRotation(cam->transform().rotation());
+  constexpr float kFontSize = 48;
+  const float s = textSize / kFontSize;
+  go->transform().SetLocalScale(engine::Vec3(s));
+  auto* rt = go->AddComponent<engine::RectTransform>();
+  rt->SetSizeDelta({kFontSize * 6, kFontSize * 1.5f});
+  auto* canvas = go->AddComponent<engine::Canvas>();
+  canvas->renderMode = engine::CanvasRenderMode::WorldSpace;
+  canvas->sortingOrder = 20;
+  auto* text = go->AddComponent<engine::Text>();
+  text->text = p.value;
+  text->fontSize = static_cast<int>(kFontSize);
+  text->alignment = engine::TextAnchor::MiddleCenter;
+  text->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
+  text->raycastTarget = false;
+  if (!channelColors.empty()) text->color = channelColors[static_cast<size_t>(channel) < channelColors.size() ? channel : 0];
+  engine::Vec3 dir = engine::math::Normalized(direction);
+  if (engine::math::SqrMagnitude(dir) == 0) dir = engine::math::Up();
+  engine::Tween::Move(&go->transform(), position + dir * (textRise * (intensity > 0 ? intensity : 1)), textDuration)
+      .SetTarget(go);
+  world().Destroy(go, textDuration);
+}
+
+}  // namespace game
