@@ -7,11 +7,13 @@
 #include "game/combat/actor/ISearchTarget.h"
 #include "game/combat/actor/PlayerBase.h"
 #include "game/combat/actor/PlayerContainer.h"
+#include "game/combat/hero/IGloobPlayer.h"
 #include "game/framework/core/GameMath.h"
 #include "game/data/props/PropHolder.h"
 #include "game/framework/core/EventManager.h"
 #include "game/framework/core/EventNames.h"
 #include "game/framework/core/QuindleUtils.h"
+#include "game/framework/sound/FeedbackPlayer.h"
 
 namespace game {
 
@@ -57,37 +59,39 @@ void Weapon::UpdateProperty(PropHolder* holder) {
 }
 
 void Weapon::ApplyProperty(int level) {
+  // Without a property holder every value takes its default.
   const PropHolder* p = _propHolder.Get();
-  if (!p) return;
+  auto F = [p](PropType t, int lv, float def) { return p ? p->GetPropValueF(t, lv, def) : def; };
+  auto I = [p](PropType t, int lv, int def) { return p ? p->GetPropValueInt(t, lv, def) : def; };
   tempLevel = level;
-  AttackCooldown = p->GetPropValueF(PropType::AttackCooldown, level, 0.5f);
-  ExplosionRadius = p->GetPropValueF(PropType::ExplosionRadius, level, 0);
-  ShotNumber = p->GetPropValueInt(PropType::ShotNumber, level, 1);
-  AimTime = p->GetPropValueF(PropType::AimTime, level, 0);
-  AttackRange = p->GetPropValueF(PropType::AttackRange, level, 1);
-  AttackMinRange = p->GetPropValueF(PropType::AttackMinRange, level, 0);
-  DurationTime = p->GetPropValueF(PropType::DurationTime, level, 0);
-  GroundEffectRange = p->GetPropValueF(PropType::GroundEffectRange, level, 0);
-  KnockBack = p->GetPropValueF(PropType::KnockBack, level, 0);
-  SuperKnockBack = p->GetPropValueF(PropType::SuperKnockBack, level, 0);
+  AttackCooldown = F(PropType::AttackCooldown, level, 0.5f);
+  ExplosionRadius = F(PropType::ExplosionRadius, level, 0);
+  ShotNumber = I(PropType::ShotNumber, level, 1);
+  AimTime = F(PropType::AimTime, level, 0);
+  AttackRange = F(PropType::AttackRange, level, 1);
+  AttackMinRange = F(PropType::AttackMinRange, level, 0);
+  DurationTime = F(PropType::DurationTime, level, 0);
+  GroundEffectRange = F(PropType::GroundEffectRange, level, 0);
+  KnockBack = F(PropType::KnockBack, level, 0);
+  SuperKnockBack = F(PropType::SuperKnockBack, level, 0);
   if (SuperKnockBack == 0) SuperKnockBack = KnockBack;
-  ScreenShake = p->GetPropValueF(PropType::ScreenShake, level, 0);
-  SuperScreenShake = p->GetPropValueF(PropType::SuperScreenShake, level, 0);
+  ScreenShake = F(PropType::ScreenShake, level, 0);
+  SuperScreenShake = F(PropType::SuperScreenShake, level, 0);
   if (SuperScreenShake == 0) SuperScreenShake = ScreenShake;
   IProp* prop = _iProp.Get();
   const int now = prop ? prop->CurrentLevel() : level;
-  SpreadAngle = p->GetPropValueF(PropType::SpreadAngle, now, 0);
-  AttackSpeed = p->GetPropValueF(PropType::AttackSpeed, now, 1);
+  SpreadAngle = F(PropType::SpreadAngle, now, 0);
+  AttackSpeed = F(PropType::AttackSpeed, now, 1);
   if (AimTime != 0) IsNeedAim = true;
 
   if (UserType == game::UserType::Enemy) {
     const int atk = prop ? prop->AtkLevel() : level;
-    Damage = p->GetPropValueInt(PropType::AttackDamage, atk, 1);
-    ExplosionDamage = p->GetPropValueInt(PropType::ExplosionDamage, atk, 0);
+    Damage = I(PropType::AttackDamage, atk, 1);
+    ExplosionDamage = I(PropType::ExplosionDamage, atk, 0);
   } else {
     const float bonus = MasterDamageBonus();
-    const int base = p->GetPropValueInt(PropType::AttackDamage, level, 1);
-    const int explosionBase = p->GetPropValueInt(PropType::ExplosionDamage, level, 0);
+    const int base = I(PropType::AttackDamage, level, 1);
+    const int explosionBase = I(PropType::ExplosionDamage, level, 0);
     Damage = GameMath::RoundToInt(static_cast<float>(base) + static_cast<float>(base) * bonus);
     ExplosionDamage = GameMath::RoundToInt(static_cast<float>(explosionBase) + static_cast<float>(explosionBase) * bonus);
   }
@@ -95,8 +99,12 @@ void Weapon::ApplyProperty(int level) {
 
 float Weapon::MasterDamageBonus() {
   PlayerContainer* container = PlayerContainer::Instance();
-  IGloobPlayer* master = container ? container->MasterPlayer() : nullptr;
+  auto* master = container ? dynamic_cast<IGloobPlayer*>(container->MasterPlayer.Get()) : nullptr;
   return master ? master->GetDamageBonus() : 0.0f;
+}
+
+void Weapon::PlayFeedback(const engine::Ref<FeedbackPlayer>& feedback) {
+  if (FeedbackPlayer* f = feedback.Get()) f->PlayFeedbacks();
 }
 
 void Weapon::MissingReference(std::string_view what) {

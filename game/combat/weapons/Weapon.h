@@ -13,6 +13,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/FieldRegistry.h"
 #include "engine/core/Ref.h"
+#include "game/combat/weapons/IWeaponMuzzle.h"
 #include "game/data/types/GameConstant.h"
 
 namespace game {
@@ -23,7 +24,7 @@ class ISearchTarget;
 class PropHolder;
 class FeedbackPlayer;
 
-class Weapon : public engine::Component {
+class Weapon : public engine::Component, public IWeaponMuzzle {
  public:
   using UserTypes = GameConstant::UserType;
 

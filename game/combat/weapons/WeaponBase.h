@@ -50,6 +50,7 @@ class WeaponBase : public Weapon {
   void Awake() override;
   void Start() override;
   void Update() override;
+  engine::Transform* MuzzleTrans() const override { return mMuzzleGo.Get(); }
 
   virtual bool CheckCanShoot();
   bool CheckHaveBullet() const { return true; }
