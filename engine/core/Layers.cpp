@@ -16,10 +16,12 @@ std::array<std::string, Layers::kCount>& Names() {
     a[Layers::kWall] = "Wall";
     a[Layers::kGround] = "Ground";
     a[Layers::kUIModel] = "UIModel";
+    a[Layers::kNoCollision] = "NoCollision";
     a[Layers::kBreakable] = "Breakable";
     a[Layers::kShatter] = "Shatter";
     a[Layers::kShatterActive] = "ShatterActive";
     a[Layers::kCollect] = "Collect";
+    a[Layers::kCorpse] = "Corpse";
     return a;
   }();
   return n;
@@ -37,6 +39,16 @@ const std::string& Layers::LayerToName(int layer) {
   static const std::string empty;
   if (layer < 0 || layer >= kCount) return empty;
   return Names()[layer];
+}
+
+uint32_t Layers::DefaultCollisionMask(int layer) {
+  if (layer < 0 || layer >= kCount) return 0;
+  const uint32_t corpse = Bit(kDefault) | Bit(kWall) | Bit(kGround);
+  if (layer == kNoCollision) return 0;
+  if (layer == kCorpse) return corpse;
+  uint32_t m = 0xFFFFFFFFu & ~Bit(kNoCollision) & ~Bit(kCorpse);
+  if (corpse & Bit(layer)) m |= Bit(kCorpse);
+  return m;
 }
 
 void Layers::SetName(int layer, std::string name) {

@@ -18,10 +18,12 @@ class Layers {
   static constexpr int kWall = 12;
   static constexpr int kGround = 13;
   static constexpr int kUIModel = 14;
+  static constexpr int kNoCollision = 15;  // touches nothing (corpses fading out)
   static constexpr int kBreakable = 16;
   static constexpr int kShatter = 17;
   static constexpr int kShatterActive = 18;
   static constexpr int kCollect = 19;
+  static constexpr int kCorpse = 20;  // loose limbs: only Default, Wall and Ground
 
   // -1 when no layer has that name.
   static int NameToLayer(std::string_view name);
@@ -37,6 +39,10 @@ class Layers {
   }
   static uint32_t Bit(int layer) { return layer >= 0 && layer < kCount ? (1u << layer) : 0u; }
   static bool InMask(int layer, uint32_t mask) { return (Bit(layer) & mask) != 0; }
+
+  // The project's collision matrix row of `layer`: which layers it touches before anyone
+  // changes the matrix (every pair, except for the corpse layers above).
+  static uint32_t DefaultCollisionMask(int layer);
 };
 
 }  // namespace engine

@@ -13,7 +13,10 @@ struct Settings {
   std::array<uint32_t, 32> matrix;
   uint32_t version = 1;
   bool queriesHitTriggers = true;
-  Settings() { matrix.fill(kAllLayers); }
+  Settings() { Fill(); }
+  void Fill() {
+    for (int l = 0; l < 32; ++l) matrix[static_cast<size_t>(l)] = Layers::DefaultCollisionMask(l);
+  }
 };
 
 Settings& S() {
@@ -133,7 +136,7 @@ bool Physics::GetIgnoreLayerCollision(int a, int b) {
 uint32_t Physics::GetLayerCollisionMask(int layer) { return ValidLayer(layer) ? S().matrix[layer] : 0; }
 
 void Physics::ResetLayerCollisionMatrix() {
-  S().matrix.fill(kAllLayers);
+  S().Fill();
   ++S().version;
 }
 

@@ -64,13 +64,14 @@ class Physics {
   static bool queriesHitTriggers();
   static void SetQueriesHitTriggers(bool hit);
 
-  // The 32 x 32 layer collision matrix (symmetric; every pair collides by default). It
-  // decides which colliders touch, and so which contacts and trigger callbacks happen.
+  // The 32 x 32 layer collision matrix (symmetric; starts as Layers::DefaultCollisionMask:
+  // every pair collides but the corpse layers). It decides which colliders touch, and so
+  // which contacts and trigger callbacks happen.
   static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
   static bool GetIgnoreLayerCollision(int layer1, int layer2);
   // Layers that `layer` collides with.
   static uint32_t GetLayerCollisionMask(int layer);
-  // Every pair collides again.
+  // Back to the project's matrix.
   static void ResetLayerCollisionMatrix();
   // Bumped on every matrix change, so worlds know to refresh their filters.
   static uint32_t layerMatrixVersion();

@@ -119,8 +119,8 @@ void GlRenderer::Impl::DrawGlyphs(const std::vector<PlacedGlyph>& gs, const Mat4
 }
 
 void GlRenderer::Impl::DrawText(const Text& t, const Mat4& m, float alpha, float ppu) {
-  t.Layout(placed);
-  DrawGlyphs(placed, m, alpha, ppu, t.tint());
+  // The text keeps its layout until it changes: no parse or line breaking per frame.
+  DrawGlyphs(t.Glyphs(), m, alpha, ppu, t.tint());
 }
 
 void GlRenderer::Impl::DrawRect(const Rect& r, const Mat4& m, const Color& c) {

@@ -87,20 +87,51 @@ uint32_t NextCodepoint(const std::string& s, size_t& i) {
   return extra == 0 ? 0xfffd : cp;
 }
 
-struct Item {
-  uint32_t cp;
-  float size;
-  bool bold;
-  Color color;
-};
+}  // namespace
 
-struct Line {
+struct TextLine {
   size_t begin = 0, end = 0;
   float width = 0;
   float size = 0;
 };
+using Line = TextLine;
 
-float Width(const std::vector<Item>& items, size_t b, size_t e, const Font& font) {
+// One character of the parsed text; `tagged` when a colour tag gave it its colour.
+struct TextItem {
+  uint32_t cp;
+  float size;
+  bool bold;
+  bool tagged;
+  Color color;
+};
+
+struct TextLayoutCache {
+  // What the parse and the measures were made from.
+  std::string text;
+  int fontSize = 0;
+  FontStyle fontStyle = FontStyle::Normal;
+  bool richText = true;
+  bool shaped = false;
+  std::vector<TextItem> items;
+  float unwrappedWidth = -1;
+  float heightWrap = -2, heightSpacing = 0, height = 0;
+  // What the placed glyphs were made from, besides the parse.
+  bool laidOut = false;
+  float lineSpacing = 1;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+  VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+  Rect rect;
+  Color color;
+  std::vector<PlacedGlyph> glyphs;
+  std::vector<uint8_t> glyphTagged;
+  std::vector<Line> lines;  // scratch, kept for its capacity
+  uint64_t layouts = 0;
+};
+
+namespace {
+
+float Width(const std::vector<TextItem>& items, size_t b, size_t e, const Font& font) {
   float w = 0;
   for (size_t i = b; i < e; ++i) {
     w += font.Advance(items[i].cp, items[i].size, items[i].bold);
@@ -110,8 +141,8 @@ float Width(const std::vector<Item>& items, size_t b, size_t e, const Font& font
 }
 
 // Breaks at newlines and, when wrapWidth >= 0, at the last space that keeps a line within it.
-std::vector<Line> BreakLines(const std::vector<Item>& items, float wrapWidth, float baseSize, const Font& font) {
-  std::vector<Line> lines;
+void BreakLines(const std::vector<TextItem>& items, float wrapWidth, float baseSize, const Font& font, std::vector<Line>& lines) {
+  lines.clear();
   size_t start = 0;
   auto finish = [&](size_t b, size_t e) {
     Line l;
@@ -149,25 +180,17 @@ std::vector<Line> BreakLines(const std::vector<Item>& items, float wrapWidth, fl
     w += adv;
   }
   finish(start, items.size());
-  return lines;
 }
 
-std::vector<Item> Items(const Text& t) {
-  std::vector<Item> items;
-  for (auto& run : t.Runs()) {
-    size_t i = 0;
-    while (i < run.text.size()) items.push_back({NextCodepoint(run.text, i), run.size, run.bold, run.color});
-  }
-  return items;
-}
-
-}  // namespace
-
-std::vector<TextRun> ParseRichText(const std::string& text, Color color, float size, bool bold, bool rich) {
-  std::vector<TextRun> runs;
+// The runs of `text`, each with whether a colour tag coloured it.
+void ParseRuns(const std::string& text, Color color, float size, bool bold, bool rich, std::vector<TextRun>& runs,
+               std::vector<bool>* tagged) {
+  runs.clear();
+  if (tagged) tagged->clear();
   if (!rich) {
     runs.push_back({text, color, size, bold});
-    return runs;
+    if (tagged) tagged->push_back(false);
+    return;
   }
   std::vector<Color> colors{color};
   std::vector<float> sizes{size};
@@ -176,6 +199,7 @@ std::vector<TextRun> ParseRichText(const std::string& text, Color color, float s
   auto flush = [&] {
     if (cur.empty()) return;
     runs.push_back({cur, colors.back(), sizes.back(), boldDepth > 0});
+    if (tagged) tagged->push_back(colors.size() > 1);
     cur.clear();
   };
   size_t i = 0;
@@ -207,38 +231,126 @@ std::vector<TextRun> ParseRichText(const std::string& text, Color color, float s
     cur += text[i++];
   }
   flush();
+}
+
+bool IsBold(FontStyle s) { return s == FontStyle::Bold || s == FontStyle::BoldAndItalic; }
+
+
+}  // namespace
+
+std::vector<TextRun> ParseRichText(const std::string& text, Color color, float size, bool bold, bool rich) {
+  std::vector<TextRun> runs;
+  ParseRuns(text, color, size, bold, rich, runs, nullptr);
   return runs;
 }
 
+Text::Text() = default;
+Text::~Text() = default;
+
 std::vector<TextRun> Text::Runs() const {
-  bool b = fontStyle == FontStyle::Bold || fontStyle == FontStyle::BoldAndItalic;
-  return ParseRichText(text, color, static_cast<float>(fontSize), b, richText);
+  return ParseRichText(text, color, static_cast<float>(fontSize), IsBold(fontStyle), richText);
+}
+
+TextLayoutCache& Text::Cache() const {
+  if (!cache_) cache_ = std::make_unique<TextLayoutCache>();
+  return *cache_;
+}
+
+// Parses the text into items when it or its sizes and style changed; a colour change only
+// recolours the items the text's own colour reaches.
+void Text::Shape() const {
+  TextLayoutCache& c = Cache();
+  if (c.shaped && c.text == text && c.fontSize == fontSize && c.fontStyle == fontStyle && c.richText == richText) {
+    if (!(c.color == color)) {
+      for (TextItem& it : c.items)
+        if (!it.tagged) it.color = color;
+      for (size_t i = 0; i < c.glyphs.size(); ++i)
+        if (!c.glyphTagged[i]) c.glyphs[i].color = color;
+      c.color = color;
+    }
+    return;
+  }
+  c.text = text;
+  c.fontSize = fontSize;
+  c.fontStyle = fontStyle;
+  c.richText = richText;
+  c.color = color;
+  c.shaped = true;
+  c.laidOut = false;
+  c.unwrappedWidth = -1;
+  c.heightWrap = -2;
+  std::vector<TextRun> runs;
+  std::vector<bool> tagged;
+  ParseRuns(text, color, static_cast<float>(fontSize), IsBold(fontStyle), richText, runs, &tagged);
+  c.items.clear();
+  for (size_t r = 0; r < runs.size(); ++r) {
+    const TextRun& run = runs[r];
+    size_t i = 0;
+    while (i < run.text.size()) c.items.push_back({NextCodepoint(run.text, i), run.size, run.bold, tagged[r], run.color});
+  }
 }
 
 float Text::preferredWidth() const {
-  const Font& font = Font::Default();
-  float w = 0;
-  for (auto& l : BreakLines(Items(*this), -1, static_cast<float>(fontSize), font)) w = std::max(w, l.width);
-  return std::ceil(w);
+  Shape();
+  TextLayoutCache& c = Cache();
+  if (c.unwrappedWidth < 0) {
+    const Font& font = Font::Default();
+    std::vector<Line> lines;
+    BreakLines(c.items, -1, static_cast<float>(fontSize), font, lines);
+    float w = 0;
+    for (auto& l : lines) w = std::max(w, l.width);
+    c.unwrappedWidth = std::ceil(w);
+  }
+  return c.unwrappedWidth;
 }
 
 float Text::preferredHeight() const {
-  const Font& font = Font::Default();
+  Shape();
+  TextLayoutCache& c = Cache();
   auto* rt = rectTransform();
   float wrap = horizontalOverflow == HorizontalWrapMode::Wrap && rt ? rt->size().x : -1;
-  float h = 0;
-  for (auto& l : BreakLines(Items(*this), wrap, static_cast<float>(fontSize), font)) h += font.LineHeight(l.size) * lineSpacing;
-  return std::ceil(h);
+  if (c.heightWrap != wrap || c.heightSpacing != lineSpacing) {
+    const Font& font = Font::Default();
+    std::vector<Line> lines;
+    BreakLines(c.items, wrap, static_cast<float>(fontSize), font, lines);
+    float h = 0;
+    for (auto& l : lines) h += font.LineHeight(l.size) * lineSpacing;
+    c.height = std::ceil(h);
+    c.heightWrap = wrap;
+    c.heightSpacing = lineSpacing;
+  }
+  return c.height;
 }
 
-void Text::Layout(std::vector<PlacedGlyph>& out) const {
-  out.clear();
+uint64_t Text::layoutCount() const { return cache_ ? cache_->layouts : 0; }
+
+const std::vector<PlacedGlyph>& Text::Glyphs() const {
+  Shape();
+  TextLayoutCache& c = Cache();
   auto* rt = rectTransform();
-  if (!rt) return;
-  const Font& font = Font::Default();
+  if (!rt) {
+    c.glyphs.clear();
+    c.glyphTagged.clear();
+    c.laidOut = false;
+    return c.glyphs;
+  }
   Rect r = rt->rect();
-  auto items = Items(*this);
-  auto lines = BreakLines(items, horizontalOverflow == HorizontalWrapMode::Wrap ? r.width : -1, static_cast<float>(fontSize), font);
+  if (c.laidOut && c.rect == r && c.lineSpacing == lineSpacing && c.alignment == alignment &&
+      c.horizontalOverflow == horizontalOverflow && c.verticalOverflow == verticalOverflow)
+    return c.glyphs;
+  c.rect = r;
+  c.lineSpacing = lineSpacing;
+  c.alignment = alignment;
+  c.horizontalOverflow = horizontalOverflow;
+  c.verticalOverflow = verticalOverflow;
+  c.laidOut = true;
+  ++c.layouts;
+  c.glyphs.clear();
+  c.glyphTagged.clear();
+  const Font& font = Font::Default();
+  const std::vector<TextItem>& items = c.items;
+  std::vector<Line>& lines = c.lines;
+  BreakLines(items, horizontalOverflow == HorizontalWrapMode::Wrap ? r.width : -1, static_cast<float>(fontSize), font, lines);
   // Lines that do not fit whole are dropped when truncating (the first line always shows).
   size_t shown = lines.size();
   float total = 0;
@@ -257,14 +369,15 @@ void Text::Layout(std::vector<PlacedGlyph>& out) const {
     float baseline = top - font.Ascent(l.size) - (h - font.LineHeight(l.size)) * 0.5f;
     float x = r.x + (r.width - l.width) * AnchorX(alignment);
     for (size_t i = l.begin; i < l.end; ++i) {
-      const Item& it = items[i];
-      Color c = it.color;
-      out.push_back({it.cp, x, baseline, it.size, it.bold, c});
+      const TextItem& it = items[i];
+      c.glyphs.push_back({it.cp, x, baseline, it.size, it.bold, it.color});
+      c.glyphTagged.push_back(it.tagged ? 1 : 0);
       x += font.Advance(it.cp, it.size, it.bold);
       if (i + 1 < l.end) x += font.Kerning(it.cp, items[i + 1].cp, it.size, it.bold);
     }
     top -= h;
   }
+  return c.glyphs;
 }
 
 }  // namespace engine

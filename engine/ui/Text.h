@@ -1,8 +1,13 @@
 #pragma once
 // Text in a widget's rectangle: plain or rich (<color=#RRGGBB>, <size=N>, <b>, <i>), aligned
 // in the rectangle, wrapped or overflowing horizontally, truncated or overflowing vertically.
+// The parsed runs and the placed glyphs are kept until something that shapes them changes
+// (text, size, style, rich flag, colour, spacing, alignment, overflow, rectangle), so an
+// unchanged text costs a comparison per frame; a colour change alone only recolours.
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiTypes.h"
+
+#include <memory>
 
 namespace engine {
 
@@ -30,8 +35,13 @@ struct TextRun {
   bool bold = false;
 };
 
+struct TextLayoutCache;
+
 class Text : public Graphic {
  public:
+  Text();
+  ~Text() override;
+
   std::string text;
   int fontSize = 32;
   FontStyle fontStyle = FontStyle::Normal;
@@ -42,18 +52,33 @@ class Text : public Graphic {
   VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
 
   void SetText(std::string t) { text = std::move(t); }
+  // Writes only when the text differs (no copy otherwise).
+  void SetText(std::string_view t) {
+    if (text != t) text.assign(t);
+  }
+  void SetText(const char* t) { SetText(std::string_view(t)); }
 
   // Width of the longest line unwrapped, and the height of all lines wrapped at the current
   // width (what a content size fitter asks for).
   float preferredWidth() const;
   float preferredHeight() const;
 
-  // Lays the glyphs out in the current rectangle (the renderer draws these).
-  void Layout(std::vector<PlacedGlyph>& out) const;
+  // The glyphs laid out in the current rectangle (the renderer draws these); valid until
+  // the next call or a change of the text.
+  const std::vector<PlacedGlyph>& Glyphs() const;
+  // The same, copied.
+  void Layout(std::vector<PlacedGlyph>& out) const { out = Glyphs(); }
+  // How many times the glyphs were laid out anew (measuring the cache).
+  uint64_t layoutCount() const;
   // The text split into styled runs (tags removed when rich text is on).
   std::vector<TextRun> Runs() const;
 
   static void Fields(FieldList<Text>& f);
+
+ private:
+  TextLayoutCache& Cache() const;
+  void Shape() const;
+  mutable std::unique_ptr<TextLayoutCache> cache_;
 };
 
 // Splits rich text into runs. Unknown or unclosed tags stay as plain text.

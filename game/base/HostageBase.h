@@ -48,6 +48,11 @@ class HostageBase : public engine::Component {
   // 5 units per second and is removed at the end.
   void MoveWithPatrol(const std::vector<engine::Vec3>& path, float delayTime);
 
+  // The help face asks the player for rescue; the enemy container shows one waiting
+  // hostage's at a time. The faces come with the hub's hostages; until then nothing shows.
+  virtual void ShowHelpFace() {}
+  virtual void HideFace() {}
+
   void Awake() override;
 
   template <class T>

@@ -13,6 +13,11 @@ class ILevelPart {
   virtual bool IsRestPart() const { return false; }
   virtual bool IsBossPart() const { return false; }
   virtual PartType partType() const { return PartType::BattlePart; }
+  // A boss registered with the part's enemy container.
+  virtual void SetIsBossPart(bool /*isBossPart*/) {}
+  virtual void SetIsFinshDoorOpen(bool /*isOpen*/) {}
+  // Hides the part's end wall and clears its enemy container, once per activation.
+  virtual void LevelClear() {}
 };
 
 class IStageControl {
@@ -20,6 +25,11 @@ class IStageControl {
   virtual ~IStageControl() = default;
   // nullptr before any part has been activated.
   virtual ILevelPart* CurrentLevelPart() { return nullptr; }
+  // The gate stage being played: whether there is one, its number, and whether it finishes
+  // with its first cleared part.
+  virtual bool HasCurrentStageConfig() const { return false; }
+  virtual int CurrentStageNo() const { return 0; }
+  virtual bool IsStageFinishOnce(int /*stageNo*/) const { return false; }
 
   static IStageControl& Instance() {
     static IStageControl none;

@@ -6,6 +6,11 @@
 //   if (ISearchTarget::CheckAimAngle(&MyTrans(), TargetTrans(), 5)) ...
 //   if (ISearchTarget::IsTargetInRange(&MyTrans(), target, {minRange, maxRange})) ...
 #include "engine/core/Math.h"
+#include "game/data/types/EnumNames.h"
+
+#include <span>
+#include <string>
+#include <string_view>
 
 namespace engine {
 class Transform;
@@ -41,4 +46,23 @@ class ISearchTarget {
   static bool IsTargetInRange(const engine::Transform* myTrans, const engine::Transform* targetTransform, engine::Vec2 range);
 };
 
+inline constexpr EnumEntry<ISearchTarget::SearchStyle> kSearchStyleNames[] = {
+    {ISearchTarget::SearchStyle::ScanArea, "ScanArea"},
+    {ISearchTarget::SearchStyle::RangeSearch, "RangeSearch"},
+};
+constexpr std::span<const EnumEntry<ISearchTarget::SearchStyle>> EnumEntries(ISearchTarget::SearchStyle) {
+  return kSearchStyleNames;
+}
+
 }  // namespace game
+
+namespace engine {
+template <class E>
+struct EnumText;
+// Prefabs write search styles by name.
+template <>
+struct EnumText<game::ISearchTarget::SearchStyle> {
+  static bool Parse(std::string_view t, game::ISearchTarget::SearchStyle& v) { return game::EnumFromName(t, v); }
+  static std::string Name(game::ISearchTarget::SearchStyle v) { return game::EnumName(v); }
+};
+}  // namespace engine

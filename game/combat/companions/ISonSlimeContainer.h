@@ -12,6 +12,10 @@ class ISonSlimeContainer {
  public:
   virtual ~ISonSlimeContainer() = default;
   virtual void AddWeaponSlime(HostageBase* /*son*/) {}
+  // Enemies killed in the main stage since the last small weapon dropped (the pity count
+  // of enemy drops); without a container it stays 0.
+  virtual int GetCurrentKillNumberBeforeDrop() const { return 0; }
+  virtual void SetCurrentKillNumberBeforeDrop(int /*count*/) {}
 
   static ISonSlimeContainer& Instance() {
     static ISonSlimeContainer none;

@@ -5,6 +5,7 @@
 // resources and skipped; a missing asset leaves the defaults.
 #include "game/data/config/ConfigAsset.h"
 #include "game/data/types/GameConstant.h"
+#include "game/data/types/SkillType.h"
 
 #include "engine/core/FieldRegistry.h"
 #include "engine/core/Log.h"
@@ -42,6 +43,11 @@ template <>
 struct EnumText<game::UserType> {
   static bool Parse(std::string_view t, game::UserType& v) { return game::EnumFromName(t, v); }
   static std::string Name(game::UserType v) { return game::EnumName(v); }
+};
+template <>
+struct EnumText<game::SkillType> {
+  static bool Parse(std::string_view t, game::SkillType& v) { return game::EnumFromName(t, v); }
+  static std::string Name(game::SkillType v) { return game::EnumName(v); }
 };
 }  // namespace engine
 

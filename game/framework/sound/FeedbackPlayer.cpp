@@ -48,6 +48,8 @@ void FeedbackPlayer::Fields(engine::FieldList<FeedbackPlayer>& f) {
   f.Field("playHaptic", &FeedbackPlayer::playHaptic)
       .Field("haptic", &FeedbackPlayer::haptic)
       .Field("sound", &FeedbackPlayer::sound)
+      .Field("soundMinVolume", &FeedbackPlayer::soundMinVolume)
+      .Field("soundMaxVolume", &FeedbackPlayer::soundMaxVolume)
       .Field("effect", &FeedbackPlayer::effect)
       .Field("effectLifetime", &FeedbackPlayer::effectLifetime)
       .Field("textRise", &FeedbackPlayer::textRise)
@@ -91,9 +93,11 @@ void FeedbackPlayer::DoPlay(const engine::Vec3& position, bool withHaptic, Hapti
   p.intensity = intensity;
   p.haptic = withHaptic;
   p.hapticType = hapticType;
+  p.volume = soundMinVolume >= soundMaxVolume ? soundMinVolume : world().random().Range(soundMinVolume, soundMaxVolume);
+  const float volume = p.volume;
   Record(std::move(p));
   if (withHaptic) Haptics::Haptic(hapticType);
-  if (!sound.empty()) Sound2D::PlayEffect(sound);
+  if (!sound.empty()) Sound2D::PlayEffect(sound, false, 0, volume);
   if (!effect.empty()) {
     if (engine::SceneObject* fx = QuindleUtils::InstantiatePrefab(effect, position, engine::math::Identity(), nullptr))
       world().Destroy(fx, effectLifetime);

@@ -24,6 +24,8 @@ class FeedbackPlayer : public engine::Component {
   bool playHaptic = false;
   HapticTypes haptic = HapticTypes::LightImpact;
   std::string sound;        // played through Sound2D; empty: none
+  float soundMinVolume = 1;  // each play draws its volume from this range
+  float soundMaxVolume = 1;
   std::string effect;       // effect prefab created at the point of play; empty: none
   float effectLifetime = 2;  // scaled seconds before that effect is removed
   // Floating texts: rise `textRise` units over `textDuration` scaled seconds, then vanish.
@@ -42,6 +44,7 @@ class FeedbackPlayer : public engine::Component {
     std::string value;  // floating texts
     bool haptic = false;
     HapticTypes hapticType = HapticTypes::LightImpact;
+    float volume = 1;  // of the sound
   };
 
   // At the player's own position.
@@ -50,6 +53,11 @@ class FeedbackPlayer : public engine::Component {
   // This play uses `hapticType` instead of the configured preset (a kill's rigid impact).
   void PlayFeedbacks(const engine::Vec3& position, HapticTypes hapticType, float intensity = 1);
   void StopFeedbacks();
+  // Quieter or louder plays from now on (a small weapon's hit is quieter).
+  void SetSoundVolumeRange(float minVolume, float maxVolume) {
+    soundMinVolume = minVolume;
+    soundMaxVolume = maxVolume;
+  }
   // A text rising from `position` along `direction` (normalised; zero rises straight up).
   void PlayFloatingText(std::string_view value, const engine::Vec3& position, const engine::Vec3& direction,
                         float intensity = 1, int channel = 0);

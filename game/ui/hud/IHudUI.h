@@ -15,6 +15,14 @@ class IHudUI {
   virtual void ShowTime(float /*ratio*/, float /*leftTime*/) {}
   virtual void UpdateTime(float /*ratio*/, float /*leftTime*/) {}
   virtual void HideTime() {}
+  // An enemy bar that never hides by itself, shown now.
+  virtual void AlwaysShow() {}
+  // Writes the followed actor's level again.
+  virtual void UpdateLevel() {}
+  // The Race mode's combo counter over the bar.
+  virtual void ShowCombo(int /*count*/) {}
+  virtual void HideCombo() {}
+  virtual void UpdateProperty(float /*ratio*/) {}
 };
 
 }  // namespace game

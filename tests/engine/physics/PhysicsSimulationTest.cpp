@@ -491,3 +491,36 @@ TEST_F(SimFixture, ChildColliderMovedWithinItsBodyFollows) {
 }
 
 }  // namespace
+
+TEST_F(SimFixture, CorpseLayersTouchOnlyTheGroundWallsAndDefault) {
+  // Each row: the layer a falling body is on, whether a floor on `floorLayer` catches it.
+  struct Case {
+    int bodyLayer, floorLayer;
+    bool caught;
+  };
+  const Case cases[] = {
+      {Layers::kCorpse, Layers::kGround, true},       {Layers::kCorpse, Layers::kWall, true},
+      {Layers::kCorpse, Layers::kDefault, true},      {Layers::kCorpse, Layers::kEnemy, false},
+      {Layers::kCorpse, Layers::kPlayer, false},      {Layers::kCorpse, Layers::kCorpse, false},
+      {Layers::kNoCollision, Layers::kGround, false}, {Layers::kNoCollision, Layers::kDefault, false},
+      {Layers::kEnemy, Layers::kGround, true},        {Layers::kPlayer, Layers::kEnemy, true},
+  };
+  float x = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(fmt::format("body {} on floor {}", Layers::LayerToName(c.bodyLayer), Layers::LayerToName(c.floorLayer)));
+    SceneObject* floor = tw.Create("Floor");
+    floor->SetLayer(c.floorLayer);
+    floor->transform().SetPosition({x, -0.5f, 0});
+    floor->AddComponent<BoxCollider>()->SetSize({2, 1, 2});
+    SceneObject* body = tw.Create("Body");
+    body->SetLayer(c.bodyLayer);
+    body->transform().SetPosition({x, 1, 0});
+    body->AddComponent<Rigidbody>();
+    body->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+    x += 10;
+    tw.StepSeconds(1.5);
+    EXPECT_EQ(body->transform().position().y > -0.5f, c.caught);
+  }
+  EXPECT_TRUE(Physics::GetIgnoreLayerCollision(Layers::kNoCollision, Layers::kNoCollision));
+  EXPECT_FALSE(Physics::GetIgnoreLayerCollision(Layers::kEnemy, Layers::kPlayer));
+}

@@ -1,0 +1,40 @@
+#include "game/framework/dev/AnimatorStateSwing.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/World.h"
+#include "engine/tween/Tween.h"
+
+namespace game {
+
+static const bool kAnimatorStateSwingReg = engine::RegisterComponent<AnimatorStateSwing>("AnimatorStateSwing");
+
+void AnimatorStateSwing::Awake() {
+  engine::Animator* animator = GetComponent<engine::Animator>();
+  if (!animator) return;
+  animator_ = animator;
+  engine::Ref<AnimatorStateSwing> self(this);
+  listener_ = animator->AddStateListener(
+      state,
+      [self](engine::Animator&, const engine::AnimStateInfo&) {
+        if (AnimatorStateSwing* s = self.Get()) s->Swing();
+      },
+      nullptr);
+}
+
+void AnimatorStateSwing::OnDestroy() {
+  if (engine::Animator* a = animator_.Get()) a->RemoveStateListener(listener_);
+}
+
+void AnimatorStateSwing::Swing() {
+  engine::Transform* t = target.Get();
+  if (!t || seconds <= 0) return;
+  engine::Tween::KillTarget(t);
+  t->SetLocalEulerAngles(fromEuler);
+  auto s = engine::Tween::NewSequence();
+  s.Append(engine::Tween::LocalRotate(t, toEuler, seconds).SetEase(engine::Ease::Linear))
+      .Append(engine::Tween::LocalRotate(t, engine::Vec3(0), seconds * 0.5f))
+      .SetClock(engine::TweenClock::Scaled)
+      .SetTarget(t);
+}
+
+}  // namespace game

@@ -1,0 +1,24 @@
+#pragma once
+// What the enemies ask of the screen's boss bar (HpBarControl implements it and registers
+// through SeamSlot<IHpBarControl>). Without one no boss bar shows.
+#include "game/framework/core/SeamSlot.h"
+
+namespace game {
+
+class EnemyBase;
+
+class IHpBarControl {
+ public:
+  virtual ~IHpBarControl() = default;
+
+  // Binds the enemy on the first call, then shows its health (tweened with `withAni`).
+  virtual void UpdateBossHealth(EnemyBase* /*enemy*/, bool /*withAni*/) {}
+  virtual void BossDisable() {}
+
+  static IHpBarControl& Instance() {
+    static IHpBarControl none;
+    return SeamSlot<IHpBarControl>::GetOr(none);
+  }
+};
+
+}  // namespace game
