@@ -14,6 +14,7 @@
 #include "engine/core/FieldRegistry.h"
 #include "engine/core/Ref.h"
 #include "game/combat/weapons/IWeaponMuzzle.h"
+#include "game/framework/sound/FeedbackPlayer.h"
 #include "game/data/types/GameConstant.h"
 
 namespace game {
@@ -22,7 +23,6 @@ class IHealth;
 class IProp;
 class ISearchTarget;
 class PropHolder;
-class FeedbackPlayer;
 
 class Weapon : public engine::Component, public IWeaponMuzzle {
  public:

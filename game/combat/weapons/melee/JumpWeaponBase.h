@@ -2,15 +2,12 @@
 // A melee weapon whose swing ends in a jump: the clip's jump event sets off an explosion
 // around the weapon that hits every collider of the other side within ExplosionRadius (an
 // actor with several colliders in range takes one hit per collider) and breaks buildings.
+#include "engine/camera/ImpulseSource.h"
 #include "engine/core/LayerMask.h"
 #include "game/combat/weapons/melee/MeleeWeaponBase.h"
 
 #include <array>
 #include <cstdint>
-
-namespace engine {
-class ImpulseSource;
-}
 
 namespace game {
 

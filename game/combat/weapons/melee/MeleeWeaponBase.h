@@ -10,16 +10,13 @@
 // opening and the closing.
 #include "engine/core/FieldRegistry.h"
 #include "engine/core/Math.h"
+#include "engine/fx/LineRenderer.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/IPhysicsListener.h"
 #include "game/combat/weapons/Weapon.h"
 
 #include <string_view>
 #include <vector>
-
-namespace engine {
-class Collider;
-class TrailRenderer;
-}  // namespace engine
 
 namespace game {
 

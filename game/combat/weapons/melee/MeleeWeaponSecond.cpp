@@ -10,8 +10,9 @@ const bool kReg = engine::RegisterComponent<MeleeWeaponSecond>("MeleeWeaponSecon
 void MeleeWeaponSecond::InitEvent() {
   MeleeAttackAnimationEvent* relay = _meleeAttackAnimationEvent.Get();
   if (!relay) return;
-  relay->mAttackSecondEventCalled += {this, &MeleeWeaponSecond::AttackStartEvent};
-  relay->mAttackEndEventCalled += {this, &MeleeWeaponSecond::AttackEndEvent};
+  MeleeWeaponBase* self = this;
+  relay->mAttackSecondEventCalled += {self, &MeleeWeaponBase::AttackStartEvent};
+  relay->mAttackEndEventCalled += {self, &MeleeWeaponBase::AttackEndEvent};
 }
 
 void MeleeWeaponSecond::DestroyEvent() {

@@ -2,11 +2,11 @@
 // An enemy's pair of guns whose shots come from its shooting clip: the shot starts the clip,
 // the clip's shoot-left and shoot-right events each fire from their muzzle (freezing that
 // barrel's tracking), and its end event frees both barrels and allows the next shot.
+#include "game/combat/weapons/AimLookAt.h"
 #include "game/combat/weapons/WeaponBase.h"
 
 namespace game {
 
-class AimLookAt;
 class MeleeAttackAnimationEvent;
 
 class WeaponDoubleGunEnemy : public WeaponBase {
