@@ -74,7 +74,7 @@ RigHolder WeaponRig::Holder(Side side, engine::Vec3 position, std::vector<PropVa
     game::PropBase curve;
     curve.propType = p.type;
     curve.baseValue = p.value;
-    curve.addValue = 0;
+    curve.addValue = p.perLevel;
     curve.IsNormalSumFormula = true;
     h.props->PropList.push_back(curve);
   }

@@ -90,9 +90,11 @@ struct RigHolder {
   void Aim(engine::Transform* target);          // target and HaveTarget together
 };
 
+// A property curve: `value` at level 1, `perLevel` more at each level after.
 struct PropValue {
   game::PropType type;
   float value;
+  float perLevel = 0;
 };
 
 class WeaponRig {

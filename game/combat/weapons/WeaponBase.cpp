@@ -107,6 +107,8 @@ void WeaponBase::AimUpdate() {
   if (!isAiming) return;
   tempAimTime += world().time().deltaTime();
   UpdateTarget();
+  // A target gone this frame ended the aim (and cleared "fired"): no shot at nothing.
+  if (!isAiming) return;
   if (tempAimTime >= AimTime && !isAimingFired) {
     AimedShot();
     isAimingFired = true;
@@ -148,7 +150,9 @@ engine::Vec3 WeaponBase::CalculateAimTarget() const {
   if (!target) return AimTargetPos;
   const engine::Transform& me = h->MyTrans();
   const engine::Vec3 m = me.position();
-  const float a = engine::math::Distance(m, AimTargetPos);
+  // The aim point carries aimHeight; measured with it, a near target's aim distance would creep
+  // outwards every frame (by more at higher frame rates) instead of resting at the minimum.
+  const float a = engine::math::Distance(m, AimTargetPos - engine::Vec3(0, aimHeight, 0));
   const float b = engine::math::Distance(m, target->position());
   const float step = aimSpeed * world().time().deltaTime();
   float d = b;
