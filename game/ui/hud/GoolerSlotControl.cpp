@@ -5,7 +5,7 @@
 #include "game/framework/core/EventManager.h"
 #include "game/framework/core/EventNames.h"
 #include "game/ui/hud/GoolerSlot.h"
-#include "game/ui/hud/HudStage.h"
+#include "game/stages/ILevelPart.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
@@ -84,9 +84,8 @@ void GoolerSlotControl::Hide() {
 }
 
 void GoolerSlotControl::ActiveLevelPart() {
-  IHudStage* stage = HudStage::Current();
-  IHudLevelPart* part = stage ? stage->CurrentLevelPart() : nullptr;
-  if (part && part->IsRestPart() && !part->IsStartPart()) Show();
+  ILevelPart* part = IStageControl::Instance().CurrentLevelPart();
+  if (part && part->IsRestPart() && part->partType() != PartType::StartPart) Show();
   else Hide();
 }
 

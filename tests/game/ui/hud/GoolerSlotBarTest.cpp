@@ -8,7 +8,7 @@
 #include "game/framework/core/TipSink.h"
 #include "game/ui/hud/GoolerSlot.h"
 #include "game/ui/hud/GoolerSlotControl.h"
-#include "game/ui/hud/HudStage.h"
+#include "game/stages/ILevelPart.h"
 #include "tests/support/CompanionWorld.h"
 #include "tests/support/UiDriver.h"
 
@@ -40,22 +40,16 @@ char Look(GoolerSlot& s) {
   return e ? 'E' : u ? 'U' : a ? 'A' : 'L';
 }
 
-class StubPart : public engine::Component, public IHudLevelPart {
+class StubPart : public engine::Component, public ILevelPart {
  public:
   bool rest = false, start = false;
   bool IsRestPart() const override { return rest; }
-  bool IsBossPart() const override { return false; }
-  bool IsStartPart() const override { return start; }
-  EnemyContainer* GetEnemyContainer() const override { return nullptr; }
+  PartType partType() const override { return start ? PartType::StartPart : rest ? PartType::RestPart : PartType::BattlePart; }
 };
-class StubStage : public engine::Component, public IHudStage {
+class StubStage : public engine::Component, public IStageControl {
  public:
   StubPart* part = nullptr;
-  IHudLevelPart* CurrentLevelPart() override { return part; }
-  bool HasCurrentStage() override { return false; }
-  int GetStageProgress() override { return -1; }
-  std::string GetCurrentStageShowName() override { return ""; }
-  int GetCurrentStageLevel() override { return 1; }
+  ILevelPart* CurrentLevelPart() override { return part; }
 };
 
 class GoolerSlotBar : public ::testing::Test {
@@ -184,7 +178,7 @@ TEST_F(GoolerSlotBar, ItSlidesInOnRestPartsOnly) {
   Make(7);
   w->StepSeconds(0.2);
   auto* stage = w->world().CreateObject("Stage")->AddComponent<StubStage>();
-  HudStage::Register(stage);
+  SeamSlot<IStageControl>::Register(stage);
   stage->part = w->world().CreateObject("Part")->AddComponent<StubPart>();
   engine::Animator& anim = *bar()._animator;
   struct Case {
