@@ -458,8 +458,8 @@ Json BodyPrefab(const Body& b, const std::vector<Limb>& limbs, const CarriedWeap
       Json{{"type", b.kind}, {"roleType", b.role}, {"mAnimator", Ref(b.role)}, {"mMoveRb", Ref(b.role)}},
   });
   // The clips' events reach the weapons through these relays on the animator's object.
-  const std::string clips = f.clips;
-  if (clips == "Melee") components.push_back(Json{{"type", "MeleeAttackAnimationEvent"}});
+  const std::string clips = f.clips, weapon = f.weapon;
+  if (clips == "Melee" || weapon == "RammingWeapon") components.push_back(Json{{"type", "MeleeAttackAnimationEvent"}});
   if (clips == "Throw") components.push_back(Json{{"type", "ThrowAttackAnimationEvent"}});
   Json bodyNode = Node(b.role, At(0, 0, 0), components,
                        Json::array({Node("Model", At(0, 0, 0), Json::array(), model),
