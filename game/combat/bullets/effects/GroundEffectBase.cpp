@@ -1,4 +1,4 @@
-#include "game/combat/bullets/GroundEffectBase.h"
+#include "game/combat/bullets/effects/GroundEffectBase.h"
 
 #include "engine/core/World.h"
 #include "engine/fx/ParticleSystem.h"

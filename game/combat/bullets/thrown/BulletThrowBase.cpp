@@ -1,8 +1,8 @@
-#include "game/combat/bullets/BulletThrowBase.h"
+#include "game/combat/bullets/thrown/BulletThrowBase.h"
 
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
-#include "game/combat/bullets/GroundEffectBase.h"
+#include "game/combat/bullets/effects/GroundEffectBase.h"
 
 #include <cmath>
 

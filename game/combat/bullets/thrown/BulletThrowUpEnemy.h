@@ -1,7 +1,7 @@
 #pragma once
 // An enemy hurled upward: the thrower aims the throw itself. It is pulled down hard once it
 // falls, and let go after 5 s at the latest.
-#include "game/combat/bullets/BulletThrowEnemy.h"
+#include "game/combat/bullets/thrown/BulletThrowEnemy.h"
 
 namespace game {
 

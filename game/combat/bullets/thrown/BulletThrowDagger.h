@@ -1,7 +1,7 @@
 #pragma once
 // A thrown blade: it always sticks into what it struck, and every actor it damages starts
 // bleeding (the damage-over-time effect of its role type, riding on the struck collider).
-#include "game/combat/bullets/BulletThrowBase.h"
+#include "game/combat/bullets/thrown/BulletThrowBase.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/combat/bullets/DotBase.h"
+#include "game/combat/bullets/effects/DotBase.h"
 
 #include "engine/core/World.h"
 #include "game/combat/actor/IHealth.h"

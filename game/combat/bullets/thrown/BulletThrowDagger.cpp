@@ -1,10 +1,10 @@
-#include "game/combat/bullets/BulletThrowDagger.h"
+#include "game/combat/bullets/thrown/BulletThrowDagger.h"
 
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "game/combat/actor/ActorBase.h"
 #include "game/combat/actor/IHealth.h"
-#include "game/combat/bullets/DotBase.h"
+#include "game/combat/bullets/effects/DotBase.h"
 #include "game/data/config/RoleTypeSO.h"
 
 namespace game {

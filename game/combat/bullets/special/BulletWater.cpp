@@ -1,4 +1,4 @@
-#include "game/combat/bullets/BulletWater.h"
+#include "game/combat/bullets/special/BulletWater.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/combat/bullets/SmashAble.h"
+#include "game/combat/bullets/effects/SmashAble.h"
 
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"

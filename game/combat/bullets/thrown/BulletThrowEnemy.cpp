@@ -1,4 +1,4 @@
-#include "game/combat/bullets/BulletThrowEnemy.h"
+#include "game/combat/bullets/thrown/BulletThrowEnemy.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"

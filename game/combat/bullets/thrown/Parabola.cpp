@@ -1,4 +1,4 @@
-#include "game/combat/bullets/Parabola.h"
+#include "game/combat/bullets/thrown/Parabola.h"
 
 #include <cmath>
 

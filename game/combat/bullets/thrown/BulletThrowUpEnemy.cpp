@@ -1,4 +1,4 @@
-#include "game/combat/bullets/BulletThrowUpEnemy.h"
+#include "game/combat/bullets/thrown/BulletThrowUpEnemy.h"
 
 #include "engine/core/World.h"
 

@@ -1,4 +1,4 @@
-#include "game/combat/bullets/BulletCannon.h"
+#include "game/combat/bullets/thrown/BulletCannon.h"
 
 #include "engine/core/World.h"
 #include "game/combat/actor/IEnemy.h"
