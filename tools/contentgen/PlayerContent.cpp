@@ -310,21 +310,102 @@ void GenerateSkins(const fs::path& file) {
 
 // --- bodies -------------------------------------------------------------------------------
 
-// What a weapon family gives a body: its reach, damage and rhythm (level 1, and per level).
+// What a weapon family gives a body: the weapon component on its "Weapon" child, the clip
+// set its animator plays (a weapon controller under Animators/Weapon/, "" for none), the
+// default projectile, and its reach, damage and rhythm (level 1, and per level).
 struct Family {
-  double range, damage, damageUp, cooldown;
+  const char* weapon;
+  const char* clips;
+  const char* projectile;  // a prefab under Prefabs/Weapon/Bullet/, "" for none
+  double range, damage, damageUp, cooldown, aimTime, durationTime;
 };
 
 const std::map<std::string, Family>& Families() {
   static const std::map<std::string, Family> f = {
-      {"melee", {2.5, 30, 3, 0.8}}, {"gun", {9, 12, 1.2, 0.4}},  {"stream", {5, 6, 0.6, 0.1}},
-      {"throw", {8, 25, 2.5, 1.2}}, {"ram", {2, 40, 4, 0.5}},    {"cannon", {11, 45, 4.5, 1.5}},
+      {"melee", {"MeleeWeaponBase", "Melee", "", 2.5, 30, 3, 0.8, 0, 0}},
+      {"gun", {"RangeWeapon", "Shooting", "Bullet_Pistol", 9, 12, 1.2, 0.4, 0, 0}},
+      {"stream", {"WeaponContinue", "Shooting", "Stream_Water", 5, 6, 0.6, 2, 0, 2}},
+      {"throw", {"ThrowWeaponBase", "Throw", "Bullet_Grenade", 8, 25, 2.5, 1.2, 0.4, 0}},
+      {"ram", {"RammingWeapon", "", "", 2, 40, 4, 0.5, 0, 0}},
+      {"cannon", {"WeaponCannon", "Shooting", "Bullet_Cannon", 11, 45, 4.5, 1.5, 0, 0}},
   };
   return f;
 }
 
+std::string BodyController(const Family& f) {
+  return f.clips[0] ? std::string("Animators/Player/Body_") + f.clips : "Animators/Player/Body";
+}
+
+// A body's animator: walking on the base layer, the weapon's clip set (with its events and
+// state behaviours) on the layers after it.
+void GenerateBodyControllers() {
+  std::string text;
+  if (!ReadFile(contentDir / "Animators/Player/Body.json", text)) {
+    Error("Animators/Player/Body.json", "cannot read");
+    return;
+  }
+  const Json walk = Json::parse(text, nullptr, false);
+  std::map<std::string, bool> done;
+  for (const auto& [name, f] : Families()) {
+    if (!f.clips[0] || done[f.clips]) continue;
+    done[f.clips] = true;
+    const std::string source = std::string("Animators/Weapon/") + f.clips + ".json";
+    if (!ReadFile(contentDir / source, text)) {
+      Error(source, "cannot read");
+      continue;
+    }
+    const Json clips = Json::parse(text, nullptr, false);
+    if (walk.is_discarded() || clips.is_discarded() || !clips.contains("layers")) {
+      Error(source, "is not an animator controller");
+      continue;
+    }
+    Json out = {{"parameters", walk.at("parameters")}, {"layers", Json::array({walk.at("layers").at(0)})}};
+    for (const auto& param : clips.value("parameters", Json::array())) {
+      bool known = false;
+      for (const auto& have : out["parameters"]) known = known || have.at("name") == param.at("name");
+      if (!known) out["parameters"].push_back(param);
+    }
+    bool first = true;
+    for (Json layer : clips.at("layers")) {
+      if (first) {
+        layer["name"] = "Attack";
+        layer["weight"] = 1.0;
+        first = false;
+      }
+      out["layers"].push_back(layer);
+    }
+    Emit(BodyController(f) + ".json", out.dump(1) + "\n");
+  }
+}
+
+// The weapon child: the family's weapon, its muzzle ahead at chest height, and what the
+// weapon reaches for (a hit box, a stream, a projectile).
+Json WeaponNode(const std::string& body, const Family& f, const std::string& projectile, float size) {
+  Json weapon = {{"type", f.weapon}};
+  Json children = Json::array({Node("Muzzle", At(0, std::round(size * 1000) / 1000, std::round(size * 600) / 1000))});
+  Json components = Json::array();
+  const std::string path = body + "/Weapon";
+  const std::string kind = f.weapon;
+  if (kind == "MeleeWeaponBase" || kind == "RammingWeapon") {
+    components.push_back(Json{{"type", "BoxCollider"}, {"isTrigger", true}, {"center", At(0, size, size)},
+                              {"size", At(1.4 * size, 1.6 * size, 1.6 * size)}});
+    weapon["mHitBox"] = Ref(path);
+  } else {
+    weapon["mMuzzleGo"] = Ref(path + "/Muzzle");
+    if (kind == "WeaponContinue") {
+      children[0]["children"] = Json::array({Json{{"prefab", "Prefabs/Weapon/Bullet/" + projectile}, {"name", "Stream"}}});
+      weapon["continueBullet"] = Ref(path + "/Muzzle/Stream");
+    }
+    if (!projectile.empty()) weapon["mBulletGo"] = "Prefabs/Weapon/Bullet/" + projectile;
+  }
+  components.push_back(weapon);
+  Json n = Node("Weapon", At(0, 0, 0), components, children);
+  n["layer"] = "Weapon";
+  return n;
+}
+
 struct Body {
-  std::string role, kind, weapon, plan;
+  std::string role, kind, weapon, projectile, plan;
   double size = 1;
   std::string carried, colour;
 };
@@ -364,18 +445,25 @@ Json BodyPrefab(const Body& b, const std::vector<Limb>& limbs, const CarriedWeap
   }
   if (carried) model.push_back(Node("Carried", Vec3At(carried->pos, k), Mesh("Box", Material("#2B2B2B", "")), Json::array(), Vec3At(carried->size, k)));
   const Family& f = Families().at(b.weapon);
-  Json holder = {{"type", "PropHolder"},
-                 {"PropList", Json::array({Prop("MoveSpeed", 4, 0.02), Prop("AttackRange", f.range, 0), Prop("AttackDamage", f.damage, f.damageUp),
-                                           Prop("AttackCooldown", f.cooldown, 0)})}};
+  Json props = Json::array({Prop("MoveSpeed", 4, 0.02), Prop("AttackRange", f.range, 0), Prop("AttackDamage", f.damage, f.damageUp),
+                            Prop("AttackCooldown", f.cooldown, 0)});
+  if (f.aimTime > 0) props.push_back(Prop("AimTime", f.aimTime, 0));
+  if (f.durationTime > 0) props.push_back(Prop("DurationTime", f.durationTime, 0));
   Json components = Json::array({
       Json{{"type", "Rigidbody"}, {"useGravity", false}, {"constraints", kFreezeRotation}},
       Collider(limbs, b.size),
-      holder,
-      Json{{"type", "Animator"}, {"controller", "Animators/Player/Body"}},
+      Json{{"type", "PropHolder"}, {"PropList", props}},
+      Json{{"type", "Animator"}, {"controller", BodyController(f)}},
       Json{{"type", "HurtEffect"}, {"skinMesh", Ref(skin)}},
       Json{{"type", b.kind}, {"roleType", b.role}, {"mAnimator", Ref(b.role)}, {"mMoveRb", Ref(b.role)}},
   });
-  Json bodyNode = Node(b.role, At(0, 0, 0), components, Json::array({Node("Model", At(0, 0, 0), Json::array(), model)}));
+  // The clips' events reach the weapons through these relays on the animator's object.
+  const std::string clips = f.clips, weapon = f.weapon;
+  if (clips == "Melee" || weapon == "RammingWeapon") components.push_back(Json{{"type", "MeleeAttackAnimationEvent"}});
+  if (clips == "Throw") components.push_back(Json{{"type", "ThrowAttackAnimationEvent"}});
+  Json bodyNode = Node(b.role, At(0, 0, 0), components,
+                       Json::array({Node("Model", At(0, 0, 0), Json::array(), model),
+                                    WeaponNode(b.role, f, b.projectile.empty() ? f.projectile : b.projectile, k)}));
   bodyNode["layer"] = "Player";
   Json camera = Node("Camera", At(0, 12, -9),
                      Json::array({Json{{"type", "VirtualCamera"}, {"followOffset", At(0, 12, -9)}, {"damping", At(0.3, 0.3, 0.3)}}}));
@@ -397,7 +485,16 @@ void GenerateBodies(const fs::path& file, const fs::path& roleClassesFile) {
       Error(where, "expected role, kind, weapon, plan, size, carried and an optional colour");
       continue;
     }
-    Body b{r.cols[0], r.cols[1], r.cols[2], r.cols[3], 1, r.cols[5], r.cols.size() == 7 ? r.cols[6] : ""};
+    Body b{r.cols[0], r.cols[1], r.cols[2], "", r.cols[3], 1, r.cols[5], r.cols.size() == 7 ? r.cols[6] : ""};
+    // "family:projectile" names the projectile; a family alone takes its default.
+    if (const size_t colon = b.weapon.find(':'); colon != std::string::npos) {
+      b.projectile = b.weapon.substr(colon + 1);
+      b.weapon = b.weapon.substr(0, colon);
+      if (!fs::exists(contentDir / ("Prefabs/Weapon/Bullet/" + b.projectile + ".json"))) {
+        Error(where, "no projectile Prefabs/Weapon/Bullet/" + b.projectile);
+        continue;
+      }
+    }
     if (seen.count(b.role)) {
       Error(where, b.role + " already has a body on line " + std::to_string(seen[b.role]));
       continue;
@@ -450,6 +547,7 @@ void GenerateBodies(const fs::path& file, const fs::path& roleClassesFile) {
 
 void GeneratePlayerContent(const fs::path& skinsFile, const fs::path& bodiesFile, const fs::path& roleClassesFile) {
   GenerateSkins(skinsFile);
+  GenerateBodyControllers();
   GenerateBodies(bodiesFile, roleClassesFile);
 }
 
