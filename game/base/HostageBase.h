@@ -51,6 +51,7 @@ class HostageBase : public engine::Component {
   // The help face asks the player for rescue; the enemy container shows one waiting
   // hostage's at a time. The faces come with the hub's hostages; until then nothing shows.
   virtual void ShowHelpFace() {}
+  virtual void ShowHappyFace() {}
   virtual void HideFace() {}
 
   void Awake() override;

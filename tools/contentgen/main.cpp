@@ -37,6 +37,7 @@
 #include "tools/contentgen/BodyPlans.h"
 #include "tools/contentgen/ContentGen.h"
 #include "tools/contentgen/PlayerContent.h"
+#include "tools/contentgen/StageContent.h"
 
 using namespace contentgen;
 
@@ -564,6 +565,8 @@ int main(int argc, char** argv) {
   GenerateCorpses(contentDir / "Prefabs/Source/DeadEnemy.tsv", contentDir / "Config/RoleClass/RoleClassConfig.json");
   GeneratePlayerContent(contentDir / "Prefabs/Source/SlimeSkins.tsv", contentDir / "Prefabs/Source/PlayerBodies.tsv",
                         contentDir / "Config/RoleClass/RoleClassConfig.json");
+  GenerateLootContent(contentDir / "Prefabs/Source/SmallWeapons.tsv");
+  GenerateStageContent(contentDir / "Prefabs/Source/Campaign.tsv", contentDir / "Prefabs/Source/Enemies.tsv");
   if (errors || stale) return 1;
   if (written) std::printf("gooler_contentgen: wrote %d file(s) under %s\n", written, contentDir.string().c_str());
   return 0;

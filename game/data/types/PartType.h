@@ -3,6 +3,8 @@
 #include "game/data/types/EnumNames.h"
 
 #include <span>
+#include <string>
+#include <string_view>
 
 namespace game {
 
@@ -20,3 +22,14 @@ inline constexpr EnumEntry<PartType> kPartTypeNames[] = {
 constexpr std::span<const EnumEntry<PartType>> EnumEntries(PartType) { return kPartTypeNames; }
 
 }  // namespace game
+
+namespace engine {
+template <class E>
+struct EnumText;
+// Data fields name the kind ("partType": "BossPart").
+template <>
+struct EnumText<game::PartType> {
+  static bool Parse(std::string_view t, game::PartType& v) { return game::EnumFromName(t, v); }
+  static std::string Name(game::PartType v) { return game::EnumName(v); }
+};
+}  // namespace engine

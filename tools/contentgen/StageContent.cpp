@@ -1,0 +1,412 @@
+#include "tools/contentgen/StageContent.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace contentgen {
+
+namespace {
+
+constexpr int kStages = 420;
+constexpr int kStagesPerChapter = 10;
+constexpr double kHalfWidth = 6;   // the floor runs from x -6 to 6
+constexpr double kWallHeight = 3;
+constexpr const char* kEnemyPrefix = "Prefabs/AllItem/Enemy/Enemy_";
+constexpr const char* kHostageSlime = "Prefabs/AllItem/Hostage/HostageSlime";
+constexpr const char* kBuilder = "Prefabs/AllItem/Hostage/HostageBuildingWorker";
+constexpr int kNavEnemy = 3;        // the enemies' navigation area
+constexpr int kNavNotWalkable = 1;
+
+struct Band {
+  int first = 0, last = 0;
+  std::vector<std::string> pool;
+  std::string boss, floor;
+};
+
+enum class Kind { Start, BattleS, BattleM, BattleL, Rest, Bonus, Boss };
+
+struct KindInfo {
+  const char* name;
+  const char* partType;
+  double length;
+  bool rest, fight;
+};
+
+const KindInfo& Info(Kind k) {
+  static const std::map<Kind, KindInfo> m = {
+      {Kind::Start, {"Start", "StartPart", 20, true, false}},
+      {Kind::BattleS, {"Battle_S", "BattlePart", 30, false, true}},
+      {Kind::BattleM, {"Battle_M", "BattlePart", 40, false, true}},
+      {Kind::BattleL, {"Battle_L", "BattlePart", 50, false, true}},
+      {Kind::Rest, {"Rest", "RestPart", 16, true, false}},
+      {Kind::Bonus, {"Bonus", "BonusPart", 30, false, true}},
+      {Kind::Boss, {"Boss", "BossPart", 50, false, true}},
+  };
+  return m.at(k);
+}
+
+// A small repeatable generator: the same stage always gets the same placements.
+struct Lcg {
+  uint64_t s;
+  explicit Lcg(uint64_t seed) : s(seed * 6364136223846793005ull + 1442695040888963407ull) {}
+  double Next() {
+    s = s * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<double>((s >> 11) & ((1ull << 53) - 1)) / static_cast<double>(1ull << 53);
+  }
+  double Range(double a, double b) { return a + (b - a) * Next(); }
+};
+
+double R2(double v) { return Round2(v); }
+
+// A glow of the colour for emissive placeholder loot.
+std::string Shade2(const std::string& colour) {
+  float rgb[3];
+  return ParseColor(colour, rgb) ? Shade(rgb, 0.4f) : std::string();
+}
+
+std::vector<std::string> Split(const std::string& s, char sep) {
+  std::vector<std::string> out;
+  std::stringstream ss(s);
+  std::string item;
+  while (std::getline(ss, item, sep))
+    if (!item.empty()) out.push_back(item);
+  return out;
+}
+
+// A box that blocks (collider on `layer`) with its look as a scaled child, so that the collider
+// keeps the object's own scale of 1.
+Json Block(const std::string& name, const std::string& layer, Json pos, const Json& size, const std::string& colour,
+           int navArea) {
+  Json comps = Json::array({Json{{"type", "BoxCollider"}, {"size", size}}});
+  if (navArea >= 0) comps.push_back(Json{{"type", "NavMeshSource"}, {"area", navArea}});
+  Json n = Node(name, std::move(pos), comps, Json::array({Node("Mesh", At(0, 0, 0), Shape("Box", colour), Json::array(), size)}));
+  n["layer"] = layer;
+  return n;
+}
+
+// A logic wall at local z 0 of its parent: the barrier (a "Wall" child that the wall reshapes to
+// one unit deep, one unit behind its line), the crossing trigger and, on an end wall, the lock sign.
+Json WallNode(const std::string& name, const std::string& base, double z, bool endWall, bool withLocker) {
+  const std::string self = base + name;
+  Json barrier = Json::array();
+  Json wall = Node("Wall", At(0, kWallHeight / 2, 0), Json::array({Json{{"type", "BoxCollider"}, {"size", At(2 * kHalfWidth, kWallHeight, 1)}}}),
+                   Json::array({Node("Mesh", At(0, 0, -1), Mesh("Box", Material(endWall ? "#8E3B46" : "#4E6A8E", "")), Json::array(),
+                                     At(2 * kHalfWidth, kWallHeight, 1))}));
+  wall["layer"] = "Wall";
+  barrier.push_back(wall);
+  Json logic = {{"type", "LogicWall"}, {"wallGo", Ref(self + "/WallGo")}, {"HideEvent", Json::array()}};
+  if (withLocker) {
+    const std::string locker = self + "/WallGo/WallLocker";
+    Json text = Node("Count", At(0, 0, 0),
+                     Json::array({Json{{"type", "RectTransform"}, {"sizeDelta", At(240, 90, 0)}},
+                                  Json{{"type", "Text"}, {"text", "0/0"}, {"fontSize", 64}, {"color", "#FFFFFF"}, {"alignment", "MiddleCenter"}}}));
+    text["components"][0]["sizeDelta"] = Json::array({240, 90});
+    Json canvas = Node("Canvas", At(0, 0, -0.3),
+                       Json::array({Json{{"type", "RectTransform"}, {"sizeDelta", Json::array({240, 90})}},
+                                    Json{{"type", "Canvas"}, {"renderMode", "WorldSpace"}}}),
+                       Json::array({text}), At(0.01, 0.01, 0.01));
+    Json sign = Node("Sign", At(0, 0, -0.15), Mesh("Box", Material("#F2C14E", "#3A2A00")), Json::array(), At(2.6, 1.1, 0.2));
+    Json lockerNode = Node("WallLocker", At(0, kWallHeight + 0.8, -1),
+                           Json::array({Json{{"type", "Animator"}, {"controller", "Animators/Stage/WallLocker"}},
+                                        Json{{"type", "WallLocker"}, {"mEnemyNumberText", Ref(locker + "/Canvas/Count")}}}),
+                           Json::array({sign, canvas}));
+    barrier.push_back(lockerNode);
+    logic["HideEvent"] = Json::array({Json{{"target", Ref(locker)}, {"message", "Hide"}}});
+  }
+  Json trigger = Node("Trigger", At(0, kWallHeight / 2, 0),
+                      Json::array({Json{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", At(2 * kHalfWidth, kWallHeight, 2)}},
+                                   Json{{"type", "LogicWallTrigger"}}}));
+  return Node(name, At(0, 0, z), Json::array({logic}),
+              Json::array({Node("WallGo", At(0, 0, 0), Json::array(), barrier), trigger}));
+}
+
+// The boss part's finish: the key reveals the cage or a chest, which throws the reward and then
+// shows the portal and the exit door.
+Json FinishLogic(double z, const std::string& root) {
+  const std::string base = root + "MainStageFinishLogic/";
+  auto chest = [&](const std::string& name, double x, const std::string& colour, double size) {
+    return Node(name, At(x, 0, 0),
+                Json::array({Json{{"type", "Animator"}, {"controller", "Animators/Stage/Chest"}},
+                             Json{{"type", "BoxCollider"}, {"isTrigger", true}, {"center", At(0, 0.6, 0)}, {"size", At(2.4, 1.2, 2.4)}},
+                             Json{{"type", "ChestTrigger"}}}),
+                Json::array({Node("Box", At(0, 0.45 * size, 0), Mesh("Box", Material(colour, "")), Json::array(), At(1.4 * size, 0.9 * size, size)),
+                             Node("Lid", At(0, 0.95 * size, 0), Mesh("Box", Material("#C9A227", "#3A2A00")), Json::array(),
+                                  At(1.5 * size, 0.2 * size, 1.1 * size))}));
+  };
+  Json chests = Node("Chest", At(0, 0, 0), Json::array(),
+                     Json::array({chest("Chest1", 0, "#8B5A2B", 1.0), chest("Chest2", 0, "#5B7DB1", 1.2), chest("Chest3", 0, "#8E3BA8", 1.5)}));
+  Json exitPath = Node("ExitPath", At(0, 0, 0), Json::array(),
+                       Json::array({Node("Node0", At(3, 0, 2)), Node("Node1", At(5, 0, 6)), Node("Node2", At(5, 0, 8))}));
+  Json cage = Node("Cage", At(0, 0, 0),
+                   Json::array({Json{{"type", "BoxCollider"}, {"isTrigger", true}, {"center", At(0, 1, 0)}, {"size", At(3, 2, 3)}},
+                                Json{{"type", "CageTrigger"}, {"cageUpGo", Ref(base + "Cage/CageUp")}, {"explosionGo", Ref(base + "Cage/Explosion")},
+                                     {"hostageBuildingWorker", Ref(base + "Cage/HostageBuildingWorker")}, {"exitPath", Ref(base + "Cage/ExitPath")}}}),
+                   Json::array({Node("Base", At(0, 0.1, 0), Mesh("Box", Material("#555555", "")), Json::array(), At(2.2, 0.2, 2.2)),
+                                Node("CageUp", At(0, 1.2, 0), Mesh("Box", Material("#9AA5B1", "")), Json::array(), At(2, 2, 2)),
+                                Inactive(Node("Explosion", At(0, 1, 0), Mesh("Sphere", Material("#FFB347", "#FF8000")), Json::array(), At(2.5, 2.5, 2.5))),
+                                Json{{"prefab", kBuilder}, {"name", "HostageBuildingWorker"}, {"position", At(0, 0.2, 0)}},
+                                exitPath}));
+  Json portal = Node("Portal", At(0, 0, 5), Json::array(),
+                     Json::array({Node("Ring", At(0, 1.5, 0), Mesh("Cylinder", Material("#7F5AF0", "#4020C0")), Json::array(), At(3, 0.15, 3)),
+                                  Node("Glow", At(0, 0.05, 0), Mesh("Box", Material("#B9A6FF", "#6040FF")), Json::array(), At(3, 0.1, 3))}));
+  Json door = Node("DoorTrigger", At(0, 1, 5),
+                   Json::array({Json{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", At(3, 2, 2)}}, Json{{"type", "DoorTrigger"}}}));
+  Json logic = {{"type", "MainStageFinishLogic"},
+                {"doorTriggerGo", Ref(base + "DoorTrigger")},
+                {"cageGo", Ref(base + "Cage")},
+                {"chestGo", Ref(base + "Chest")},
+                {"chest1Go", Ref(base + "Chest/Chest1")},
+                {"chest2Go", Ref(base + "Chest/Chest2")},
+                {"chest3Go", Ref(base + "Chest/Chest3")},
+                {"portalGo", Ref(base + "Portal")}};
+  return Node("MainStageFinishLogic", At(0, 0, z), Json::array({logic}), Json::array({cage, chests, portal, door}));
+}
+
+// One level part along +z from its origin, without its enemies. `root` leads its references
+// ("" for a part that is its own file, "<name>/" inside a stage's file).
+Json PartNode(Kind kind, const std::string& name, int quota, const std::string& floorColour, const std::string& root) {
+  const KindInfo& k = Info(kind);
+  const double L = k.length;
+  Json comps = Json::array({Json{{"type", "LevelPart"}, {"partType", k.partType}}});
+  if (k.fight) comps.push_back(Json{{"type", "EnemyContainer"}, {"needKillEnemyCount", quota}});
+  Json children = Json::array();
+  children.push_back(Block("Floor", "Ground", At(0, -0.25, L / 2), At(2 * kHalfWidth, 0.5, L), floorColour, kNavEnemy));
+  // Stripes every 10 units, so that running forward reads at a glance.
+  for (double z = 5; z < L; z += 10)
+    children.push_back(Node("Stripe", At(0, 0.01, z), Shape("Box", "#E8E2C8"), Json::array(), At(2 * kHalfWidth - 1, 0.02, 0.4)));
+  children.push_back(Block("SideL", "Wall", At(-kHalfWidth - 0.25, 1, L / 2), At(0.5, 2, L), "#3B3F4A", kNavNotWalkable));
+  children.push_back(Block("SideR", "Wall", At(kHalfWidth + 0.25, 1, L / 2), At(0.5, 2, L), "#3B3F4A", kNavNotWalkable));
+  const std::string control = root + "LogicWallControl/";
+  Json wallControl = Node("LogicWallControl", At(0, 0, 0),
+                          Json::array({Json{{"type", "LogicWallControl"},
+                                            {"IsRestPart", k.rest},
+                                            {"StartWall", Ref(control + "StartWall")},
+                                            {"EndWall", Ref(control + "EndWall")},
+                                            {"standPointTrans", Ref(control + "StandPoint")}}}),
+                          Json::array({Node("StandPoint", At(0, 0, kind == Kind::Start ? 6 : 3)),
+                                       WallNode("StartWall", control, 0, false, false),
+                                       WallNode("EndWall", control, L, true, k.fight)}));
+  children.push_back(wallControl);
+  if (kind == Kind::Rest)
+    children.push_back(Node("SafeZoneLine", At(0, 0.02, L / 2),
+                            Json::array({Json{{"type", "Animator"}, {"controller", "Animators/Stage/SafeZoneLine"}},
+                                         Json{{"type", "SafeZoneLine"}, {"lineGo", Ref(root + "SafeZoneLine/Line")}}}),
+                            Json::array({Inactive(Node("Line", At(0, 0, 0), Mesh("Box", Material("#6BE675", "#2E8B3A")), Json::array(),
+                                                       At(2 * kHalfWidth - 0.5, 0.03, L - 2)))})));
+  if (kind == Kind::Boss) {
+    children.push_back(FinishLogic(L - 14, root));
+    // The stage's far end: nothing lies beyond it.
+    children.push_back(Block("EndCap", "Wall", At(0, kWallHeight / 2, L + 0.25), At(2 * kHalfWidth + 1, kWallHeight, 0.5), "#3B3F4A",
+                             kNavNotWalkable));
+  }
+  return Node(name, At(0, 0, 0), comps, children);
+}
+
+Json Enemy(const std::string& role, double x, double z, double yaw) {
+  return Json{{"prefab", std::string(kEnemyPrefix) + role}, {"name", "Enemy_" + role}, {"position", At(R2(x), 0, R2(z))},
+              {"rotation", At(0, R2(yaw), 0)}};
+}
+
+struct StagePlan {
+  int n = 0, chapter = 0, inChapter = 0;
+  std::vector<Kind> parts;
+  std::string reward;
+};
+
+StagePlan Plan(int n) {
+  StagePlan p;
+  p.n = n;
+  p.chapter = (n - 1) / kStagesPerChapter + 1;
+  p.inChapter = (n - 1) % kStagesPerChapter + 1;
+  const int i = p.inChapter;
+  const int battles = 2 + (i >= 4) + (i >= 8);
+  p.parts.push_back(Kind::Start);
+  for (int b = 0; b < battles; ++b) {
+    p.parts.push_back(b == 0 ? Kind::BattleS : (b == 1 ? Kind::BattleM : Kind::BattleL));
+    if (b == 1 && i == 6) p.parts.push_back(Kind::Rest);
+  }
+  if (i == 3 || i == 9) p.parts.push_back(Kind::Bonus);
+  p.parts.push_back(Kind::Boss);
+  p.reward = i == 5 ? "builder" : i == 10 ? "boss" : (i % 2 == 1 ? "chest1" : "chest2");
+  return p;
+}
+
+// Enemies of one fighting part: they grow with the stage number only, so no stage has fewer
+// than the one before it at the same place.
+int EnemyCount(int n, Kind kind) {
+  const int base = 3 + std::min(9, (n - 1) / 35);
+  switch (kind) {
+    case Kind::BattleM: return base + 1;
+    case Kind::BattleL: return base + 2;
+    case Kind::Bonus: return base;
+    case Kind::Boss: return 2 + std::min(6, (n - 1) / 60);  // the boss's escort
+    default: return 0;
+  }
+}
+
+std::string Join(const std::vector<std::string>& v, size_t from, size_t count) {
+  std::string s;
+  for (size_t k = 0; k < count; ++k) {
+    if (k) s += ",";
+    s += v[(from + k) % v.size()];
+  }
+  return s;
+}
+
+Json LootNode(const std::string& name, Json kind, Json model) {
+  kind["collectType"] = "ByRadius";
+  return Node(name, At(0, 0, 0),
+              Json::array({Json{{"type", "SphereCollider"}, {"isTrigger", true}, {"radius", 0.6}, {"center", At(0, 0.5, 0)}}, kind}),
+              Json::array({std::move(model)}));
+}
+
+Json Model(const std::string& mesh, const std::string& colour, Json scale, double y = 0.4) {
+  return Node("Model", At(0, y, 0), Mesh(mesh, Material(colour, Shade2(colour))), Json::array(), std::move(scale));
+}
+
+}  // namespace
+
+void GenerateLootContent(const fs::path& smallWeaponsFile) {
+  const std::string dir = "Prefabs/AllItem/LootItem/";
+  auto res = [&](const std::string& name, const std::string& type, const std::string& mesh, const std::string& colour, Json scale) {
+    Json kind = {{"type", "LootRes"}, {"ResType", type}, {"Price", 1}, {"lootObject", type}, {"ThrowRotate", true}, {"rotateTrans", Ref("Model")}};
+    Emit(dir + name + ".json", LootNode(name, kind, Model(mesh, colour, std::move(scale))).dump(1) + "\n");
+  };
+  res("LootCoin", "Coin", "Cylinder", "#F2C14E", At(0.45, 0.06, 0.45));
+  res("LootDiamond", "Diamond", "Sphere", "#4FC3F7", At(0.4, 0.5, 0.4));
+  res("LootCard", "Card", "Box", "#B388FF", At(0.35, 0.5, 0.06));
+  auto item = [&](const std::string& kindName, Json kind, Json model) {
+    kind["lootObject"] = kindName;
+    Emit(dir + "Loot" + kindName + ".json", LootNode("Loot" + kindName, kind, std::move(model)).dump(1) + "\n");
+  };
+  item("Heart", Json{{"type", "LootHeart"}}, Model("Sphere", "#E53935", At(0.6, 0.5, 0.3)));
+  Json key = LootNode("LootKey", Json{{"type", "LootKey"}, {"lootObject", "Key"}, {"lootEffectGo", Ref("Glow")}},
+                      Model("Box", "#FFD54F", At(0.25, 0.7, 0.1), 0.6));
+  key["components"][1]["collectType"] = "ByTrigger";
+  key["children"].push_back(Node("Glow", At(0, 0.05, 0), Mesh("Cylinder", Material("#FFF59D", "#FFD54F")), Json::array(), At(1.4, 0.02, 1.4)));
+  Emit(dir + "LootKey.json", key.dump(1) + "\n");
+  item("Magnet", Json{{"type", "LootMagnet"}}, Model("Box", "#D32F2F", At(0.5, 0.5, 0.2)));
+  item("Clock", Json{{"type", "LootClock"}}, Model("Cylinder", "#90CAF9", At(0.55, 0.1, 0.55)));
+  Emit(dir + "LootWeaponBox.json",
+       LootNode("LootWeaponBox", Json{{"type", "LootWeaponBox"}, {"lootObject", "WeaponBox"}}, Model("Box", "#8D6E63", At(0.8, 0.6, 0.6))).dump(1) + "\n");
+  for (const Row& r : ReadRows(smallWeaponsFile)) {
+    if (r.cols.size() < 3) continue;
+    const std::string& kindName = r.cols[0];
+    Json n = LootNode("Loot" + Lower(kindName), Json{{"type", "LootSmallItem"}, {"lootObject", kindName}},
+                      Model("Box", r.cols[2], At(0.3, 0.3, 0.9)));
+    n["children"][0]["components"].push_back(Json{{"type", "Animator"}, {"controller", "Animators/Stage/LootSmallItem"}});
+    Emit(dir + "LootSmallItem/Loot" + Lower(kindName) + ".json", n.dump(1) + "\n");
+  }
+}
+
+void GenerateStageContent(const fs::path& campaignFile, const fs::path& enemiesFile) {
+  std::vector<Band> bands;
+  for (const Row& r : ReadRows(campaignFile)) {
+    const std::string where = campaignFile.string() + ":" + std::to_string(r.line);
+    if (r.cols.size() != 5) {
+      Error(where, "expected 5 columns");
+      continue;
+    }
+    Band b;
+    double first = 0, last = 0;
+    float rgb[3];
+    if (!Number(r.cols[0], first) || !Number(r.cols[1], last) || !ParseColor(r.cols[4], rgb)) {
+      Error(where, "chapters are numbers and the floor a colour");
+      continue;
+    }
+    b.first = static_cast<int>(first);
+    b.last = static_cast<int>(last);
+    b.pool = Split(r.cols[2], ',');
+    b.boss = r.cols[3];
+    b.floor = r.cols[4];
+    if (b.pool.size() < 4) Error(where, "a pool needs at least four roles (the revive cards)");
+    bands.push_back(std::move(b));
+  }
+  const int chapters = kStages / kStagesPerChapter;
+  auto bandOf = [&](int c) -> const Band* {
+    for (const Band& b : bands)
+      if (c >= b.first && c <= b.last) return &b;
+    return nullptr;
+  };
+  for (int c = 1; c <= chapters; ++c)
+    if (!bandOf(c)) Error(campaignFile.string(), "no band holds chapter " + std::to_string(c));
+  if (errors) return;
+
+  // Each role's enemy component, so that a boss part can flag its boss (the kinds' templates
+  // name the enemy's object after its role).
+  std::map<std::string, std::string> kindOf;
+  if (fs::exists(enemiesFile))
+    for (const Row& r : ReadRows(enemiesFile))
+    if (r.cols.size() >= 2) kindOf[r.cols[0]] = r.cols[1];
+
+  // The level parts as templates, with the default quota.
+  for (Kind k : {Kind::Start, Kind::BattleS, Kind::BattleM, Kind::BattleL, Kind::Rest, Kind::Bonus, Kind::Boss})
+    Emit(std::string("Prefabs/Stage/Part/") + Info(k).name + ".json", PartNode(k, Info(k).name, 50, "#6E7F5C", "").dump(1) + "\n");
+
+  std::string table =
+      "# The main campaign, written by tools/contentgen from content/Prefabs/Source/Campaign.tsv: do not edit by hand.\n"
+      "# key\tpath\tprefab\tchapter\treward\tchapterNameList\tstageName\tdifficult\tresourceLV\tdifficultBossAtt\tdifficultBossHP\t"
+      "difficultAtt\tdifficultHP\tcoin\tdiamond\trebornCharacter\tadCharacter\n";
+  for (int n = 1; n <= kStages; ++n) {
+    const StagePlan plan = Plan(n);
+    const Band& band = *bandOf(plan.chapter);
+    const int difficultAtt = (n - 1) / 6;
+    const int bossOffset = difficultAtt + 1 + (n - 1) / 60;
+    std::ostringstream row;
+    row << n << "\tPrefabs/Stage/\tStage_" << n << "\t" << plan.chapter << "\t" << plan.reward << "\tChapter:" << plan.chapter
+        << "\tStage " << n << "\t" << (n - 1) / 4 << "\t" << (n - 1) / 10 << "\t" << bossOffset << "\t" << bossOffset << "\t"
+        << difficultAtt << "\t" << difficultAtt << "\t" << 100 + 20 * (n - 1) << "\t" << 5 + (n - 1) / 5 << "\t"
+        << Join(band.pool, plan.inChapter - 1, 4) << "\t" << Join(band.pool, plan.inChapter + 3, 2) << "\n";
+    table += row.str();
+
+    Lcg rng(static_cast<uint64_t>(n));
+    Json parts = Json::array();
+    double offset = 0;
+    int battleNo = 0;
+    for (size_t idx = 0; idx < plan.parts.size(); ++idx) {
+      const Kind kind = plan.parts[idx];
+      const KindInfo& k = Info(kind);
+      const int count = EnemyCount(n, kind);
+      std::string name = k.name;
+      if (k.fight && kind != Kind::Boss) name = std::string(k.name) + "_" + std::to_string(++battleNo);
+      // The boss counts towards the boss part's quota beside its escort.
+      Json part = PartNode(kind, name, kind == Kind::Boss ? count + 1 : count, band.floor, name + "/");
+      part["position"] = At(0, 0, offset);
+      Json& kids = part["children"];
+      for (int e = 0; e < count; ++e) {
+        const std::string& role = band.pool[static_cast<size_t>(rng.Next() * static_cast<double>(band.pool.size())) % band.pool.size()];
+        const double zMin = kind == Kind::Boss ? 12 : 8, zMax = kind == Kind::Boss ? k.length - 22 : k.length - 5;
+        kids.push_back(Enemy(role, rng.Range(-kHalfWidth + 1.5, kHalfWidth - 1.5), rng.Range(zMin, zMax), 180 + rng.Range(-30, 30)));
+      }
+      if (kind == Kind::Boss) {
+        Json boss = Enemy(band.boss, 0, k.length - 24, 180);
+        boss["name"] = "Boss_" + band.boss;
+        boss["scale"] = At(1.4, 1.4, 1.4);
+        if (auto it = kindOf.find(band.boss); it != kindOf.end())
+          boss["overrides"] = Json{{band.boss, Json::array({Json{{"type", it->second}, {"IsBoss", true}}})}};
+        else if (!kindOf.empty())
+          Error(enemiesFile.string(), "no enemy template for the boss role " + band.boss);
+        kids.push_back(boss);
+      }
+      // A captive slime waits in the last battle part and in the rest part.
+      if (kind == Kind::Rest || (k.fight && kind != Kind::Boss && kind != Kind::Bonus && battleNo == 2))
+        kids.push_back(Json{{"prefab", kHostageSlime}, {"name", "HostageSlime"}, {"position", At(R2(rng.Range(-5, 5)), 0, R2(k.length * 0.6))}});
+      // Crates to take cover behind.
+      if (k.fight && kind != Kind::Boss)
+        for (int c = 0; c < 2; ++c)
+          kids.push_back(Block("Crate", "Obstacle", At(R2(rng.Range(-5.5, 5.5)), 0.6, R2(rng.Range(6, k.length - 6))), At(1.2, 1.2, 1.2),
+                               "#A0522D", kNavNotWalkable));
+      parts.push_back(std::move(part));
+      offset += k.length;
+    }
+    Json stage = Node("Stage_" + std::to_string(n), At(0, 0, 0), Json::array(), parts);
+    Emit("Prefabs/Stage/Stage_" + std::to_string(n) + ".json", stage.dump(1) + "\n");
+  }
+  Emit("Tables/Source/StageTemplate.tsv", table);
+}
+
+}  // namespace contentgen
