@@ -49,6 +49,7 @@ EnemyStage::EnemyStage(Options options) {
   game::GameData::Instance().CurrentGameType = options.mode;
   run_->LoadScene(options.scene, [this, options](engine::World& w, engine::Scene&) {
     w.CreateObject("EventManager")->AddComponent<game::EventManager>();
+    playerContainer = w.CreateObject("PlayerContainer")->AddComponent<game::PlayerContainer>();
     engine::SceneObject* services = w.CreateObject("StageServices");
     loot = services->AddComponent<FakeLootControl>();
     stageManager = services->AddComponent<FakeStageManager>();
