@@ -3,6 +3,9 @@
 #include "engine/core/Layers.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/data/config/GameConfig.h"
+#include "game/data/config/RoleTypeSO.h"
+#include "game/data/config/SmallWeaponSO.h"
+#include "game/data/save/GameDataLinks.h"
 #include "game/data/props/PropHolder.h"
 #include "game/data/save/GameData.h"
 #include "game/enemies/EnemyRoot.h"
@@ -42,6 +45,9 @@ game::PropBase Curve(game::PropType type, float base, float add) {
 
 EnemyStage::EnemyStage(Options options) {
   game::GameConfig::ResetInstance();
+  game::SmallWeaponSO::ResetInstance();
+  game::RoleTypeSO::ResetInstance();
+  game::GameDataLinks::Reset();
   TestWorldOptions wo;
   wo.frameSeconds = options.frameSeconds;
   wo.seed = options.seed;
@@ -72,6 +78,9 @@ EnemyStage::EnemyStage(Options options) {
 EnemyStage::~EnemyStage() {
   run_.reset();
   game::GameConfig::ResetInstance();
+  game::SmallWeaponSO::ResetInstance();
+  game::RoleTypeSO::ResetInstance();
+  game::GameDataLinks::Reset();
 }
 
 void EnemyStage::SetState(game::GameState state) {
