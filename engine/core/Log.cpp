@@ -37,6 +37,10 @@ spdlog::logger& Console(LogState& s) {
   return *s.logger;
 }
 
+spdlog::level::level_enum ToSpdlog(LogLevel level) {
+  return level == LogLevel::Error ? spdlog::level::err : level == LogLevel::Warning ? spdlog::level::warn : spdlog::level::info;
+}
+
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view text) {
@@ -45,12 +49,21 @@ void Log::Write(LogLevel level, std::string_view text) {
   {
     std::lock_guard lock(s.mutex);
     if (s.console && level >= s.consoleLevel) {
-      auto lvl = level == LogLevel::Error ? spdlog::level::err
-                 : level == LogLevel::Warning ? spdlog::level::warn
-                                              : spdlog::level::info;
-      Console(s).log(lvl, "{}", text);
+      Console(s).log(ToSpdlog(level), "{}", text);
     }
     sinks.reserve(s.sinks.size());
+    for (auto& [id, sink] : s.sinks) sinks.push_back(sink);
+  }
+  for (auto& sink : sinks) sink(level, text);
+}
+
+void Log::Always(LogLevel level, std::string_view text) {
+  auto& s = State();
+  std::vector<Sink> sinks;
+  {
+    std::lock_guard lock(s.mutex);
+    Console(s).log(ToSpdlog(level), "{}", text);
+    Console(s).flush();
     for (auto& [id, sink] : s.sinks) sinks.push_back(sink);
   }
   for (auto& sink : sinks) sink(level, text);

@@ -31,6 +31,9 @@ class Log {
   }
   // Logs the text only the first time this key is seen (missing clips, sprites, resources).
   static void ErrorOnce(std::string_view key, std::string_view text);
+  // What the player must hear of whatever the switches say (progress that cannot be saved):
+  // always to standard error, and to the sinks.
+  static void Always(LogLevel level, std::string_view text);
   static void ClearOnce();
 
   static bool Enabled();

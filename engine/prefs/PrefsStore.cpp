@@ -2,36 +2,19 @@
 
 #include "engine/core/AppPaths.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/PrefsFile.h"
 
-#include <sqlite3.h>
-
-#include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <limits>
-#include <unordered_map>
-#include <variant>
-
-// On-disk form: one table, one row per key, the type beside the value so that a key keeps its
-// type across runs. Journal: WAL with synchronous=NORMAL. A commit then appends to the WAL
-// with a plain write() and no fsync, which costs microseconds (the game sets values about
-// twice a second) and still survives a crash or kill of the process, because the data is in
-// the kernel's cache as soon as the commit returns. What NORMAL gives up is the last commits
-// on power loss, never the file's consistency; Save() closes that gap with a full checkpoint,
-// which syncs the WAL, copies it into the main file and syncs that.
 
 namespace engine {
 namespace {
 
-enum class Kind : int { Int = 1, Float = 2, String = 3 };
-using Value = std::variant<int, float, std::string>;
-
-struct KeyHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-using ValueMap = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
+using prefs::PrefsFile;
+using prefs::Value;
+using prefs::ValueMap;
 
 bool SameValue(const Value& a, const Value& b) {
   if (a.index() != b.index()) return false;
@@ -41,191 +24,6 @@ bool SameValue(const Value& a, const Value& b) {
   }
   return a == b;
 }
-
-class Statement {
- public:
-  Statement() = default;
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-  ~Statement() { Finalize(); }
-  void Finalize() {
-    sqlite3_finalize(s_);
-    s_ = nullptr;
-  }
-  bool Prepare(sqlite3* db, const char* sql) { return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s_, nullptr) == SQLITE_OK; }
-  sqlite3_stmt* get() const { return s_; }
-
- private:
-  sqlite3_stmt* s_ = nullptr;
-};
-
-// Why an open failed decides what happens to the file.
-enum class OpenFailure { None, Damaged, InUse, CannotOpen };
-
-class SqliteFile {
- public:
-  SqliteFile(const SqliteFile&) = delete;
-  SqliteFile& operator=(const SqliteFile&) = delete;
-  ~SqliteFile() {
-    for (Statement* st : {&put_, &delete_, &deleteAll_, &checkpoint_}) st->Finalize();
-    sqlite3_close_v2(db_);  // a clean close also folds the write-ahead log back into the file
-  }
-
-  static std::unique_ptr<SqliteFile> Open(const std::string& path, ValueMap& values, OpenFailure& failure,
-                                          std::string& error) {
-    std::unique_ptr<SqliteFile> f(new SqliteFile(path));
-    failure = f->OpenInto(values, error);
-    if (failure != OpenFailure::None) return nullptr;
-    return f;
-  }
-
-  bool Put(std::string_view key, const Value& v) {
-    sqlite3_stmt* s = put_.get();
-    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    switch (v.index()) {
-      case 0:
-        sqlite3_bind_int(s, 2, static_cast<int>(Kind::Int));
-        sqlite3_bind_int64(s, 3, std::get<int>(v));
-        break;
-      case 1:
-        sqlite3_bind_int(s, 2, static_cast<int>(Kind::Float));
-        sqlite3_bind_double(s, 3, std::get<float>(v));  // NaN is stored as NULL and read back as NaN
-        break;
-      default: {
-        auto& str = std::get<std::string>(v);
-        sqlite3_bind_int(s, 2, static_cast<int>(Kind::String));
-        sqlite3_bind_text(s, 3, str.data(), static_cast<int>(str.size()), SQLITE_STATIC);
-        break;
-      }
-    }
-    return Run(s, "write", key);
-  }
-
-  bool Delete(std::string_view key) {
-    sqlite3_bind_text(delete_.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    return Run(delete_.get(), "delete", key);
-  }
-
-  bool DeleteAll() { return Run(deleteAll_.get(), "delete all", ""); }
-
-  void Checkpoint() {
-    sqlite3_stmt* s = checkpoint_.get();
-    int rc = sqlite3_step(s);
-    bool ok = rc == SQLITE_ROW && sqlite3_column_int(s, 0) == 0;
-    sqlite3_reset(s);
-    if (!ok) Log::Error("preferences: saving '{}' did not complete: {}", path_, sqlite3_errmsg(db_));
-  }
-
- private:
-  explicit SqliteFile(std::string path) : path_(std::move(path)) {}
-
-  bool Run(sqlite3_stmt* s, const char* what, std::string_view key) {
-    int rc = sqlite3_step(s);
-    sqlite3_clear_bindings(s);
-    sqlite3_reset(s);
-    if (rc == SQLITE_DONE) return true;
-    // Once per run: a full disk would otherwise log twice a second. The value stays visible.
-    Log::ErrorOnce("prefs.write:" + path_, fmt::format("preferences: {} of '{}' in '{}' failed: {}", what, key, path_,
-                                                       sqlite3_errstr(rc)));
-    return false;
-  }
-
-  static bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
-
-  OpenFailure Classify(int rc, std::string& error, const char* step) {
-    error = fmt::format("{}: {}", step, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
-    int primary = rc & 0xff;
-    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return OpenFailure::InUse;
-    if (primary == SQLITE_CANTOPEN && !std::filesystem::exists(path_)) return OpenFailure::CannotOpen;
-    return OpenFailure::Damaged;
-  }
-
-  OpenFailure OpenInto(ValueMap& values, std::string& error) {
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
-    if (rc != SQLITE_OK) return Classify(rc, error, "open");
-    sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 2000);
-
-    // Everything that can find the file damaged runs before anything writes to it, so that a
-    // file moved aside is kept exactly as it was found.
-    {
-      Statement check;
-      if (!check.Prepare(db_, "PRAGMA quick_check")) return Classify(sqlite3_errcode(db_), error, "check");
-      rc = sqlite3_step(check.get());
-      if (rc != SQLITE_ROW) return Classify(rc, error, "check");
-      auto* answer = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
-      if (!answer || std::strcmp(answer, "ok") != 0) {
-        error = fmt::format("integrity check: {}", answer ? answer : "no answer");
-        return OpenFailure::Damaged;
-      }
-    }
-    if (!Exec(db_,
-              "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) "
-              "WITHOUT ROWID"))
-      return Classify(sqlite3_errcode(db_), error, "create");
-    // A table of another shape (not ours) fails here.
-    if (!put_.Prepare(db_,
-                      "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
-                      "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value") ||
-        !delete_.Prepare(db_, "DELETE FROM prefs WHERE key = ?1") || !deleteAll_.Prepare(db_, "DELETE FROM prefs") ||
-        !checkpoint_.Prepare(db_, "PRAGMA wal_checkpoint(FULL)"))
-      return Classify(sqlite3_errcode(db_), error, "prepare");
-    {
-      Statement wal;
-      if (!wal.Prepare(db_, "PRAGMA journal_mode=WAL")) return Classify(sqlite3_errcode(db_), error, "journal");
-      rc = sqlite3_step(wal.get());
-      if (rc != SQLITE_ROW) return Classify(rc, error, "journal");
-      auto* mode = reinterpret_cast<const char*>(sqlite3_column_text(wal.get(), 0));
-      if (!mode || std::strcmp(mode, "wal") != 0) {
-        error = "the file cannot use a write-ahead log (read-only?)";
-        return OpenFailure::Damaged;
-      }
-    }
-    if (!Exec(db_, "PRAGMA synchronous=NORMAL")) return Classify(sqlite3_errcode(db_), error, "synchronous");
-
-    Statement all;
-    if (!all.Prepare(db_, "SELECT key, type, value FROM prefs")) return Classify(sqlite3_errcode(db_), error, "read");
-    while ((rc = sqlite3_step(all.get())) == SQLITE_ROW) {
-      sqlite3_stmt* s = all.get();
-      std::string key(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), sqlite3_column_bytes(s, 0));
-      int type = sqlite3_column_int(s, 1);
-      switch (static_cast<Kind>(type)) {
-        case Kind::Int: {
-          sqlite3_int64 v = sqlite3_column_int64(s, 2);
-          if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
-            Log::Warn("preferences: '{}' in '{}' holds {} (too large for an int); left unread", key, path_, v);
-            continue;
-          }
-          values[std::move(key)] = static_cast<int>(v);
-          break;
-        }
-        case Kind::Float:
-          values[std::move(key)] = sqlite3_column_type(s, 2) == SQLITE_NULL
-                                       ? std::numeric_limits<float>::quiet_NaN()
-                                       : static_cast<float>(sqlite3_column_double(s, 2));
-          break;
-        case Kind::String: {
-          auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
-          values[std::move(key)] = std::string(text ? text : "", sqlite3_column_bytes(s, 2));
-          break;
-        }
-        default:
-          Log::Warn("preferences: '{}' in '{}' has an unknown type {}; left unread", key, path_, type);
-          break;
-      }
-    }
-    if (rc != SQLITE_DONE) {
-      values.clear();
-      return Classify(rc, error, "read");
-    }
-    return OpenFailure::None;
-  }
-
-  std::string path_;
-  sqlite3* db_ = nullptr;
-  Statement put_, delete_, deleteAll_, checkpoint_;
-};
 
 std::string AsideName(const std::string& path) {
   std::time_t now = std::time(nullptr);
@@ -257,10 +55,29 @@ std::string MoveAside(const std::string& path) {
 
 }  // namespace
 
+// While the file cannot take a write (a full disk, a read-only or locked file, an I/O
+// error), changed keys wait in `pending` and go with the next write that succeeds, so
+// nothing set during the trouble is lost while the process lives.
 struct PrefsStore::Impl {
   ValueMap values;
-  std::unique_ptr<SqliteFile> file;
-  std::string path;
+  std::unique_ptr<PrefsFile> file;
+  std::string target;  // the file this store keeps; empty for a store in memory
+  std::string path;    // the same while the file is open
+  // The values in memory continue the file's, so held changes may be written to it (false
+  // when a file that exists could not even be read: writing would overwrite its progress).
+  bool writeBack = false;
+  bool healthy = true;
+  prefs::KeySet pending;
+  bool pendingClear = false;
+  std::vector<const char*> reported;  // the kinds of trouble told during this one
+  bool checkpointWarned = false;
+
+  ~Impl() {
+    Flush();
+    size_t lost = pending.size() + (pendingClear ? 1 : 0);
+    if (lost > 0)
+      Log::Always(LogLevel::Error, fmt::format("preferences: {} change(s) could not be saved to '{}'", lost, target));
+  }
 
   const Value* Find(std::string_view key) const {
     auto it = values.find(key);
@@ -275,7 +92,73 @@ struct PrefsStore::Impl {
     } else {
       it = values.emplace(std::string(key), std::move(v)).first;
     }
-    if (file) file->Put(key, it->second);
+    Changed(it->first);
+  }
+
+  // `key` now stands in `values` as it should reach the file (absent: deleted).
+  void Changed(std::string_view key) {
+    if (target.empty()) return;
+    if (file && pending.empty() && !pendingClear) {
+      int rc = file->Write(key, Find(key));
+      if (rc == prefs::kOk) return;
+      pending.emplace(key);
+      Fail(rc, "write");
+      return;
+    }
+    pending.emplace(key);
+    Flush();
+  }
+
+  void Flush() {
+    if (pending.empty() && !pendingClear) return;
+    if (!file && !Reopen()) return;
+    int rc = file->WriteAll(values, pending, pendingClear);
+    if (rc != prefs::kOk) {
+      Fail(rc, "write");
+      return;
+    }
+    pending.clear();
+    pendingClear = false;
+    Recovered();
+  }
+
+  // The file again, its values with this run's held changes on top.
+  bool Reopen() {
+    if (!writeBack) return false;
+    ValueMap onDisk;
+    PrefsFile::OpenResult r = PrefsFile::Open(target, onDisk);
+    if (r.outcome != PrefsFile::Outcome::Open) {
+      Fail(r.code, r.error);
+      return false;
+    }
+    if (pendingClear) onDisk.clear();
+    for (const std::string& key : pending) {
+      if (const Value* v = Find(key)) onDisk[key] = *v;
+      else onDisk.erase(key);
+    }
+    values = std::move(onDisk);
+    file = std::move(r.file);
+    path = target;
+    return true;
+  }
+
+  // Once per kind of trouble while it lasts, whatever the log switch says.
+  void Fail(int code, std::string_view detail) {
+    healthy = false;
+    const char* what = prefs::DescribeFailure(code);  // one text per kind
+    if (std::find(reported.begin(), reported.end(), what) != reported.end()) return;
+    reported.push_back(what);
+    Log::Always(LogLevel::Error,
+                fmt::format("preferences: cannot save to '{}': {} ({}); {}", target, what, detail,
+                            writeBack ? "progress is kept in memory only until the file can be written again"
+                                      : "this run keeps its changes in memory only and leaves the file as it is"));
+  }
+
+  void Recovered() {
+    if (healthy) return;
+    healthy = true;
+    reported.clear();
+    Log::Always(LogLevel::Info, fmt::format("preferences: '{}' can be written again; the progress kept in memory is saved", target));
   }
 };
 
@@ -288,24 +171,30 @@ std::unique_ptr<PrefsStore> PrefsStore::InMemory() {
 
 std::unique_ptr<PrefsStore> PrefsStore::OpenFile(const std::string& path) {
   auto impl = std::make_unique<Impl>();
-  OpenFailure failure;
-  std::string error;
-  impl->file = SqliteFile::Open(path, impl->values, failure, error);
-  if (failure == OpenFailure::Damaged) {
+  impl->target = path;
+  PrefsFile::OpenResult r = PrefsFile::Open(path, impl->values);
+  if (r.outcome == PrefsFile::Outcome::Damaged) {
     std::string aside = MoveAside(path);
     if (!aside.empty()) {
-      Log::Error("preferences: '{}' is damaged or unreadable ({}); kept as '{}', starting a fresh store", path, error,
-                 aside);
+      Log::Always(LogLevel::Error, fmt::format("preferences: '{}' is damaged ({}); kept as '{}', starting a fresh store",
+                                               path, r.error, aside));
       impl->values.clear();
-      impl->file = SqliteFile::Open(path, impl->values, failure, error);
+      r = PrefsFile::Open(path, impl->values);
     }
   }
-  if (!impl->file) {
-    impl->values.clear();
-    Log::Error("preferences: cannot use '{}' ({}); this run keeps its settings in memory only", path, error);
-  } else {
+  if (r.outcome == PrefsFile::Outcome::Open) {
+    impl->file = std::move(r.file);
     impl->path = path;
+    impl->writeBack = true;
+    return std::unique_ptr<PrefsStore>(new PrefsStore(std::move(impl)));
   }
+  // Anything but damage leaves the file exactly as it is: the run goes on from what can be
+  // read of it, and the next launch opens it as before.
+  impl->values.clear();
+  std::error_code ec;
+  const bool exists = std::filesystem::exists(path, ec) || ec;
+  impl->writeBack = !exists || (r.outcome == PrefsFile::Outcome::Unusable && PrefsFile::ReadOnly(path, impl->values));
+  impl->Fail(r.code, r.error);
   return std::unique_ptr<PrefsStore>(new PrefsStore(std::move(impl)));
 }
 
@@ -336,18 +225,33 @@ bool PrefsStore::HasKey(std::string_view key) const { return impl_->Find(key) !=
 void PrefsStore::DeleteKey(std::string_view key) {
   auto it = impl_->values.find(key);
   if (it == impl_->values.end()) return;
+  std::string erased(it->first);
   impl_->values.erase(it);
-  if (impl_->file) impl_->file->Delete(key);
+  impl_->Changed(erased);
 }
 
 void PrefsStore::DeleteAll() {
-  impl_->values.clear();
-  if (impl_->file) impl_->file->DeleteAll();
+  Impl& d = *impl_;
+  d.values.clear();
+  if (d.target.empty()) return;
+  d.pending.clear();
+  d.pendingClear = true;
+  d.Flush();
 }
 
 void PrefsStore::Save() {
-  if (impl_->file) impl_->file->Checkpoint();
+  Impl& d = *impl_;
+  d.Flush();
+  if (!d.file || !d.healthy) return;
+  const int rc = d.file->Checkpoint();
+  if (rc != prefs::kOk && !d.checkpointWarned)
+    Log::Always(LogLevel::Warning, fmt::format("preferences: saving '{}' did not complete: {}; the last changes are "
+                                               "safe from a crash but not yet from a power cut",
+                                               d.target, prefs::DescribeFailure(rc)));
+  d.checkpointWarned = rc != prefs::kOk;
 }
+
+bool PrefsStore::Healthy() const { return impl_->healthy; }
 
 const std::string& PrefsStore::Path() const { return impl_->path; }
 

@@ -4,6 +4,11 @@
 // written through to the file at once as its own transaction, so a crash of the process loses
 // no completed set; Save() additionally forces everything to the disk (power loss).
 // Reads come from an in-memory copy. Main thread only.
+//
+// When the file cannot take a write (a full disk, a read-only or locked file, an I/O error)
+// the store says so on standard error (once per kind of trouble, whatever the log switch
+// says), turns not Healthy(), keeps the changed values in memory and writes them all with
+// the next write that succeeds; only a file that is positively damaged is ever moved aside.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,9 +21,12 @@ class PrefsStore {
   PrefsStore(const PrefsStore&) = delete;
   PrefsStore& operator=(const PrefsStore&) = delete;
 
-  // A store backed by an SQLite file (created if missing). A damaged or unreadable file is
-  // moved aside (renamed "<path>.damaged-<date>", never deleted, with an error in the log)
-  // and a fresh store is started in its place; when even that fails the store runs in memory.
+  // A store backed by an SQLite file (created if missing). A damaged file (SQLite finds it
+  // corrupt or not a database, its quick check fails, its table is not ours) is moved aside
+  // (renamed "<path>.damaged-<date>", never deleted, with an error) and a fresh store is
+  // started in its place. A file that cannot be used for any other reason is left exactly as
+  // it is: the store starts from what can be read of it, not healthy, and writes to it as
+  // soon as it can (never, this run, when nothing of it could be read).
   static std::unique_ptr<PrefsStore> OpenFile(const std::string& path);
   // Nothing reaches the disk: for tests.
   static std::unique_ptr<PrefsStore> InMemory();
@@ -35,8 +43,11 @@ class PrefsStore {
   // Every earlier write durable on disk, even against power loss.
   void Save();
 
-  // The file behind the store; empty when it runs in memory.
+  // The file behind the store; empty while it runs in memory.
   const std::string& Path() const;
+  // False while changes cannot reach the file; they are then held in memory. A store in
+  // memory is always healthy.
+  bool Healthy() const;
 
  private:
   struct Impl;

@@ -4,11 +4,15 @@
 #include "game/data/save/GameData.h"
 #include "game/data/save/PrefsKeys.h"
 #include "game/framework/app/GameManager.h"
+#include "game/framework/core/TipSink.h"
 #include "game/framework/loading/LoadingScene.h"
+#include "engine/prefs/StorageFaults.h"
 #include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,6 +76,46 @@ TEST(MainRoad, BootFromAFreshInstallToTheTutorialThenRestart) {
     EXPECT_EQ(third.activeScene(), "Mainbase");
     EXPECT_EQ(game.store().GetInt("2024-05-17"), 3);
   }
+}
+
+// The disk is full when the game starts: the save is kept as it is, the player is told once
+// the first scene shows, and the next launch, with room again, goes on from the old progress.
+TEST(MainRoad, AFullDiskAtStartIsToldAndTheNextLaunchGoesOnFromTheSave) {
+  struct ClearFault {
+    ~ClearFault() { engine::StorageFaults::Set(engine::StorageFault::None); }
+  } clearFault;
+  GameHarness game;
+  game.device().SetLocalNow(2024, 5, 17, 20, 30);
+  game.UseFileStore();
+  Launch(game, 10.5);
+
+  engine::StorageFaults::Set(engine::StorageFault::DiskFull);
+  game.UseFileStore();
+  EXPECT_FALSE(game.store().Healthy());
+  int played = 0;
+  {
+    auto run = game.NewRun();
+    run->LoadScene("Application");
+    auto told = [] { return std::count(game::TipSink::FlyTips().begin(), game::TipSink::FlyTips().end(), "Progress cannot be saved"); };
+    run->Step();
+    while (game::LoadingScene::Loading()) {
+      ASSERT_EQ(told(), 0) << "hidden under the loading screen";
+      run->Step();
+    }
+    run->StepSeconds(3);
+    EXPECT_EQ(told(), 1);
+    EXPECT_EQ((*run)->scenes().activeSceneName(), "LearningScene");
+    EXPECT_EQ(game.AnalyticsSent(), (Events{{"SessionStart", "time,10,day,1"}}));
+    played = game::GameManager::Instance()->GetGamePlayTime();
+  }
+  for (auto& e : std::filesystem::directory_iterator(game.dataDir().path()))
+    EXPECT_EQ(e.path().filename().string().find("damaged"), std::string::npos) << e.path();
+
+  engine::StorageFaults::Set(engine::StorageFault::None);
+  game.UseFileStore();
+  Launch third(game, 5);
+  EXPECT_EQ(game.AnalyticsSent(), (Events{{"SessionStart", "time," + std::to_string(played) + ",day,1"}}));
+  EXPECT_EQ(game.store().GetInt("2024-05-17"), 3);
 }
 
 }  // namespace

@@ -24,6 +24,13 @@ GameHarness::~GameHarness() {
   engine::Log::SetEnabled(true);
 }
 
+void GameHarness::UseFileStore() {
+  engine::Prefs::SetStore(nullptr);
+  store_.reset();  // closed before it opens again, as between two launches
+  store_ = engine::PrefsStore::OpenFile(dataDir_.File("prefs.sqlite"));
+  engine::Prefs::SetStore(store_.get());
+}
+
 std::unique_ptr<TestWorld> GameHarness::NewRun(TestWorldOptions options) {
   game::GameData::ResetInstance();
   auto run = std::make_unique<TestWorld>(options);

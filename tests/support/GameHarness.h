@@ -34,6 +34,9 @@ class GameHarness {
   FakeDevice& device() { return device_; }
   FakeTransport& transport() { return transport_; }
   engine::PrefsStore& store() { return *store_; }
+  // The save store as the game keeps it, in "prefs.sqlite" of the data folder (for storage
+  // faults), instead of in memory.
+  void UseFileStore();
   const TempDir& dataDir() const { return dataDir_; }
 
   // A new world, as a new launch of the game would see it: the save store read afresh,

@@ -13,6 +13,8 @@
 #include "game/combat/actor/IHealth.h"
 #include "game/combat/actor/IProp.h"
 #include "game/combat/actor/ISearchTarget.h"
+#include "engine/core/FieldRegistry.h"
+#include "game/data/config/ConfigAssetLoader.h"
 #include "game/data/types/GameConstant.h"
 
 #include <string_view>
@@ -68,6 +70,11 @@ class ActorBase : public engine::Component, public ISearchTarget, public IProp, 
   virtual void SearchTarget();
   virtual bool UpdateTarget();
   bool CanFireToTarget(TargetType side) override;
+
+  template <class T>
+  static void Fields(engine::FieldList<T>& f) {
+    f.Field("roleType", &ActorBase::roleType).Field("CanMoveAttack", &ActorBase::CanMoveAttack);
+  }
 
   // 1..999.
   static int ClampLevel(int v) { return v >= kMaxLevel ? kMaxLevel : (v <= kMinLevel ? kMinLevel : v); }

@@ -17,15 +17,13 @@ struct Cached {
   engine::Ref<JoystickControl> live;
 };
 
+// Pad and knob are anchored at the touch area's centre (its pivot), so their anchored
+// positions are points of the area's local space.
 void PlaceAt(engine::RectTransform* rt, engine::Vec2 p) {
-  if (rt) rt->transform().SetLocalPosition({p.x, p.y, rt->transform().localPosition().z});
+  if (rt) rt->SetAnchoredPosition(p);
 }
 
-engine::Vec2 PositionOf(const engine::RectTransform* rt) {
-  if (!rt) return engine::Vec2(0);
-  const engine::Vec3& p = rt->transform().localPosition();
-  return {p.x, p.y};
-}
+engine::Vec2 PositionOf(const engine::RectTransform* rt) { return rt ? rt->anchoredPosition() : engine::Vec2(0); }
 }  // namespace
 
 void JoystickControl::Fields(engine::FieldList<JoystickControl>& f) {
@@ -53,8 +51,9 @@ void JoystickControl::Awake() {
     worldCamera = theCanvas->eventCamera();
   }
   rectTrans = GetComponent<engine::RectTransform>();
-  if (engine::Image* bg = joystickBgImage.Get()) joystickBgRectTrans = bg->rectTransform();
-  if (engine::Image* knob = joystickImage.Get()) joystickRectTrans = knob->rectTransform();
+  // The images' own creation runs after ours (children wake after their parent).
+  if (engine::Image* bg = joystickBgImage.Get()) joystickBgRectTrans = bg->GetComponent<engine::RectTransform>();
+  if (engine::Image* knob = joystickImage.Get()) joystickRectTrans = knob->GetComponent<engine::RectTransform>();
   if (engine::RectTransform* rt = rectTrans.Get()) rt->SetAnchoredPosition(kInitPos);
   initPos = rectTrans ? rectTrans->anchoredPosition() : kInitPos;
   ResetToInit();

@@ -13,7 +13,10 @@
 //   body->StartControl(enemy);        // from the enemy's Control()
 //   body->EndControl(false);          // quit or time up: the hero hops back out
 #include "engine/core/Math.h"
+#include "engine/core/FieldRegistry.h"
 #include "engine/core/Ref.h"
+#include "engine/anim/Animator.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/combat/actor/ActorBase.h"
 #include "game/combat/actor/HitBoxData.h"
 #include "game/framework/core/Callback.h"
@@ -149,6 +152,18 @@ class PlayerBase : public ActorBase {
   void ThrowOut(const HitBoxData& hit);
   void TestUpdateProperty() { UpdateProperty(); }
   void OnLevelPartActive();
+
+  template <class T>
+  static void Fields(engine::FieldList<T>& f) {
+    ActorBase::Fields(f);
+    f.Field("mAnimator", &PlayerBase::mAnimator)
+        .Field("RotateSpeed", &PlayerBase::RotateSpeed)
+        .Field("mMoveRb", &PlayerBase::mMoveRb)
+        .Field("mAimTargetGo", &PlayerBase::mAimTargetGo)
+        .Field("IsRotateWithJoyStick", &PlayerBase::IsRotateWithJoyStick)
+        .Field("levelClearSpeedRatio", &PlayerBase::levelClearSpeedRatio)
+        .Field("hitbackTime", &PlayerBase::hitbackTime);
+  }
 
   // The root object of this body (its parent, or itself at the top).
   engine::SceneObject& Root() const;

@@ -9,8 +9,12 @@
 #include "game/framework/analytics/Analytics.h"
 #include "game/framework/core/DateUtils.h"
 #include "game/framework/app/GameApplication.h"
+#include "game/framework/loading/LoadingScene.h"
 #include "game/framework/core/QuindleUtils.h"
 #include "game/framework/core/WorldStatics.h"
+#include "game/data/tables/StringTemplate.h"
+#include "game/ui/CanvasTop.h"
+#include "game/ui/FlyTipPanel.h"
 
 #include <charconv>
 
@@ -151,7 +155,22 @@ void GameManager::Awake() {
   GameApplication::Instance();
 }
 
-void GameManager::Update() { UpdateTime(world().time().unscaledDeltaTime()); }
+void GameManager::WatchSaving() {
+  if (Prefs::Store().Healthy()) {
+    savingTipShown_ = false;
+    return;
+  }
+  // Not under a loading screen, and only where the top canvas is: it waits for the next scene.
+  if (savingTipShown_ || LoadingScene::Loading() || !world().Find(CanvasTop::kPath)) return;
+  savingTipShown_ = true;
+  const StringTemplate* row = StringTemplate::Tem(kCannotSaveTip);
+  FlyTipPanel::ShowFlyTip(row ? row->text : std::string(kCannotSaveTip));
+}
+
+void GameManager::Update() {
+  UpdateTime(world().time().unscaledDeltaTime());
+  WatchSaving();
+}
 
 void GameManager::OnDestroy() {
   Singleton<GameManager>::OnDestroy();

@@ -21,6 +21,7 @@ namespace game {
 class GameManager : public Singleton<GameManager> {
  public:
   static constexpr int MAX_LEVEL_NUMBER = 2;
+  static constexpr const char* kCannotSaveTip = "Tip:CannotSave";
 
   // The one game state of the run, readable without an instance; Prepare until changed.
   // It belongs to the world, so it outlives every scene.
@@ -67,12 +68,18 @@ class GameManager : public Singleton<GameManager> {
   // Regaining focus on a date not yet played starts that date's count and play day.
   void OnApplicationFocus(bool hasFocus);
 
+  // While progress cannot be saved (the store holds it in memory), the player is told once,
+  // with the "Tip:CannotSave" tip as soon as a scene shows one; once saving works again a
+  // later failure is told again.
+  void WatchSaving();
+
   void Awake() override;
   void Update() override;
   void OnDestroy() override;
 
  private:
   int focusListener_ = 0;
+  bool savingTipShown_ = false;
 };
 
 }  // namespace game

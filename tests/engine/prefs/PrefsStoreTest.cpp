@@ -1,10 +1,12 @@
 #include "engine/core/AppPaths.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/prefs/StorageFaults.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,9 +16,12 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 
 using engine::Prefs;
 using engine::PrefsStore;
+using engine::StorageFault;
+using engine::StorageFaults;
 using testing_support::LogCapture;
 using testing_support::TempDir;
 namespace fs = std::filesystem;
@@ -41,6 +46,47 @@ std::vector<std::string> AsideFiles(const TempDir& dir) {
       out.push_back(e.path().string());
   return out;
 }
+
+// Every key=value in the file, as another process (the sqlite3 shell) reads it.
+std::map<std::string, std::string> InAnotherProcess(const std::string& path) {
+  std::map<std::string, std::string> out;
+  FILE* p = popen(("sqlite3 -batch '" + path + "' \"SELECT key || '=' || value FROM prefs\"").c_str(), "r");
+  if (!p) return out;
+  char line[512];
+  while (fgets(line, sizeof line, p)) {
+    std::string l(line);
+    if (!l.empty() && l.back() == '\n') l.pop_back();
+    auto eq = l.find('=');
+    if (eq != std::string::npos) out[l.substr(0, eq)] = l.substr(eq + 1);
+  }
+  pclose(p);
+  return out;
+}
+
+int CountErrors(const LogCapture& log, std::string_view text) {
+  int n = 0;
+  for (auto& l : log.lines()) n += l.level == engine::LogLevel::Error && l.text.find(text) != std::string::npos;
+  return n;
+}
+
+// Clears the fault however the test ends.
+struct Fault {
+  explicit Fault(StorageFault f) { StorageFaults::Set(f); }
+  ~Fault() { StorageFaults::Set(StorageFault::None); }
+  Fault(const Fault&) = delete;
+  Fault& operator=(const Fault&) = delete;
+};
+
+struct FaultCase {
+  const char* name;
+  StorageFault fault;
+  const char* told;  // what the player reads on standard error
+};
+const FaultCase kFaults[] = {
+    {"full disk", StorageFault::DiskFull, "the disk is full"},
+    {"read-only file", StorageFault::ReadOnly, "the file is read-only"},
+    {"failing device", StorageFault::IoError, "input/output error"},
+};
 
 }  // namespace
 
@@ -239,6 +285,123 @@ TEST(PrefsStore, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
     EXPECT_EQ(PrefsStore::OpenFile(path)->GetInt("fresh"), 1);
     EXPECT_EQ(AsideFiles(dir).size(), 1u);  // the fresh file is healthy
   }
+}
+
+// The save that cannot be written at start-up is progress, not damage: it stays exactly as it
+// is, the run goes on from it, and the first write once the fault is gone stores everything.
+TEST(PrefsStore, AFileThatCannotBeWrittenAtOpenIsKeptAndTheRunGoesOnFromIt) {
+  for (const FaultCase& c : kFaults) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = dir.File("prefs.sqlite");
+    {
+      auto s = PrefsStore::OpenFile(path);
+      s->SetInt("GamePlayTime", 5000);
+      s->SetString("PLAY_DAY", "12");
+    }
+    const std::string before = ReadAll(path);
+    LogCapture log;
+    engine::Log::SetEnabled(false);  // as the game runs: the log is off
+    {
+      Fault fault(c.fault);
+      auto s = PrefsStore::OpenFile(path);
+      EXPECT_FALSE(s->Healthy());
+      EXPECT_EQ(s->GetInt("GamePlayTime"), 5000);
+      EXPECT_EQ(s->GetString("PLAY_DAY"), "12");
+      s->SetInt("GamePlayTime", 5001);
+      s->SetInt("2024-05-01", 1);
+      s->SetInt("GamePlayTime", 5002);
+      EXPECT_EQ(s->GetInt("GamePlayTime"), 5002);
+      EXPECT_EQ(CountErrors(log, "cannot save"), 1) << "told once, not per write";
+      EXPECT_TRUE(log.ContainsError(c.told));
+      EXPECT_TRUE(AsideFiles(dir).empty());
+      EXPECT_TRUE(ReadAll(path) == before) << "the file is left byte for byte";
+
+      StorageFaults::Set(StorageFault::None);
+      s->SetInt("2024-05-02", 1);
+      EXPECT_TRUE(s->Healthy());
+      EXPECT_TRUE(log.Contains("can be written again"));
+      auto seen = InAnotherProcess(path);
+      EXPECT_EQ(seen["GamePlayTime"], "5002");
+      EXPECT_EQ(seen["PLAY_DAY"], "12");
+      EXPECT_EQ(seen["2024-05-01"], "1");
+      EXPECT_EQ(seen["2024-05-02"], "1");
+    }
+    engine::Log::SetEnabled(true);
+    EXPECT_TRUE(AsideFiles(dir).empty());
+  }
+}
+
+TEST(PrefsStore, AWriteFailingMidSessionIsToldOnceAndWhatWasHeldIsWrittenWhenItWorksAgain) {
+  for (const FaultCase& c : kFaults) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = dir.File("prefs.sqlite");
+    LogCapture log;
+    auto s = PrefsStore::OpenFile(path);
+    s->SetInt("kept", 1);
+    s->SetInt("gone", 2);
+    s->SetInt("changed", 3);
+    {
+      Fault fault(c.fault);
+      s->SetInt("changed", 4);
+      EXPECT_FALSE(s->Healthy());
+      s->SetString("new", "n");
+      s->DeleteKey("gone");
+      s->SetFloat("volume", 0.5f);
+      s->Save();
+      EXPECT_EQ(CountErrors(log, "cannot save"), 1);
+      EXPECT_TRUE(log.ContainsError(c.told));
+      EXPECT_EQ(s->GetInt("changed"), 4);
+      EXPECT_FALSE(s->HasKey("gone"));
+      // Only what completed is in the file meanwhile.
+      auto seen = InAnotherProcess(path);
+      EXPECT_EQ(seen["changed"], "3");
+      EXPECT_EQ(seen.count("new"), 0u);
+    }
+    s->SetInt("after", 5);
+    EXPECT_TRUE(s->Healthy());
+    auto seen = InAnotherProcess(path);
+    EXPECT_EQ(seen, (std::map<std::string, std::string>{
+                        {"after", "5"}, {"changed", "4"}, {"kept", "1"}, {"new", "n"}, {"volume", "0.5"}}));
+
+    // A second outage is told again.
+    Fault again(c.fault);
+    s->SetInt("after", 6);
+    EXPECT_EQ(CountErrors(log, "cannot save"), 2);
+    // The run ends before the fault does: what was held is lost and said to be, nothing else.
+    s.reset();
+    EXPECT_TRUE(log.ContainsError("could not be saved"));
+    StorageFaults::Set(StorageFault::None);
+    auto next = PrefsStore::OpenFile(path);
+    EXPECT_TRUE(next->Healthy());
+    EXPECT_EQ(next->GetInt("after"), 5);
+    EXPECT_EQ(next->GetString("new"), "n");
+    EXPECT_TRUE(AsideFiles(dir).empty());
+  }
+}
+
+TEST(PrefsStore, AWriteWhileAnotherProgramHoldsTheFileIsRetriedWithTheNextOne) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.sqlite");
+  LogCapture log;
+  auto s = PrefsStore::OpenFile(path);
+  s->SetInt("PLAY_COUNT", 1);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  s->SetInt("PLAY_COUNT", 2);
+  s->SetInt("GamePlayTime", 60);
+  EXPECT_FALSE(s->Healthy());
+  EXPECT_EQ(CountErrors(log, "locked"), 1);
+  EXPECT_EQ(s->GetInt("PLAY_COUNT"), 2);
+  ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  s->SetInt("GamePlayTime", 61);
+  EXPECT_TRUE(s->Healthy());
+  auto seen = InAnotherProcess(path);
+  EXPECT_EQ(seen["PLAY_COUNT"], "2");
+  EXPECT_EQ(seen["GamePlayTime"], "61");
 }
 
 TEST(PrefsStore, UnusableFolderFallsBackToMemory) {

@@ -521,7 +521,7 @@ TEST_F(DebugBtnTest, ContentSizeAndTextAdapter) {
   tw->Step();
   EXPECT_FLOAT_EQ(size->object().GetComponent<engine::RectTransform>()->size().y, 175);
   EXPECT_FLOAT_EQ(size->object().GetComponent<engine::RectTransform>()->size().x, 300);
-  EXPECT_EQ(world().Find("Common/CanvasTop/Tip:AD")->GetComponent<engine::Text>()->text, "Watch an ad to get it");
+  EXPECT_EQ(world().Find("Common/CanvasTop/Tip:AD")->GetComponent<engine::Text>()->text, "No video is ready, try again later");
 }
 
 }  // namespace

@@ -133,7 +133,7 @@ TEST_F(SmallComponentsTest, AdvertisementTipsShowOnTheTopCanvas) {
   backend().SetResult("IsIncentivizedAdAvailableForTag", false);
   game::AdManager::Instance()->ShowIncentivizedAd("FreeRes", [](bool) {});
   game::FlyTipPanel* tip = world().Find("Common/CanvasTop/FlyTextUI")->GetComponent<game::FlyTipPanel>();
-  EXPECT_EQ(tip->flyText->text, "Watch an ad to get it");
+  EXPECT_EQ(tip->flyText->text, "No video is ready, try again later");
   game::AdManager::Instance()->AddRewardAdCount();
   EXPECT_TRUE(ui->Exists("Common/CanvasTop/ResFlyTipReward"));
 }

@@ -249,7 +249,7 @@ TEST_F(ShippedContent, EveryTableParsesWithAllItsRows) {
   EXPECT_EQ(StringTemplate::Dic().size(), rows("StringTemplate"));
   for (const StageTemplate& s : StageTemplate::Dic()) EXPECT_NE(s.chapterName, nullptr) << s.key;
   for (const char* key : {"@stageName", "Tip:coins", "Tip:diamonds", "Tip:crystals", "Tip:AD", "SurvivePass", "Race:Combo",
-                          "MainBaseUI:UnlockTips"})
+                          "MainBaseUI:UnlockTips", "Tip:CannotSave"})
     EXPECT_NE(StringTemplate::Tem(key), nullptr) << key;
   for (ResIapType pack : {ResIapType::card0, ResIapType::diamond3, ResIapType::coin3})
     EXPECT_NE(IapResTemplate::Tem(pack), nullptr) << EnumName(pack);
@@ -258,7 +258,7 @@ TEST_F(ShippedContent, EveryTableParsesWithAllItsRows) {
   ConfigManager::Reset();
   TemplateLanguage::Set("chinese");
   EXPECT_EQ(StringTemplate::Dic().size(), rows("StringTemplate_Chinese"));
-  EXPECT_EQ(StringTemplate::Tem("Tip:AD")->text, "观看广告领取");
+  EXPECT_EQ(StringTemplate::Tem("Tip:AD")->text, "视频还没准备好，请稍后再试");
 }
 
 TEST_F(ShippedContent, TheTuningAssetLoadsWithoutAnError) {
@@ -364,6 +364,27 @@ TEST_F(ShippedContent, EveryModeWithABuildingHasAnUnlockRow) {
     EXPECT_NE(GameUnlockTemplate::Tem(t), nullptr) << EnumName(t);
   for (PropType t : {PropType::Hp, PropType::DamageBonus, PropType::CollectRange, PropType::AttachDuration})
     EXPECT_NE(PlayerPropTemplate::Tem(t, 1), nullptr) << EnumName(t);
+}
+
+// A taken-over body's control time is the AttachDuration row at its skill level + 1, and
+// each slime level naming the skill adds one: every reachable row must exist (a missing one
+// reads 0 s and would end control in the first frame).
+TEST_F(ShippedContent, EveryReachableControlTimeHasARow) {
+  TemplateLanguage::Set("english");
+  int skillLevels = 0;
+  for (const SlimeLevelTemplate& row : SlimeLevelTemplate::Dic()) {
+    std::string_view rest = row.skill;
+    while (!rest.empty()) {
+      const size_t comma = rest.find(',');
+      if (rest.substr(0, comma) == "AttachDuration") ++skillLevels;
+      rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    }
+  }
+  for (int level = 1; level <= skillLevels + 1; ++level) {
+    const PlayerPropTemplate* row = PlayerPropTemplate::Tem(PropType::AttachDuration, level);
+    ASSERT_NE(row, nullptr) << "AttachDuration:" << level;
+    EXPECT_GT(row->value, 0) << "AttachDuration:" << level;
+  }
 }
 
 TEST_F(ShippedContent, TheSmallWeaponTableStartsAtStageLevel1) {

@@ -83,6 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Ads, NotReadyTwiceWithinTwoSecondsShowsOneTipAndOneFailure) {
+  (*tw)->resources().RemoveText("Tables/StringTemplate");  // the text the game ships
   backend->SetResult("IsIncentivizedAdAvailableForTag", false);
   device.SetInternetReachable(true);
   int called = 0;

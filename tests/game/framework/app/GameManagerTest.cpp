@@ -4,9 +4,11 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/DateTime.h"
+#include "engine/prefs/StorageFaults.h"
 #include "game/data/save/PrefsKeys.h"
 #include "game/framework/app/GameApplication.h"
 #include "game/framework/core/QuindleUtils.h"
+#include "game/framework/core/TipSink.h"
 #include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -157,6 +159,47 @@ INSTANTIATE_TEST_SUITE_P(Table, PlayTime,
                                            PlayTimeCase{"PausedTimeCounts", {0.5, 0.5, 0.5}, 0, 1, 0.5f},
                                            PlayTimeCase{"SlowMotionCountsRealTime", {0.75, 0.75}, 0.2f, 1, 0.5f}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --- saving ------------------------------------------------------------------------------
+
+TEST(GameManagerSaving, ThePlayerIsToldOnceWhenProgressCannotBeSavedAndNothingIsLost) {
+  struct ClearFault {
+    ~ClearFault() { engine::StorageFaults::Set(engine::StorageFault::None); }
+  } clearFault;
+  GameHarness game;
+  game.UseFileStore();
+  auto run = StartGame(game);
+  run->StepSeconds(2);
+  GameManager* gm = GameManager::Instance();
+  auto toldCannotSave = [] {
+    int n = 0;
+    for (const std::string& t : game::TipSink::FlyTips()) n += t == "Progress cannot be saved";
+    return n;
+  };
+
+  // The disk fills while no tip can show: the tip waits for a scene with the top canvas.
+  engine::StorageFaults::Set(engine::StorageFault::DiskFull);
+  run->StepSeconds(3);
+  EXPECT_FALSE(game.store().Healthy());
+  EXPECT_EQ(toldCannotSave(), 0);
+  run->LoadScene("Hub", [](engine::World& w, engine::Scene&) {
+    w.CreateObject("CanvasTop", &w.CreateObject("Common")->transform());
+  });
+  run->StepSeconds(3);
+  EXPECT_EQ(toldCannotSave(), 1);
+
+  engine::StorageFaults::Set(engine::StorageFault::None);
+  run->StepSeconds(1.5);
+  EXPECT_TRUE(game.store().Healthy());
+  const int played = gm->GetGamePlayTime();
+  EXPECT_GE(played, 9);
+  EXPECT_EQ(engine::PrefsStore::OpenFile(game.dataDir().File("prefs.sqlite"))->GetInt(PrefsKeys::GamePlayTime), played);
+
+  // A new outage is told again.
+  engine::StorageFaults::Set(engine::StorageFault::DiskFull);
+  run->StepSeconds(2);
+  EXPECT_EQ(toldCannotSave(), 2);
+}
 
 // --- game state ----------------------------------------------------------------------------
 
