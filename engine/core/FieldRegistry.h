@@ -86,6 +86,8 @@ class FieldList {
     std::string name;
     std::function<bool(T&, const Json&, LoadContext&)> read;
     std::function<Json(const T&)> write;
+    // The field's value now, as a call that puts it back (object pools reuse instances).
+    std::function<std::function<void(T&)>(const T&)> snapshot;
   };
 
   template <class M, class B>
@@ -97,7 +99,11 @@ class FieldList {
         [member, fname](T& obj, const Json& j, LoadContext& ctx) {
           return FieldTraits<M>::Read(j, obj.*member, ctx, fname);
         },
-        [member](const T& obj) { return FieldTraits<M>::Write(obj.*member); }});
+        [member](const T& obj) { return FieldTraits<M>::Write(obj.*member); },
+        [member](const T& obj) -> std::function<void(T&)> {
+          if constexpr (std::is_copy_assignable_v<M>) return [member, value = obj.*member](T& o) { o.*member = value; };
+          else return [](T&) {};
+        }});
     return *this;
   }
   const std::vector<Entry>& entries() const { return entries_; }
@@ -113,6 +119,8 @@ struct ComponentType {
   // Sets one field; false (and an error on ctx) when the field is unknown or bad.
   std::function<bool(Component&, std::string_view field, const Json&, LoadContext&)> setField;
   std::function<Json(const Component&)> writeFields;
+  // The registered fields' values now, as a call that puts them back on the same component.
+  std::function<std::function<void(Component&)>(const Component&)> snapshotFields;
 };
 
 class FieldRegistry {
@@ -141,6 +149,14 @@ bool RegisterComponent(std::string name) {
     Json out = Json::object();
     for (auto& e : fields->entries()) out[e.name] = e.write(static_cast<const T&>(c));
     return out;
+  };
+  t.snapshotFields = [fields](const Component& c) -> std::function<void(Component&)> {
+    std::vector<std::function<void(T&)>> parts;
+    parts.reserve(fields->entries().size());
+    for (auto& e : fields->entries()) parts.push_back(e.snapshot(static_cast<const T&>(c)));
+    return [parts = std::move(parts)](Component& target) {
+      for (auto& p : parts) p(static_cast<T&>(target));
+    };
   };
   FieldRegistry::Add(std::move(t));
   return true;

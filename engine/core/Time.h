@@ -12,6 +12,8 @@ class Time {
   float unscaledDeltaTime() const { return static_cast<float>(unscaledDeltaTime_); }
   // Scaled seconds since the world began (the fixed-step time inside a fixed step).
   double time() const { return inFixedStep_ ? fixedTime_ : time_; }
+  // Scaled seconds since the world began, at this frame (also inside a fixed step).
+  double frameTime() const { return time_; }
   double unscaledTime() const { return unscaledTime_; }
   double realtimeSinceStartup() const { return realtime_; }
   double fixedTime() const { return fixedTime_; }

@@ -15,7 +15,7 @@ class FxSystem : public WorldService {
  public:
   explicit FxSystem(World& world);
 
-  // Not owned; nullptr: particles collide with nothing.
+  // Not owned; nullptr: particles collide with nothing. Starts as the physics-backed one.
   void SetCollisionWorld(IFxCollisionWorld* world) { collisions_ = world; }
   IFxCollisionWorld* collisionWorld() const { return collisions_; }
 

@@ -252,7 +252,10 @@ void ParticleSystem::Simulate(float dt, IFxCollisionWorld* cw) {
 
 // --- FxSystem --------------------------------------------------------------------------------
 
-FxSystem::FxSystem(World& world) : world_(world) { world.Subscribe(Phase::PostLate, this); }
+FxSystem::FxSystem(World& world) : world_(world) {
+  world.Subscribe(Phase::PostLate, this);
+  if (auto make = FxCollisionDefault::factory()) collisions_ = make(world);
+}
 
 void FxSystem::Register(ParticleSystem* p) {
   if (std::find(systems_.begin(), systems_.end(), p) == systems_.end()) systems_.push_back(p);

@@ -5,6 +5,9 @@
 //                                               Prefabs/Weapon/SmallWeapon/Bullet/SmallBullet_<Kind>.json,
 //                                               UI/Texture/UITexture/hud/Weaponicon/icon_Loot<Kind>.png
 //   content/UI/Texture/Source/Icons.tsv      -> one placeholder icon per row (path, shape, colour, label)
+//   content/UI/Texture/Source/RoleIcons.tsv  -> UI/Texture/UITexture/card/icon_in/<RoleType>.png for every
+//                                               role of Config/RoleClass/RoleClassConfig (its class's
+//                                               colour) and every role listed by name
 //   content/Prefabs/Source/DeadEnemy.tsv     -> Prefabs/AllItem/DeadEnemy/Dead_<role>.json, coloured by
 //                                               the role classes of Config/RoleClass/RoleClassConfig.json
 //
@@ -21,6 +24,8 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -191,49 +196,61 @@ std::string Icon(const std::string& shape, const float rgb[3], const std::string
     }
   FontFace& font = Font();
   if (font.ok && !label.empty()) {
-    // The largest size at which the label fits 84 % of the width, at most 30 px.
-    float px_h = 30;
-    for (;; px_h -= 1) {
-      float scale = stbtt_ScaleForPixelHeight(&font.info, px_h);
+    // Lines at "\n"; the largest size at which every line fits 84 % of the width, at most
+    // 30 px, centred as a block.
+    std::vector<std::string> lines;
+    for (size_t at = 0;;) {
+      size_t nl = label.find('\n', at);
+      lines.push_back(label.substr(at, nl == std::string::npos ? std::string::npos : nl - at));
+      if (nl == std::string::npos) break;
+      at = nl + 1;
+    }
+    auto widthOf = [&](const std::string& line, float scale) {
       int width = 0;
-      for (char ch : label) {
+      for (char ch : line) {
         int adv, lsb;
         stbtt_GetCodepointHMetrics(&font.info, ch, &adv, &lsb);
         width += static_cast<int>(adv * scale);
       }
-      if (width <= size * 0.84f || px_h <= 8) break;
+      return width;
+    };
+    float px_h = 30;
+    for (;; px_h -= 1) {
+      float scale = stbtt_ScaleForPixelHeight(&font.info, px_h);
+      int widest = 0;
+      for (const std::string& line : lines) widest = std::max(widest, widthOf(line, scale));
+      if ((widest <= size * 0.84f && px_h * static_cast<float>(lines.size()) <= size * 0.8f) || px_h <= 8) break;
     }
     float scale = stbtt_ScaleForPixelHeight(&font.info, px_h);
     int ascent, descent, gap;
     stbtt_GetFontVMetrics(&font.info, &ascent, &descent, &gap);
-    int width = 0;
-    for (char ch : label) {
-      int adv, lsb;
-      stbtt_GetCodepointHMetrics(&font.info, ch, &adv, &lsb);
-      width += static_cast<int>(adv * scale);
-    }
-    float penX = (size - width) * 0.5f;
-    int baseline = static_cast<int>(size * 0.5f + (ascent + descent) * scale * 0.5f);
-    for (char ch : label) {
-      int adv, lsb, x0, y0, x1, y1;
-      stbtt_GetCodepointHMetrics(&font.info, ch, &adv, &lsb);
-      stbtt_GetCodepointBitmapBox(&font.info, ch, scale, scale, &x0, &y0, &x1, &y1);
-      int w = x1 - x0, h = y1 - y0;
-      if (w > 0 && h > 0) {
-        std::vector<unsigned char> glyph(static_cast<size_t>(w * h));
-        stbtt_MakeCodepointBitmap(&font.info, glyph.data(), w, h, w, scale, scale, ch);
-        int ox = static_cast<int>(penX) + x0, oy = baseline + y0;
-        for (int gy = 0; gy < h; ++gy)
-          for (int gx = 0; gx < w; ++gx) {
-            int X = ox + gx, Y = oy + gy;
-            if (X < 0 || Y < 0 || X >= size || Y >= size) continue;
-            float a = glyph[static_cast<size_t>(gy * w + gx)] / 255.f;
-            unsigned char* p = &px[static_cast<size_t>((Y * size + X) * 4)];
-            for (int k = 0; k < 3; ++k) p[k] = static_cast<unsigned char>(std::lround(p[k] * (1 - a) + 255 * a));
-            p[3] = static_cast<unsigned char>(std::max<int>(p[3], static_cast<int>(std::lround(a * 255))));
-          }
+    const float lineStep = px_h * 1.1f;
+    float firstBaseline = size * 0.5f + (ascent + descent) * scale * 0.5f - lineStep * (static_cast<float>(lines.size()) - 1) * 0.5f;
+    for (size_t li = 0; li < lines.size(); ++li) {
+      const std::string& line = lines[li];
+      float penX = (size - widthOf(line, scale)) * 0.5f;
+      int baseline = static_cast<int>(firstBaseline + lineStep * static_cast<float>(li));
+      for (char ch : line) {
+        int adv, lsb, x0, y0, x1, y1;
+        stbtt_GetCodepointHMetrics(&font.info, ch, &adv, &lsb);
+        stbtt_GetCodepointBitmapBox(&font.info, ch, scale, scale, &x0, &y0, &x1, &y1);
+        int w = x1 - x0, h = y1 - y0;
+        if (w > 0 && h > 0) {
+          std::vector<unsigned char> glyph(static_cast<size_t>(w * h));
+          stbtt_MakeCodepointBitmap(&font.info, glyph.data(), w, h, w, scale, scale, ch);
+          int ox = static_cast<int>(penX) + x0, oy = baseline + y0;
+          for (int gy = 0; gy < h; ++gy)
+            for (int gx = 0; gx < w; ++gx) {
+              int X = ox + gx, Y = oy + gy;
+              if (X < 0 || Y < 0 || X >= size || Y >= size) continue;
+              float a = glyph[static_cast<size_t>(gy * w + gx)] / 255.f;
+              unsigned char* p = &px[static_cast<size_t>((Y * size + X) * 4)];
+              for (int k = 0; k < 3; ++k) p[k] = static_cast<unsigned char>(std::lround(p[k] * (1 - a) + 255 * a));
+              p[3] = static_cast<unsigned char>(std::max<int>(p[3], static_cast<int>(std::lround(a * 255))));
+            }
+        }
+        penX += adv * scale;
       }
-      penX += adv * scale;
     }
   }
   std::string png;
@@ -256,6 +273,73 @@ void GenerateIcons(const fs::path& file) {
     }
     Emit(r.cols[0] + ".png", Icon(r.cols[1], rgb, r.cols[3]));
   }
+}
+
+// Each role class of the role-class configuration with its roles, in file order.
+using RoleClasses = std::vector<std::pair<std::string, std::vector<std::string>>>;
+bool ReadRoleClasses(const fs::path& file, RoleClasses& out) {
+  std::string text;
+  if (!ReadFile(file, text)) {
+    Error(file.string(), "cannot read");
+    return false;
+  }
+  try {
+    const Json classes = Json::parse(text);
+    for (const auto& c : classes.at("roleList")) {
+      out.emplace_back(c.at("RoleClass").get<std::string>(), std::vector<std::string>{});
+      for (const auto& r : c.at("RoleTypes")) out.back().second.push_back(r.get<std::string>());
+    }
+  } catch (const std::exception& e) {
+    Error(file.string(), e.what());
+    return false;
+  }
+  return true;
+}
+
+// A long role name on two lines, split at the capital nearest its middle ("Flamethrower",
+// "Trooper").
+std::string RoleLabel(const std::string& name) {
+  if (name.size() <= 9) return name;
+  size_t best = 0;
+  for (size_t i = 1; i < name.size(); ++i)
+    if (std::isupper(static_cast<unsigned char>(name[i])) &&
+        (best == 0 || std::abs(static_cast<int>(i) * 2 - static_cast<int>(name.size())) < std::abs(static_cast<int>(best) * 2 - static_cast<int>(name.size()))))
+      best = i;
+  return best ? name.substr(0, best) + "\n" + name.substr(best) : name;
+}
+
+// Role icons: a square of the role class's colour with the role's name. The classes and their
+// roles come from the role-class configuration; rows name a class (its colour) or a role in no
+// class (its own colour).
+void GenerateRoleIcons(const fs::path& file, const fs::path& classConfig) {
+  if (!fs::exists(file)) return;
+  std::map<std::string, std::array<float, 3>> colours;
+  std::vector<std::string> listed;
+  for (const Row& r : ReadRows(file)) {
+    const std::string where = file.string() + ":" + std::to_string(r.line);
+    std::array<float, 3> rgb{};
+    if (r.cols.size() != 2 || !ParseColor(r.cols[1], rgb.data())) {
+      Error(where, "needs 2 columns: class or role, colour (#RRGGBB)");
+      continue;
+    }
+    colours[r.cols[0]] = rgb;
+    listed.push_back(r.cols[0]);
+  }
+  RoleClasses classes;
+  if (!ReadRoleClasses(classConfig, classes)) return;
+  std::map<std::string, bool> isClass;
+  for (const auto& [cls, roles] : classes) {
+    isClass[cls] = true;
+    auto colour = colours.find(cls);
+    if (colour == colours.end()) {
+      Error(file.string(), "no colour for the role class " + cls);
+      continue;
+    }
+    for (const std::string& role : roles)
+      Emit("UI/Texture/UITexture/card/icon_in/" + role + ".png", Icon("square", colour->second.data(), RoleLabel(role)));
+  }
+  for (const std::string& name : listed)
+    if (!isClass.count(name)) Emit("UI/Texture/UITexture/card/icon_in/" + name + ".png", Icon("square", colours[name].data(), RoleLabel(name)));
 }
 
 // ---- small weapons -------------------------------------------------------------------------
@@ -617,19 +701,10 @@ Json CorpsePrefab(const std::string& role, const std::vector<Limb>& limbs, float
 
 void GenerateCorpses(const fs::path& file, const fs::path& roleClassesFile) {
   std::map<std::string, std::string> roleClass;
-  std::string text;
-  if (!ReadFile(roleClassesFile, text)) {
-    Error(roleClassesFile.string(), "cannot read");
-    return;
-  }
-  try {
-    const Json classes = Json::parse(text);
-    for (const auto& c : classes.at("roleList"))
-      for (const auto& r : c.at("RoleTypes")) roleClass[r.get<std::string>()] = c.at("RoleClass").get<std::string>();
-  } catch (const std::exception& e) {
-    Error(roleClassesFile.string(), e.what());
-    return;
-  }
+  RoleClasses classes;
+  if (!ReadRoleClasses(roleClassesFile, classes)) return;
+  for (const auto& [cls, roles] : classes)
+    for (const std::string& r : roles) roleClass[r] = cls;
   std::map<std::string, int> seen;
   for (const Row& row : ReadRows(file)) {
     const std::string where = file.string() + ":" + std::to_string(row.line);
@@ -692,6 +767,7 @@ int main(int argc, char** argv) {
   }
   GenerateSmallWeapons(contentDir / "Prefabs/Source/SmallWeapons.tsv");
   GenerateIcons(contentDir / "UI/Texture/Source/Icons.tsv");
+  GenerateRoleIcons(contentDir / "UI/Texture/Source/RoleIcons.tsv", contentDir / "Config/RoleClass/RoleClassConfig.json");
   GenerateCorpses(contentDir / "Prefabs/Source/DeadEnemy.tsv", contentDir / "Config/RoleClass/RoleClassConfig.json");
   if (errors || stale) return 1;
   if (written) std::printf("gooler_contentgen: wrote %d file(s) under %s\n", written, contentDir.string().c_str());
