@@ -7,6 +7,7 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/tween/Tween.h"
 #include "game/combat/actor/HurtEffect.h"
+#include "game/combat/actor/PlayerBase.h"
 #include "game/combat/actor/PlayerContainer.h"
 #include "game/data/config/GameConfig.h"
 #include "game/data/config/RoleTypeSO.h"
@@ -477,14 +478,41 @@ void EnemyBase::PrepareControl(PlayerBase* /*player*/) {
   if (IHudUI* bar = HudUI()) bar->Hide(false);
 }
 
-void EnemyBase::Control() { isInvincible_ = false; }
+void EnemyBase::Control() {
+  isInvincible_ = false;
+  engine::SceneObject* body = instancePlayerGo.Get();
+  PlayerBase* player = body ? body->GetComponentInChildren<PlayerBase>(true) : nullptr;
+  if (!player) {
+    engine::Log::Error("{}: no player body to hand over", EnumName(roleType));
+    return;
+  }
+  // The body's own creation step runs here, on its first activation.
+  body->SetActive(true);
+  player->IsAdPlayer = isAdEnemy_;
+  player->StartControl(this);
+}
 
 void EnemyBase::CancelControl() {
+  // A release before the hand-over (no body could take over) still finds it guarded.
+  isInvincible_ = false;
   object().SetActive(true);
   StateMachine.SwitchToState(static_cast<int>(EnemyState::CancelControl), false);
 }
 
-void EnemyBase::OnEnterControlled(int /*prev*/) {}
+void EnemyBase::OnEnterControlled(int /*prev*/) {
+  if (instancePlayerGo) return;
+  // Built inactive: the body must not take the camera, the stick or the player's place before
+  // the hand-over.
+  engine::World::InstantiateOptions options;
+  const engine::Vec3 position = transform().position();
+  const engine::Quat none = engine::math::Identity();
+  options.position = &position;
+  options.rotation = &none;
+  options.active = false;
+  PlayerContainer* pc = _playerContainer ? _playerContainer.Get() : PlayerContainer::Instance();
+  if (pc) options.parent = &pc->transform();
+  instancePlayerGo = world().Instantiate(std::string(kPlayerBodyPrefix) + EnumName(roleType), options);
+}
 
 void EnemyBase::OnEnterCancelControl(int /*prev*/) {
   isCancelControl_ = true;

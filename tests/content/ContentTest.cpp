@@ -35,7 +35,7 @@ TEST(Content, EverySceneLoadsCleanly) {
 
 TEST(Content, EveryPrefabInstantiatesCleanly) {
   TestWorld w;
-  for (const char* folder : {"Prefabs", "UI"}) {
+  for (const char* folder : {"Prefabs", "UI", "Effect"}) {
     for (const auto& path : w->resources().List(folder, ".json")) {
       SCOPED_TRACE(path);
       w->resources().ClearErrors();

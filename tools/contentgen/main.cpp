@@ -10,14 +10,13 @@
 //                                               colour) and every role listed by name
 //   content/Prefabs/Source/DeadEnemy.tsv     -> Prefabs/AllItem/DeadEnemy/Dead_<role>.json, coloured by
 //                                               the role classes of Config/RoleClass/RoleClassConfig.json
+//   the hero, its skin materials and the playable bodies: see PlayerContent.h
 //
 // Source format: as the table sources (tab-separated, "#" lines are comments). Outputs are
 // written only when they change; --check fails when one is missing or stale.
 //
 //   gooler_contentgen CONTENT_DIR
 //   gooler_contentgen --check CONTENT_DIR
-#include <nlohmann/json.hpp>
-
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -35,111 +34,13 @@
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
-using Json = nlohmann::ordered_json;
+#include "tools/contentgen/BodyPlans.h"
+#include "tools/contentgen/ContentGen.h"
+#include "tools/contentgen/PlayerContent.h"
+
+using namespace contentgen;
 
 namespace {
-
-int errors = 0;
-int stale = 0;
-int written = 0;
-bool checkOnly = false;
-fs::path contentDir;
-
-void Error(const std::string& where, const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", where.c_str(), message.c_str());
-  ++errors;
-}
-
-bool ReadFile(const fs::path& p, std::string& out) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return false;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
-}
-
-// Writes `bytes` to content/`rel` unless it already holds them.
-void Emit(const std::string& rel, const std::string& bytes) {
-  fs::path out = contentDir / rel;
-  std::string current;
-  if (ReadFile(out, current) && current == bytes) return;
-  if (checkOnly) {
-    std::fprintf(stderr, "%s is not up to date (run the build)\n", out.string().c_str());
-    ++stale;
-    return;
-  }
-  std::error_code ec;
-  fs::create_directories(out.parent_path(), ec);
-  std::ofstream o(out, std::ios::binary | std::ios::trunc);
-  o << bytes;
-  if (!o) Error(out.string(), "cannot write");
-  else ++written;
-}
-
-struct Row {
-  int line = 0;
-  std::vector<std::string> cols;
-};
-
-std::vector<Row> ReadRows(const fs::path& file) {
-  std::vector<Row> rows;
-  std::string text;
-  if (!ReadFile(file, text)) {
-    Error(file.string(), "cannot read");
-    return rows;
-  }
-  std::istringstream in(text);
-  std::string line;
-  int n = 0;
-  while (std::getline(in, line)) {
-    ++n;
-    if (!line.empty() && line.back() == '\r') {
-      Error(file.string() + ":" + std::to_string(n), "carriage return (save the file with Unix line ends)");
-      continue;
-    }
-    if (line.empty() || line[0] == '#') continue;
-    Row r;
-    r.line = n;
-    size_t start = 0;
-    for (;;) {
-      size_t tab = line.find('\t', start);
-      r.cols.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-      if (tab == std::string::npos) break;
-      start = tab + 1;
-    }
-    rows.push_back(std::move(r));
-  }
-  return rows;
-}
-
-bool ParseColor(const std::string& s, float rgb[3]) {
-  if (s.size() != 7 || s[0] != '#') return false;
-  for (int i = 0; i < 3; ++i) {
-    char* end = nullptr;
-    std::string part = s.substr(1 + 2 * i, 2);
-    long v = std::strtol(part.c_str(), &end, 16);
-    if (*end) return false;
-    rgb[i] = static_cast<float>(v) / 255.f;
-  }
-  return true;
-}
-
-std::string Hex(const float rgb[3]) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "#%02X%02X%02X", static_cast<int>(std::lround(std::clamp(rgb[0], 0.f, 1.f) * 255)),
-                static_cast<int>(std::lround(std::clamp(rgb[1], 0.f, 1.f) * 255)),
-                static_cast<int>(std::lround(std::clamp(rgb[2], 0.f, 1.f) * 255)));
-  return buf;
-}
-
-double Round2(double v) { return std::round(v * 100.0) / 100.0; }
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 // ---- icons ---------------------------------------------------------------------------------
 
@@ -275,27 +176,6 @@ void GenerateIcons(const fs::path& file) {
   }
 }
 
-// Each role class of the role-class configuration with its roles, in file order.
-using RoleClasses = std::vector<std::pair<std::string, std::vector<std::string>>>;
-bool ReadRoleClasses(const fs::path& file, RoleClasses& out) {
-  std::string text;
-  if (!ReadFile(file, text)) {
-    Error(file.string(), "cannot read");
-    return false;
-  }
-  try {
-    const Json classes = Json::parse(text);
-    for (const auto& c : classes.at("roleList")) {
-      out.emplace_back(c.at("RoleClass").get<std::string>(), std::vector<std::string>{});
-      for (const auto& r : c.at("RoleTypes")) out.back().second.push_back(r.get<std::string>());
-    }
-  } catch (const std::exception& e) {
-    Error(file.string(), e.what());
-    return false;
-  }
-  return true;
-}
-
 // A long role name on two lines, split at the capital nearest its middle ("Flamethrower",
 // "Trooper").
 std::string RoleLabel(const std::string& name) {
@@ -354,30 +234,6 @@ struct Weapon {
   bool even = false, follow = false, rotate = false, changeSpeed = false, cone = false;
   std::string bullet = "Straight";
 };
-
-bool Number(const std::string& s, double& out) {
-  char* end = nullptr;
-  out = std::strtod(s.c_str(), &end);
-  return !s.empty() && *end == '\0';
-}
-
-Json Ref(const std::string& path) { return Json{{"ref", path}}; }
-
-Json Shape(const std::string& mesh, const std::string& color) {
-  return Json::array({Json{{"type", "MeshFilter"}, {"mesh", mesh}},
-                      Json{{"type", "MeshRenderer"}, {"material", Json{{"color", color}}}}});
-}
-
-Json Node(const std::string& name, Json position, Json components = Json::array(), Json children = Json::array(),
-          Json scale = nullptr) {
-  Json n;
-  n["name"] = name;
-  n["position"] = std::move(position);
-  if (!scale.is_null()) n["scale"] = std::move(scale);
-  if (!components.empty()) n["components"] = std::move(components);
-  if (!children.empty()) n["children"] = std::move(children);
-  return n;
-}
 
 std::string BulletPath(const Weapon& w) { return "Prefabs/Weapon/SmallWeapon/Bullet/SmallBullet_" + w.kind; }
 
@@ -576,90 +432,6 @@ void GenerateSmallWeapons(const fs::path& file) {
 // with a rigid body, held kinematic until the death) on the "Corpse" layer, and the carried
 // weapon as one more loose body. A body plan says which limbs a kind of body falls into.
 
-enum class Tone { Body, Light, Dark };
-
-struct Limb {
-  const char* name;
-  bool capsule;   // else a box
-  float pos[3];   // local position at size 1
-  float size[3];  // box: extents; capsule: diameter, length, diameter
-  float rot[3];   // Euler degrees (capsules lie along their local y)
-  Tone tone;
-};
-
-const std::map<std::string, std::vector<Limb>>& BodyPlans() {
-  static const std::map<std::string, std::vector<Limb>> plans = {
-      {"human",
-       {{"Head", false, {0, 1.55f, 0}, {0.32f, 0.32f, 0.32f}, {0, 0, 0}, Tone::Light},
-        {"Torso", false, {0, 1.05f, 0}, {0.5f, 0.6f, 0.3f}, {0, 0, 0}, Tone::Body},
-        {"ArmL", true, {-0.36f, 1.05f, 0}, {0.16f, 0.62f, 0.16f}, {0, 0, 0}, Tone::Body},
-        {"ArmR", true, {0.36f, 1.05f, 0}, {0.16f, 0.62f, 0.16f}, {0, 0, 0}, Tone::Body},
-        {"LegL", true, {-0.13f, 0.4f, 0}, {0.2f, 0.8f, 0.2f}, {0, 0, 0}, Tone::Dark},
-        {"LegR", true, {0.13f, 0.4f, 0}, {0.2f, 0.8f, 0.2f}, {0, 0, 0}, Tone::Dark}}},
-      {"vehicle",
-       {{"Chassis", false, {0, 0.5f, 0}, {1.6f, 0.5f, 3.2f}, {0, 0, 0}, Tone::Body},
-        {"Cabin", false, {0, 1.05f, -0.2f}, {1.4f, 0.6f, 1.6f}, {0, 0, 0}, Tone::Light},
-        {"AxleFront", true, {0, 0.3f, 1.0f}, {0.6f, 1.8f, 0.6f}, {0, 0, 90}, Tone::Dark},
-        {"AxleBack", true, {0, 0.3f, -1.0f}, {0.6f, 1.8f, 0.6f}, {0, 0, 90}, Tone::Dark}}},
-      {"cannon",
-       {{"Hull", false, {0, 0.4f, 0}, {2.0f, 0.7f, 3.0f}, {0, 0, 0}, Tone::Body},
-        {"Turret", false, {0, 1.0f, 0}, {1.2f, 0.5f, 1.4f}, {0, 0, 0}, Tone::Light},
-        {"Barrel", true, {0, 1.0f, 1.4f}, {0.24f, 1.8f, 0.24f}, {90, 0, 0}, Tone::Dark}}},
-      {"machine",
-       {{"Body", false, {0, 0.7f, 0}, {1.0f, 1.4f, 0.8f}, {0, 0, 0}, Tone::Body},
-        {"Top", false, {0, 1.55f, 0}, {1.1f, 0.3f, 0.9f}, {0, 0, 0}, Tone::Light},
-        {"Arm", true, {0.65f, 0.9f, 0}, {0.24f, 0.8f, 0.24f}, {0, 0, 0}, Tone::Dark}}},
-      {"prop",
-       {{"Body", true, {0, 0.5f, 0}, {0.7f, 1.0f, 0.7f}, {0, 0, 0}, Tone::Body},
-        {"Lid", false, {0, 1.05f, 0}, {0.75f, 0.12f, 0.75f}, {0, 0, 0}, Tone::Light},
-        {"Piece", false, {0.3f, 0.2f, 0.3f}, {0.25f, 0.25f, 0.25f}, {0, 0, 0}, Tone::Dark}}},
-      {"house",
-       {{"Walls", false, {0, 1.0f, 0}, {2.2f, 2.0f, 2.2f}, {0, 0, 0}, Tone::Body},
-        {"Roof", false, {0, 2.3f, 0}, {2.5f, 0.6f, 2.5f}, {0, 45, 0}, Tone::Dark},
-        {"Door", false, {0, 0.6f, 1.15f}, {0.7f, 1.2f, 0.1f}, {0, 0, 0}, Tone::Light},
-        {"Chimney", true, {0.7f, 2.7f, 0.4f}, {0.3f, 0.7f, 0.3f}, {0, 0, 0}, Tone::Dark}}},
-      {"blob",
-       {{"Body", true, {0, 0.6f, 0}, {1.1f, 1.2f, 1.1f}, {0, 0, 0}, Tone::Body},
-        {"Head", false, {0, 1.35f, 0}, {0.6f, 0.4f, 0.6f}, {0, 0, 0}, Tone::Light},
-        {"Stalk", true, {0, 1.75f, 0}, {0.14f, 0.45f, 0.14f}, {0, 0, 0}, Tone::Dark}}},
-  };
-  return plans;
-}
-
-struct CarriedWeapon {
-  float size[3];
-  float pos[3];  // by the right hand at size 1
-};
-
-const std::map<std::string, CarriedWeapon>& CarriedWeapons() {
-  static const std::map<std::string, CarriedWeapon> weapons = {
-      {"gun", {{0.1f, 0.16f, 0.45f}, {0.45f, 1.0f, 0.25f}}},   {"long", {{0.08f, 0.1f, 0.95f}, {0.45f, 1.0f, 0.4f}}},
-      {"club", {{0.12f, 0.12f, 0.75f}, {0.45f, 1.0f, 0.3f}}},  {"bottle", {{0.12f, 0.3f, 0.12f}, {0.45f, 1.05f, 0.15f}}},
-      {"nozzle", {{0.14f, 0.14f, 0.6f}, {0.45f, 1.0f, 0.3f}}},
-  };
-  return weapons;
-}
-
-const std::map<std::string, std::string>& ClassColours() {
-  static const std::map<std::string, std::string> c = {
-      {"Melee", "#B03A2E"},   {"Range", "#2471A3"},   {"Spout", "#138D75"},  {"Tools", "#CA6F1E"},
-      {"Vehicle", "#6C3483"}, {"Machine", "#717D7E"}, {"Cannon", "#556B2F"}, {"Master", "#58D68D"},
-  };
-  return c;
-}
-
-// Towards black (f < 1) or white (f > 1).
-std::string Shade(const float rgb[3], float f) {
-  float out[3];
-  for (int i = 0; i < 3; ++i) out[i] = f <= 1 ? rgb[i] * f : rgb[i] + (1 - rgb[i]) * (f - 1);
-  return Hex(out);
-}
-
-Json Vec3At(const float* v, float k = 1) {
-  auto r = [](float x) { return std::round(static_cast<double>(x) * 1000.0) / 1000.0; };
-  return Json::array({r(v[0] * k), r(v[1] * k), r(v[2] * k)});
-}
-
 Json LooseBody(const std::string& name, bool capsule, const Json& pos, const Json& scale, const Json& rot,
                const std::string& colour, double mass) {
   Json components = Shape(capsule ? "Capsule" : "Box", colour);
@@ -677,9 +449,9 @@ Json CorpsePrefab(const std::string& role, const std::vector<Limb>& limbs, float
   Json children = Json::array();
   Json bodies = Json::array();
   for (const Limb& l : limbs) {
-    // A capsule primitive is 1 across and 2 long: it is scaled by half its length.
-    const float scale[3] = {l.size[0], l.capsule ? l.size[1] / 2 : l.size[1], l.size[2]};
-    const std::string colour = l.tone == Tone::Body ? Hex(rgb) : Shade(rgb, l.tone == Tone::Light ? 1.35f : 0.6f);
+    float scale[3];
+    LimbScale(l, scale);
+    const std::string colour = LimbColour(l, rgb);
     const float mass = std::max(0.2f, l.size[0] * l.size[1] * l.size[2] * size * size * size * 60.0f);
     children.push_back(LooseBody(l.name, l.capsule, Vec3At(l.pos, size), Vec3At(scale, size), Vec3At(l.rot), colour,
                                  Round2(mass)));
@@ -769,6 +541,8 @@ int main(int argc, char** argv) {
   GenerateIcons(contentDir / "UI/Texture/Source/Icons.tsv");
   GenerateRoleIcons(contentDir / "UI/Texture/Source/RoleIcons.tsv", contentDir / "Config/RoleClass/RoleClassConfig.json");
   GenerateCorpses(contentDir / "Prefabs/Source/DeadEnemy.tsv", contentDir / "Config/RoleClass/RoleClassConfig.json");
+  GeneratePlayerContent(contentDir / "Prefabs/Source/SlimeSkins.tsv", contentDir / "Prefabs/Source/PlayerBodies.tsv",
+                        contentDir / "Config/RoleClass/RoleClassConfig.json");
   if (errors || stale) return 1;
   if (written) std::printf("gooler_contentgen: wrote %d file(s) under %s\n", written, contentDir.string().c_str());
   return 0;

@@ -124,7 +124,8 @@ void PlayerBase::Awake() {
   EventManager::StartListening(EventNames::EVENT_LEVELPART_ACTIVE, Callback<>(this, &PlayerBase::OnLevelPartActive));
 }
 
-void PlayerBase::OnEnable() {
+void PlayerBase::BindJoystick() {
+  if (bound_) return;
   if (game::JoystickControl* js = JoystickControl.Get()) {
     startMoving_ = Callback<>(this, &PlayerBase::StartMoving);
     endMoving_ = Callback<>(this, &PlayerBase::EndMoving);
@@ -132,6 +133,18 @@ void PlayerBase::OnEnable() {
     js->OnTouchUp += endMoving_;
     bound_ = true;
   }
+}
+
+void PlayerBase::Start() {
+  // A stick listed after the body in its scene did not exist yet when the body woke.
+  if (!JoystickControl) {
+    JoystickControl = JoystickControl::Instance();
+    BindJoystick();
+  }
+}
+
+void PlayerBase::OnEnable() {
+  BindJoystick();
   if (PlayerContainer* pc = _playerContainer.Get()) {
     pc->SetControlledPlayerTrans(&transform());
     pc->ControlledPlayerBase = this;

@@ -99,6 +99,7 @@ class PlayerBase : public ActorBase {
 
   // --- lifecycle --------------------------------------------------------------------
   void Awake() override;
+  void Start() override;
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
@@ -175,6 +176,7 @@ class PlayerBase : public ActorBase {
   void OnRestoreHp(float ratio) { RestoreHp(ratio); }
 
  private:
+  void BindJoystick();
   bool bound_ = false;  // joystick callbacks added
   Callback<> startMoving_, endMoving_;
 };

@@ -1,6 +1,9 @@
 // A taken-over body against enemy and container fakes: moving with the stick, the control
 // countdown, hits, heals, taking over, giving up, switching bodies and the shake attack.
+#include "engine/anim/Rig.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Resources.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/combat/actor/HurtEffect.h"
@@ -382,6 +385,36 @@ TEST_F(PlayerBodyTest, TheShakeAttackHitsEveryEnemyColliderWithin3Once) {
   EXPECT_TRUE(far->hits.empty());
   EXPECT_TRUE(other->hits.empty());
   EXPECT_EQ(game::Haptics::Played().back(), game::HapticTypes::HeavyImpact);
+}
+
+}  // namespace
+}  // namespace actor_test
+
+namespace actor_test {
+namespace {
+
+// The demo scene lists its body before its stick: the body still finds the stick and walks
+// where it is dragged, its legs following once shown.
+TEST(ActorDemoScene, TheStickSteersTheLeggedBody) {
+  testing_support::GameHarness harness;
+  auto tw = harness.NewRun();
+  tw->LoadScene("ActorDemo");
+  tw->Step(10);
+  auto* body = tw->world().FindObjectOfType<game::PlayerBase>();
+  ASSERT_NE(body, nullptr);
+  EXPECT_TRUE(tw->world().FindObjectOfType<engine::Rig>()->weight == 1);
+  auto& input = tw->world().Service<engine::Input>();
+  for (engine::Vec2 p : {engine::Vec2(384, 240), engine::Vec2(384, 300), engine::Vec2(420, 340)}) {
+    input.Queue(p.y == 240 ? engine::InputCommand::Down(0, p) : engine::InputCommand::Move(0, p));
+    tw->Step();
+  }
+  const Vec3 start = body->transform().position();
+  tw->StepSeconds(1);
+  const Vec3 moved = body->transform().position() - start;
+  EXPECT_NEAR(glm::length(moved), 6, 0.3f) << "4 units a second, 1.5 times without a target";
+  EXPECT_GT(moved.z, 2 * moved.x) << "up and a little right, as dragged";
+  EXPECT_GT(body->transform().forward().z, 0.9f);
+  EXPECT_TRUE(tw->world().resources().errors().empty());
 }
 
 }  // namespace
