@@ -115,7 +115,9 @@ engine::SceneObject* EnemyStage::BuildEnemyObject(const EnemyOptions& o) {
                       Curve(game::PropType::MoveSpeed, 2, 0),
                       Curve(game::PropType::SearchRange, o.searchRange, 0),
                       Curve(game::PropType::AttackRange, o.attackRange, 0)};
-  enemy->AddComponent<engine::BoxCollider>()->SetSize({1, 2, 1});
+  auto* box = enemy->AddComponent<engine::BoxCollider>();
+  box->SetSize({1, 2, 1});
+  box->SetCenter({0, 1, 0});  // standing on the ground
   return enemy;
 }
 

@@ -12,8 +12,8 @@
 //   stage.loot->throws;  stage.killEvents;  stage.part->levelClearCount;
 //
 // Enemies are built as the templates are: a wrapper root carrying EnemyRoot, the enemy below
-// it with its PropHolder (Hp, MoveSpeed, SearchRange, AttackRange curves), a box collider on
-// the "Enemy" layer, and the enemy component.
+// it with its PropHolder (Hp, MoveSpeed, SearchRange, AttackRange curves), a 1 × 2 × 1 box
+// collider standing on its feet on the "Enemy" layer, and the enemy component.
 #include "engine/core/Math.h"
 #include "game/combat/actor/HitBoxData.h"
 #include "game/combat/actor/PlayerContainer.h"
