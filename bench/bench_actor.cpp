@@ -16,30 +16,10 @@
 #include "tests/support/GameHarness.h"
 
 #include "bench/BenchBudget.h"
+#include "bench/HeapCount.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-// Counts heap allocations (malloc/free pairs; g++ cannot see that through the inlining).
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long> gAllocs{0};
-}
-void* operator new(std::size_t n) {
-  ++gAllocs;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  ++gAllocs;
-  return std::malloc(n ? n : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -93,7 +73,7 @@ void BM_PlayerSide_HeroBodyAnd30Followers(benchmark::State& state) {
     container->FixedUpdate();
   };
   for (int i = 0; i < 400; ++i) frame();
-  const long before = gAllocs.load();
+  const long before = HeapAllocations();
   long frames = 0;
   {
     BudgetTimer budget(state);
@@ -102,7 +82,7 @@ void BM_PlayerSide_HeroBodyAnd30Followers(benchmark::State& state) {
       ++frames;
     }
   }
-  state.counters["allocs_per_frame"] = frames ? static_cast<double>(gAllocs.load() - before) / static_cast<double>(frames) : 0;
+  state.counters["allocs_per_frame"] = frames ? static_cast<double>(HeapAllocations() - before) / static_cast<double>(frames) : 0;
 }
 BENCHMARK(BM_PlayerSide_HeroBodyAnd30Followers)->Unit(benchmark::kMicrosecond);
 
@@ -127,7 +107,7 @@ void HurtFlashes(benchmark::State& state, bool flashing) {
   if (flashing)
     for (auto* h : effects) h->Hurt();
   for (int i = 0; i < 60; ++i) w.Frame(1.0 / 60);
-  const long before = gAllocs.load();
+  const long before = HeapAllocations();
   long frames = 0;
   {
     BudgetTimer budget(state);
@@ -136,7 +116,7 @@ void HurtFlashes(benchmark::State& state, bool flashing) {
       ++frames;
     }
   }
-  state.counters["allocs_per_frame"] = frames ? static_cast<double>(gAllocs.load() - before) / static_cast<double>(frames) : 0;
+  state.counters["allocs_per_frame"] = frames ? static_cast<double>(HeapAllocations() - before) / static_cast<double>(frames) : 0;
   game::GameConfig::ResetInstance();
 }
 void BM_HurtFlashes_300Running(benchmark::State& state) { HurtFlashes(state, true); }
