@@ -13,6 +13,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 
+#include "bench/BenchLevel.h"
+
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -24,33 +26,6 @@ using namespace engine;
 void ReportBudget(benchmark::State& state) {
   state.counters["budget_share"] = benchmark::Counter(static_cast<double>(state.iterations()) * 0.0167,
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
-// A 60 x 60 level: a floor, walls around it and 296 spheres, boxes and capsules on three layers.
-void BuildLevel(World& w) {
-  Random rnd(7);
-  SceneObject* floor = w.CreateObject("Floor");
-  floor->SetLayer(13);
-  floor->transform().SetPosition({0, -0.5f, 0});
-  floor->AddComponent<BoxCollider>()->SetSize({60, 1, 60});
-  for (int i = 0; i < 4; ++i) {
-    SceneObject* wall = w.CreateObject("Wall");
-    wall->SetLayer(12);
-    float s = i < 2 ? 1.0f : -1.0f;
-    wall->transform().SetPosition(i % 2 ? Vec3(30 * s, 1, 0) : Vec3(0, 1, 30 * s));
-    wall->AddComponent<BoxCollider>()->SetSize(i % 2 ? Vec3(1, 2, 60) : Vec3(60, 2, 1));
-  }
-  for (int i = 0; i < 295; ++i) {
-    SceneObject* o = w.CreateObject("Thing");
-    o->SetLayer(i % 3 == 0 ? 9 : (i % 3 == 1 ? 11 : 0));
-    o->transform().SetPosition({rnd.Range(-28.0f, 28.0f), rnd.Range(0.3f, 1.5f), rnd.Range(-28.0f, 28.0f)});
-    o->transform().SetEulerAngles({0, rnd.Range(0.0f, 360.0f), 0});
-    switch (i % 3) {
-      case 0: o->AddComponent<SphereCollider>()->SetRadius(rnd.Range(0.3f, 1.0f)); break;
-      case 1: o->AddComponent<BoxCollider>()->SetSize({rnd.Range(0.5f, 2.0f), 1, rnd.Range(0.5f, 2.0f)}); break;
-      default: o->AddComponent<CapsuleCollider>()->SetRadius(0.4f); break;
-    }
-  }
 }
 
 struct Ray {
@@ -71,7 +46,7 @@ std::vector<Ray> MakeRays(int n) {
 void BM_Physics_1000Raycasts_300Colliders(benchmark::State& state) {
   Log::SetConsole(false);
   World world;
-  world.scenes().Register("Level", [](World& w, Scene&) { BuildLevel(w); });
+  world.scenes().Register("Level", [](World& w, Scene&) { BuildBenchLevel(w); });
   world.scenes().LoadScene("Level");
   world.Frame(0.02);
   auto rays = MakeRays(1000);
@@ -90,7 +65,7 @@ BENCHMARK(BM_Physics_1000Raycasts_300Colliders)->Unit(benchmark::kMicrosecond);
 void BM_Physics_1000SphereCasts_300Colliders(benchmark::State& state) {
   Log::SetConsole(false);
   World world;
-  world.scenes().Register("Level", [](World& w, Scene&) { BuildLevel(w); });
+  world.scenes().Register("Level", [](World& w, Scene&) { BuildBenchLevel(w); });
   world.scenes().LoadScene("Level");
   world.Frame(0.02);
   auto rays = MakeRays(1000);

@@ -453,7 +453,7 @@ void EnemyBase::OnEnterDead(int /*prev*/) {
 
   if (isBoss_) {
     const bool crazy = CrazyMode();
-    if (crazy ? isCrazyStageBoss_ : isBoss_) IHpBarControl::Instance().BossDisable();
+    if (crazy ? isCrazyStageBoss_ : isBoss_) IHpBarControl::Instance().BossDisable(this);
     if (!crazy)
       if (EnemyContainer* current = EnemyContainer::Instance()) current->KillAll();
   }

@@ -88,6 +88,14 @@ class EnemyBase : public ActorBase, public IEnemy {
   engine::Ref<engine::SceneObject> instancePlayerGo;  // the hidden player body, built on take-over
   engine::Ref<PropHolder> propHolder;
   engine::Ref<TargetIndicator> targetIndicator;
+  // Which of its container's lists hold the enemy, kept by the container as it changes them,
+  // so that a widget per enemy (its ground marker) asks in constant time.
+  struct ContainerMarks {
+    const EnemyContainer* targetList = nullptr;  // in targetEnemyList
+    const EnemyContainer* inRange = nullptr;     // in enemyTargetsInRange, as of
+    uint64_t inRangeSerial = 0;                  // that refresh
+  };
+  ContainerMarks containerMarks;
 
   // --- plain properties --------------------------------------------------------------
   bool IsActive() const override { return isActive_; }

@@ -97,7 +97,10 @@ void EnemyContainer::OnDestroy() {
 void EnemyContainer::AddEnemy(EnemyBase* enemy) {
   if (!enemy) return;
   aliveEnemyList.emplace_back(enemy);
-  if (enemy->CanBeTarget()) targetEnemyList.emplace_back(enemy);
+  if (enemy->CanBeTarget()) {
+    targetEnemyList.emplace_back(enemy);
+    enemy->containerMarks.targetList = this;
+  }
   if (enemy->IsBossKind() || enemy->IsBoss()) {
     mBossEnemy = enemy;
     if (ILevelPart* part = levelPart.Get()) part->SetIsBossPart(true);
@@ -118,6 +121,7 @@ void EnemyContainer::RemoveEnemy(EnemyBase* enemy) {
   EventManager::TriggerEvent<EnemyBase*>(EventNames::EVENT_KILL_ENEMY, enemy);
   Erase(aliveEnemyList, enemy);
   Erase(targetEnemyList, enemy);
+  if (enemy && enemy->containerMarks.targetList == this) enemy->containerMarks = {};
   if (killEnemyCount_ >= needKillEnemyCount && !isClear_ && !quotaReactionStarted_) QuotaReaction();
 }
 
@@ -348,12 +352,23 @@ const std::vector<EnemyContainer::SwallowTarget>& EnemyContainer::GetAllTargetIn
 
 void EnemyContainer::RefreshTargetEnemy(const engine::Transform& playerTrans, float range) {
   enemyTargetsInRange.clear();
+  ++inRangeSerial_;
   const engine::Vec3 p = playerTrans.position();
   for (const auto& ref : aliveEnemyList) {
     EnemyBase* e = ref.Get();
     if (!e || !e->IsActive()) continue;
-    if (glm::length(e->transform().position() - p) <= range) enemyTargetsInRange.push_back(ref);
+    if (glm::length(e->transform().position() - p) <= range) {
+      enemyTargetsInRange.push_back(ref);
+      e->containerMarks.inRange = this;
+      e->containerMarks.inRangeSerial = inRangeSerial_;
+    }
   }
+}
+
+bool EnemyContainer::InTargetEnemyList(const EnemyBase& enemy) const { return enemy.containerMarks.targetList == this; }
+
+bool EnemyContainer::InEnemyTargetsInRange(const EnemyBase& enemy) const {
+  return enemy.containerMarks.inRange == this && enemy.containerMarks.inRangeSerial == inRangeSerial_;
 }
 
 EnemyBase* EnemyContainer::GetNearestEnemy(const engine::Vec3& targetPos, float range) {

@@ -134,6 +134,9 @@ class EnemyContainer : public engine::Component, public IEnemyContainer {
 
   // An enemy weapons may pick: active, not taken over, not invincible, not offered.
   static bool IsTargetable(const EnemyBase& enemy);
+  // Membership of the two lists in constant time (per-enemy widgets ask every frame).
+  bool InTargetEnemyList(const EnemyBase& enemy) const;
+  bool InEnemyTargetsInRange(const EnemyBase& enemy) const;
 
   static void Fields(engine::FieldList<EnemyContainer>& f);
 
@@ -152,6 +155,7 @@ class EnemyContainer : public engine::Component, public IEnemyContainer {
   bool stageFinishStarted_ = false;
   bool finishResetPending_ = false;  // the stage finish still owes time scale 1
   double finishStartedAt_ = 0;       // real time
+  uint64_t inRangeSerial_ = 0;       // counts RefreshTargetEnemy calls
   engine::SequenceHandle helpFaces_;
 };
 

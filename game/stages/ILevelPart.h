@@ -7,6 +7,8 @@
 
 namespace game {
 
+class EnemyContainer;
+
 class ILevelPart {
  public:
   virtual ~ILevelPart() = default;
@@ -18,6 +20,8 @@ class ILevelPart {
   virtual void SetIsFinshDoorOpen(bool /*isOpen*/) {}
   // Hides the part's end wall and clears its enemy container, once per activation.
   virtual void LevelClear() {}
+  // The container whose kills the part counts (the kill panel binds it); nullptr when none.
+  virtual EnemyContainer* GetEnemyContainer() const { return nullptr; }
 };
 
 class IStageControl {
@@ -30,6 +34,8 @@ class IStageControl {
   virtual bool HasCurrentStageConfig() const { return false; }
   virtual int CurrentStageNo() const { return 0; }
   virtual bool IsStageFinishOnce(int /*stageNo*/) const { return false; }
+  // The gate stage's saved progress: the index of the battle part reached, -1 before any.
+  virtual int GetStageProgress() const { return -1; }
 
   static IStageControl& Instance() {
     static IStageControl none;

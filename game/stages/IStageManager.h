@@ -1,9 +1,11 @@
 #pragma once
 // What the enemies ask of the scene's stage manager (the main, Survive and Crazy stage
 // managers implement it and register through SeamSlot<IStageManager>): the difficulty row
-// of the stage being played, the main stage's level and its walls. Without a manager there
-// is no row, the level is 1 and there are no walls.
+// of the stage being played, the main stage's level, title and walls. Without a manager there
+// is no row, the level is 1, no title and no walls.
 #include "game/framework/core/SeamSlot.h"
+
+#include <string>
 
 namespace game {
 
@@ -32,6 +34,8 @@ class IStageManager {
   virtual int GetCurrentStageLevel() const { return 1; }
   // The main stage's walls, taken down once its boss part is finished.
   virtual void HideAllWall() {}
+  // The title of the main stage being played (the stage bar shows it).
+  virtual std::string GetCurrentStageShowName() const { return {}; }
 
   static IStageManager& Instance() {
     static IStageManager none;

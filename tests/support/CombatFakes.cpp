@@ -29,7 +29,7 @@ game::IEnemy* FakeEnemyContainer::GetNearestTarget(const Vec3& position, float r
   float bestDistance = range;
   for (auto& ref : enemies) {
     HitDummy* e = ref.Get();
-    if (!e || e == excludeEnemy) continue;
+    if (!e || e == excludeEnemy || e->controlled || !e->object().activeInHierarchy()) continue;
     Vec3 d = e->transform().position() - position;
     d.y = 0;
     float dist = glm::length(d);

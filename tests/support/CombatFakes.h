@@ -28,15 +28,18 @@ class HitDummy : public game::ActorBase, public game::IEnemy {
  public:
   std::vector<game::HitBoxData> hits;
   bool destroyOnHit = false;   // destroyed by the first hit (a kill that removes the body)
+  bool controlled = false;     // taken over by the player: no longer a target
   int spawnActiveCalls = 0;
 
   SearchStyle TheSearchStyle() const override { return SearchStyle::RangeSearch; }
   void TakeDamage(const game::HitBoxData& hit) override;
   void SpawnEnemyActive() override { ++spawnActiveCalls; }
+  bool IsControlled() const override { return controlled; }
   int TotalDamage() const;
 };
 
-// The current enemy container: GetNearestTarget over its list, on the ground plane.
+// The current enemy container: GetNearestTarget over its list, on the ground plane (the
+// controlled and the inactive ones left out, as the real container does).
 class FakeEnemyContainer : public engine::Component, public game::IEnemyContainer {
  public:
   std::vector<engine::Ref<HitDummy>> enemies;

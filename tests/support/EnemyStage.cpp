@@ -22,6 +22,8 @@ void FakeLevelPart::LevelClear() {
     if (auto* c = object().GetComponentInChildren<game::EnemyContainer>(true)) c->Disable();
 }
 
+game::EnemyContainer* FakeLevelPart::GetEnemyContainer() const { return object().GetComponentInChildren<game::EnemyContainer>(true); }
+
 void FakeLootControl::Awake() { game::SeamSlot<game::ILootControl>::Register(this); }
 void FakeStageManager::Awake() { game::SeamSlot<game::IStageManager>::Register(this); }
 void FakeStageControl::Awake() { game::SeamSlot<game::IStageControl>::Register(this); }

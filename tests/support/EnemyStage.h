@@ -47,6 +47,8 @@ class FakeLevelPart : public engine::Component, public game::ILevelPart {
   void SetIsFinshDoorOpen(bool v) override { finishDoorOpen = v; }
   // As the stage's part does: the first clear of an activation disables its container.
   void LevelClear() override;
+  // The container below the part.
+  game::EnemyContainer* GetEnemyContainer() const override;
 };
 
 class FakeLootControl : public engine::Component, public game::ILootControl {
@@ -93,6 +95,9 @@ class FakeStageControl : public engine::Component, public game::IStageControl {
   bool HasCurrentStageConfig() const override { return hasConfig; }
   int CurrentStageNo() const override { return stageNo; }
   bool IsStageFinishOnce(int no) const override { return finishOnce && no == stageNo; }
+  // None unless a test makes a part current.
+  engine::Ref<game::ILevelPart> currentPart;
+  game::ILevelPart* CurrentLevelPart() override { return currentPart.Get(); }
 };
 
 class FakeSonSlimeContainer : public engine::Component, public game::ISonSlimeContainer {
@@ -109,7 +114,7 @@ class FakeHpBarControl : public engine::Component, public game::IHpBarControl {
   int disables = 0;
   void Awake() override;
   void UpdateBossHealth(game::EnemyBase* e, bool withAni) override { updates.emplace_back(e, withAni); }
-  void BossDisable() override { ++disables; }
+  void BossDisable(game::EnemyBase*) override { ++disables; }
 };
 
 class EnemyStage {

@@ -324,16 +324,37 @@ Json WeaponPrefab(const Weapon& w, int level) {
   return root;
 }
 
-// The weapon's projectile: a small glowing shape of the weapon's colour.
+// The weapon's projectile: a small glowing shape of the weapon's colour on the bullet kind
+// the row names, hitting enemies, walls, the ground and breakable buildings.
 Json BulletPrefab(const Weapon& w) {
-  const bool shell = w.bullet == "Cannon";
-  const bool ring = w.bullet == "Laser";
-  Json comps = Shape(shell ? "Capsule" : "Sphere", w.color);
-  comps[1]["material"]["emissionColor"] = w.color;
+  const bool shell = w.bullet == "Cannon", ring = w.bullet == "Laser", junk = w.bullet == "Junk";
+  Json shape = Shape(shell ? "Capsule" : junk ? "Box" : "Sphere", w.color);
+  shape[1]["material"]["emissionColor"] = w.color;
+  Json bullet;
+  bullet["type"] = shell ? "BulletCannon" : ring ? "BulletLaserRing" : junk ? "BulletJunkWords" : "BulletM1911";
+  bullet["mFromPlayerLayerMask"] = Json::array({"Enemy", "Wall", "Ground", "Breakable"});
+  bullet["mFromEnemyLayerMask"] = Json::array({"Player", "Wall", "Ground", "Breakable"});
+  bullet["startSpeed"] = w.bulletSpeed;
+  bullet["maxLifeTime"] = ring ? 1.2 : 2.0;
+  bullet["bulletRadius"] = shell ? 0.25 : junk ? 0.125 : 0.12;
+  if (shell) bullet["gravity"] = -1.5;  // a companion's shell flies nearly level
   Json root;
   root["name"] = "SmallBullet_" + w.kind;
-  root["scale"] = shell ? Json::array({0.18, 0.18, 0.18}) : ring ? Json::array({0.5, 0.12, 0.5}) : Json::array({0.22, 0.22, 0.22});
-  root["components"] = comps;
+  Json children = Json::array();
+  Json components = Json::array({bullet});
+  if (junk) {
+    bullet["mBullets"] = Json::array({Ref("Word")});
+    components = Json::array({bullet});
+    Json word = Node("Word", Json::array({0, 0, 0}), shape, Json::array(), Json::array({0.3, 0.2, 0.1}));
+    word["active"] = false;
+    children.push_back(word);
+  } else {
+    Json visual = Node("Visual", Json::array({0, 0, 0}), shape, Json::array(),
+                       shell ? Json::array({0.18, 0.18, 0.18}) : ring ? Json::array({0.5, 0.12, 0.5}) : Json::array({0.22, 0.22, 0.22}));
+    children.push_back(visual);
+  }
+  root["components"] = components;
+  root["children"] = children;
   return root;
 }
 

@@ -14,7 +14,10 @@ const bool kRegistered = engine::RegisterComponent<BulletContinueBase>("BulletCo
 }
 
 void BulletContinueBase::Awake() {
-  if (engine::ParticleSystem* p = bulletParticle.Get()) p->Stop();
+  if (engine::ParticleSystem* p = bulletParticle.Get()) {
+    p->playOnAwake = false;  // the particle object may wake after this one
+    p->Stop();
+  }
 }
 
 void BulletContinueBase::StartFire(const BulletData& data) {

@@ -44,6 +44,7 @@ void BulletThrowEnemy::FixedUpdate() {
   if (released_) return;
   time += world().time().deltaTime();
   engine::Rigidbody* body = rb.Get();
+  if (body) impactSpeed_ = body->speed();
   if (body && body->IsSleeping() && time > 1) ActiveEnemy();
 }
 
@@ -56,8 +57,7 @@ void BulletThrowEnemy::OnCollisionEnter(const engine::Collision& collision) {
     if (AlreadyHit(*target)) return;
     RememberHit(*target);
   }
-  engine::Rigidbody* body = rb.Get();
-  const float speed = body ? body->speed() : 0;
+  const float speed = impactSpeed_;
   if (speed > kHurtSpeed) {
     engine::Log::Info("velocity:{}", speed);
     if (target) {

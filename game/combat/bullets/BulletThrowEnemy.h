@@ -31,6 +31,9 @@ class BulletThrowEnemy : public BulletBase, public engine::IPhysicsListener {
  protected:
   virtual engine::Vec3 ThrowVelocity(const engine::Vec3& lookAt) const { return lookAt * 30.0f + engine::Vec3(0, 5, 0); }
   bool released_ = false;
+  // The body's speed as it entered this physics step: what it struck with (after the step the
+  // solver has already stopped it against what it hit).
+  float impactSpeed_ = 0;
 
  private:
   // The enemy's own body, when it had one: used for the throw, then given back as it was.

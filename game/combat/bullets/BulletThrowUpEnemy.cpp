@@ -12,6 +12,7 @@ void BulletThrowUpEnemy::FixedUpdate() {
   if (released_) return;
   time += world().time().deltaTime();
   engine::Rigidbody* body = rb.Get();
+  if (body) impactSpeed_ = body->speed();
   if (body && body->IsSleeping() && time > 1) {
     ActiveEnemy();
     return;

@@ -15,9 +15,15 @@ class ISkillControl {
   // True when a shield layer absorbed the whole hit.
   virtual bool UseShield() { return false; }
 
+  // The scene's skill controller is made on first use: SkillControl installs how.
+  static inline ISkillControl* (*findOrCreate)() = nullptr;
+
   static ISkillControl& Instance() {
     static ISkillControl none;
-    return SeamSlot<ISkillControl>::GetOr(none);
+    if (ISkillControl* live = SeamSlot<ISkillControl>::Get()) return *live;
+    if (findOrCreate)
+      if (ISkillControl* made = findOrCreate()) return *made;
+    return none;
   }
 };
 

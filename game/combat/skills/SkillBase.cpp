@@ -1,5 +1,6 @@
 #include "game/combat/skills/SkillBase.h"
 
+#include "game/combat/actor/PlayerContainer.h"
 #include "game/framework/core/QuindleUtils.h"
 
 #include "engine/core/Log.h"
@@ -10,10 +11,14 @@ namespace game {
 static const bool kSkillBaseReg = engine::RegisterComponent<SkillBase>("SkillBase");
 
 namespace {
-// The player side: the container's object (parent of the player's skills) and the body
-// under control.
-engine::Transform* PlayerContainerTransform() { return nullptr; }
-engine::Transform* ControlledBody() { return nullptr; }
+engine::Transform* PlayerContainerTransform() {
+  PlayerContainer* pc = PlayerContainer::Instance();
+  return pc ? &pc->transform() : nullptr;
+}
+engine::Transform* ControlledBody() {
+  PlayerContainer* pc = PlayerContainer::Instance();
+  return pc ? pc->ControlledPlayerTrans() : nullptr;
+}
 }  // namespace
 
 std::string SkillBase::PrefabPath(SkillType type) { return "Prefabs/Skill/Skill_" + EnumName(type); }

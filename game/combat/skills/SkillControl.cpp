@@ -16,6 +16,7 @@
 namespace game {
 
 static const bool kSkillControlReg = engine::RegisterComponent<SkillControl>("SkillControl");
+static const bool kSkillControlSeam = (ISkillControl::findOrCreate = [] { return static_cast<ISkillControl*>(SkillControl::Instance()); }, true);
 
 namespace {
 struct Cached {
@@ -35,6 +36,8 @@ SkillControl* SkillControl::Instance() {
   found->LoadSkillConfig();
   return found;
 }
+
+void SkillControl::Awake() { SeamSlot<ISkillControl>::Register(this); }
 
 void SkillControl::LoadSkillConfig() {
   skillLevelDict.clear();
@@ -68,12 +71,12 @@ void SkillControl::LoadSkill() {
   }
 }
 
-int SkillControl::GetSkillLevel(SkillType type) const {
+int SkillControl::GetSkillLevel(SkillType type) {
   auto it = skillLevelDict.find(type);
   return it == skillLevelDict.end() ? 0 : it->second;
 }
 
-int SkillControl::GetSlotNumber() const {
+int SkillControl::GetSlotNumber() {
   const int maxCount = GameConfig::Instance().weaponSlimeMaxCount;
   if (GameData::Instance().CurrentGameType == GameType::CrazyStage) return maxCount;
   const int level = GetSkillLevel(SkillType::Slot);

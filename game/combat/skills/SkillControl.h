@@ -10,6 +10,7 @@
 // One per scene: found, or made as the object "SkillControl", at the first use of
 // Instance(), which is also when the levels are counted (so a farm level reached during a
 // stage counts from the next scene on).
+#include "game/combat/skills/ISkillControl.h"
 #include "game/data/types/SkillType.h"
 
 #include "engine/core/Component.h"
@@ -21,7 +22,7 @@ namespace game {
 
 class SkillBase;
 
-class SkillControl : public engine::Component {
+class SkillControl : public engine::Component, public ISkillControl {
  public:
   std::map<SkillType, engine::Ref<SkillBase>> skillDict;  // the skill objects of this scene
   std::map<SkillType, int> skillLevelDict;                // types that have a level
@@ -34,17 +35,19 @@ class SkillControl : public engine::Component {
   void LoadSkillConfig();
   // Makes the shield and the drone, for the types that have a level, in "MainStage",
   // "SurviveStage" and "Mainbase"; nothing in other scenes.
-  void LoadSkill();
+  void LoadSkill() override;
 
-  int GetSkillLevel(SkillType type) const;
+  int GetSkillLevel(SkillType type) override;
   // Companion weapon slots: GameConfig::weaponSlimeMaxCount in the Crazy mode, else the
   // slot skill's count from "Config/Skill/Slot", capped by that maximum.
-  int GetSlotNumber() const;
+  int GetSlotNumber();
   // Takes a shield layer when one stands; true means the hit is absorbed.
-  bool UseShield();
+  bool UseShield() override;
 
   // The scenes where LoadSkill makes skill objects.
   static bool SceneHasSkills(std::string_view sceneName);
+
+  void Awake() override;
 };
 
 }  // namespace game

@@ -3,6 +3,8 @@
 #include "game/data/types/EnumNames.h"
 
 #include <span>
+#include <string>
+#include <string_view>
 
 namespace game {
 
@@ -20,3 +22,14 @@ inline constexpr EnumEntry<DamageType> kDamageTypeNames[] = {
 constexpr std::span<const EnumEntry<DamageType>> EnumEntries(DamageType) { return kDamageTypeNames; }
 
 }  // namespace game
+
+namespace engine {
+template <class E>
+struct EnumText;
+// Data fields name the kind ("DamageType": "Fire").
+template <>
+struct EnumText<game::DamageType> {
+  static bool Parse(std::string_view t, game::DamageType& v) { return game::EnumFromName(t, v); }
+  static std::string Name(game::DamageType v) { return game::EnumName(v); }
+};
+}  // namespace engine

@@ -13,7 +13,11 @@ class IHpBarControl {
 
   // Binds the enemy on the first call, then shows its health (tweened with `withAni`).
   virtual void UpdateBossHealth(EnemyBase* /*enemy*/, bool /*withAni*/) {}
-  virtual void BossDisable() {}
+  // Closes the bar; given the dying enemy, only when that is the one bound (another boss's
+  // death leaves the bar of a living one).
+  virtual void BossDisable(EnemyBase* /*dying*/ = nullptr) {}
+  // The boss warning before a boss wave (once, until the bar's activation hides it).
+  virtual void BossWarningShow() {}
 
   static IHpBarControl& Instance() {
     static IHpBarControl none;

@@ -2,7 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "game/ui/hud/HudInstance.h"
-#include "game/ui/hud/HudStage.h"
+#include "game/stages/ILevelPart.h"
+#include "game/stages/IStageManager.h"
 
 namespace game {
 
@@ -34,10 +35,11 @@ void StageProgress::ShowMarks(int count) {
 
 void StageProgress::InitByStage() { ShowMarks(kGateStageMarks); }
 
-void StageProgress::InitByStage(std::span<IHudLevelPart* const> battleParts) {
+void StageProgress::InitByStage(std::span<ILevelPart* const> battleParts) {
   ShowMarks(static_cast<int>(battleParts.size()));
-  if (IHudStage* stage = HudStage::Current())
-    if (engine::Text* t = LevelName.Get()) t->SetText(stage->GetCurrentStageShowName());
+  // Without a stage manager the title stays as it is.
+  if (IStageManager* manager = SeamSlot<IStageManager>::Get())
+    if (engine::Text* t = LevelName.Get()) t->SetText(manager->GetCurrentStageShowName());
 }
 
 PartProgress* StageProgress::Mark(int partIndex, bool logMissing) {
@@ -55,9 +57,9 @@ void StageProgress::LevelClear(int partIndex) {
 }
 
 void StageProgress::ActiveLevelPart() {
-  IHudStage* stage = HudStage::Current();
-  if (!stage || !stage->HasCurrentStage()) return;
-  const int progress = stage->GetStageProgress();
+  const IStageControl& stage = IStageControl::Instance();
+  if (!stage.HasCurrentStageConfig()) return;
+  const int progress = stage.GetStageProgress();
   // -1: nothing reached yet, not a fault.
   if (PartProgress* p = Mark(progress, progress != -1)) p->SetActiveProgress();
 }

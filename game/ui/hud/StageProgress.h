@@ -12,7 +12,7 @@
 
 namespace game {
 
-class IHudLevelPart;
+class ILevelPart;
 
 class StageProgress : public engine::Component {
  public:
@@ -28,7 +28,7 @@ class StageProgress : public engine::Component {
   // Gate stages: the first four marks, reset.
   void InitByStage();
   // One reset mark per battle part, in order, and the main stage's title.
-  void InitByStage(std::span<IHudLevelPart* const> battleParts);
+  void InitByStage(std::span<ILevelPart* const> battleParts);
   void ActiveLevelPartByNo(int partIndex);
   void LevelClear(int partIndex);
   // The mark of the gate stage's saved progress becomes current.

@@ -26,7 +26,7 @@ inline constexpr const char* kPlayerSplashMask = R"(["Enemy", "Wall", "Ground", 
 inline constexpr const char* kEnemySplashMask = R"(["Player", "Wall", "Ground", "Breakable", "Shatter"])";
 
 class BulletTest : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     testing_support::TestWorldOptions options;
     options.frameSeconds = 0.02;
@@ -40,15 +40,17 @@ class BulletTest : public ::testing::Test {
   void AddPrefab(const std::string& path, const std::string& json) { tw->world().resources().AddText(path, json); }
 
   // A template whose root carries `type` with the side masks, the test effects and `fields`
-  // (a JSON object's inner text, e.g. "\"startSpeed\": 25"); `children` its child nodes.
+  // (a JSON object's inner text, e.g. "\"startSpeed\": 25"); `children` its child nodes,
+  // `more` further root components (JSON objects).
   std::string Template(const std::string& type, const std::string& fields = "", const std::string& children = "",
-                       bool splash = false) {
+                       bool splash = false, const std::string& more = "") {
     std::string path = "Test/Bullet" + std::to_string(++templates_);
     std::string json = R"({"name": ")" + type + R"(", "components": [{"type": ")" + type +
                        R"(", "mFromPlayerLayerMask": )" + (splash ? kPlayerSplashMask : kPlayerMask) +
                        R"(, "mFromEnemyLayerMask": )" + (splash ? kEnemySplashMask : kEnemyMask) +
                        R"(, "mEffectHitWall": "Test/WallFx", "mEffectHitBody": "Test/BodyFx")" +
-                       (fields.empty() ? "" : ", " + fields) + R"(}], "children": [)" + children + "]}";
+                       (fields.empty() ? "" : ", " + fields) + "}" + (more.empty() ? "" : ", " + more) +
+                       R"(], "children": [)" + children + "]}";
     AddPrefab(path, json);
     return path;
   }

@@ -23,7 +23,7 @@ class HudContentTest : public HudFixture {
 };
 
 TEST_F(HudContentTest, EveryHudPrefabBuildsWithoutErrors) {
-  for (const char* name : {"StageHud", "HubHud", "HudUI_Enemy", "HudUI_Player", "HudUIAmmo", "HudUIMainEnemy"}) {
+  for (const char* name : {"StageHud", "HubHud", "HudUI_Enemy", "HudUI_Player", "HudUIAmmo", "HudUIMainEnemy", "IndicatorArrowTip"}) {
     SCOPED_TRACE(name);
     const size_t before = world().resources().errors().size();
     engine::World::InstantiateOptions o;

@@ -8,7 +8,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ui/hud/ArrowTipTarget.h"
-#include "game/ui/hud/HudStage.h"
+#include "game/stages/ILevelPart.h"
+#include "game/stages/IStageManager.h"
 #include "tests/support/UiFixture.h"
 
 #include <cmath>
@@ -17,27 +18,28 @@
 
 namespace ui_test {
 
-class FakeLevelPart : public engine::Component, public game::IHudLevelPart {
+class FakeLevelPart : public engine::Component, public game::ILevelPart {
  public:
-  bool rest = false, boss = false, start = false;
+  game::PartType type = game::PartType::BattlePart;
   engine::Ref<game::EnemyContainer> container;
-  bool IsRestPart() const override { return rest; }
-  bool IsBossPart() const override { return boss; }
-  bool IsStartPart() const override { return start; }
+  bool IsRestPart() const override { return type == game::PartType::RestPart; }
+  bool IsBossPart() const override { return type == game::PartType::BossPart; }
+  game::PartType partType() const override { return type; }
   game::EnemyContainer* GetEnemyContainer() const override { return container.Get(); }
 };
 
-class FakeStage : public engine::Component, public game::IHudStage {
+// The stage registry and the stage manager in one.
+class FakeStage : public engine::Component, public game::IStageControl, public game::IStageManager {
  public:
   engine::Ref<FakeLevelPart> part;
   bool hasStage = true;
   int progress = -1;
   std::string showName = "Stage 7";
-  game::IHudLevelPart* CurrentLevelPart() override { return part.Get(); }
-  bool HasCurrentStage() override { return hasStage; }
-  int GetStageProgress() override { return progress; }
-  std::string GetCurrentStageShowName() override { return showName; }
-  int GetCurrentStageLevel() override { return 7; }
+  game::ILevelPart* CurrentLevelPart() override { return part.Get(); }
+  bool HasCurrentStageConfig() const override { return hasStage; }
+  int GetStageProgress() const override { return progress; }
+  std::string GetCurrentStageShowName() const override { return showName; }
+  int GetCurrentStageLevel() const override { return 7; }
 };
 
 class FakeBuilding : public engine::Component, public game::IArrowTipTarget {
@@ -104,7 +106,8 @@ class HudFixture : public UiFixture {
   FakeStage* Stage() {
     engine::SceneObject* o = world().CreateObject("Stage");
     auto* s = o->AddComponent<FakeStage>();
-    game::HudStage::Register(s);
+    game::SeamSlot<game::IStageControl>::Register(s);
+    game::SeamSlot<game::IStageManager>::Register(s);
     return s;
   }
   static bool On(const engine::SceneObject* o) { return o && o->activeInHierarchy(); }

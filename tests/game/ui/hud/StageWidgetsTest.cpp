@@ -62,7 +62,7 @@ TEST_F(StageProgressTest, MarksFollowTheStageAndIgnoreIndexesOutsideTheShownOnes
   EXPECT_EQ(States(), "cbn cbn cbn cbn - - ");
 
   FakeStage* stage = Stage();
-  std::vector<game::IHudLevelPart*> parts(3, nullptr);
+  std::vector<game::ILevelPart*> parts(3, nullptr);
   bar->InitByStage(parts);
   EXPECT_EQ(States(), "cbn cbn cbn - - - ");
   EXPECT_EQ(bar->LevelName->text, "Stage 7");
@@ -93,7 +93,7 @@ TEST_F(StageProgressTest, MarksFollowTheStageAndIgnoreIndexesOutsideTheShownOnes
 
   // More battle parts than marks: the placed ones show, the rest is reported.
   tw->log().Clear();
-  bar->InitByStage(std::vector<game::IHudLevelPart*>(8, nullptr));
+  bar->InitByStage(std::vector<game::ILevelPart*>(8, nullptr));
   EXPECT_EQ(States(), "cbn cbn cbn cbn cbn cb. ");
   EXPECT_TRUE(tw->log().ContainsError("8 battle parts but only 6 marks"));
   bar->LevelClear(5);  // the mark without a current sign
@@ -109,7 +109,7 @@ TEST_F(StageProgressTest, TheCachedBarIsFoundAgainOnceGone) {
   // Without a registered stage the title stays.
   other->LevelName = TextAt(&o->transform(), "LevelName");
   other->LevelName->text = "-";
-  other->InitByStage(std::vector<game::IHudLevelPart*>(2, nullptr));
+  other->InitByStage(std::vector<game::ILevelPart*>(2, nullptr));
   EXPECT_EQ(other->LevelName->text, "-");
 }
 
