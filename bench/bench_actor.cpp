@@ -15,8 +15,8 @@
 #include "game/framework/core/EventManager.h"
 #include "tests/support/GameHarness.h"
 
+#include "bench/AllocCounter.h"
 #include "bench/BenchBudget.h"
-#include "bench/HeapCount.h"
 
 #include <benchmark/benchmark.h>
 
@@ -73,7 +73,7 @@ void BM_PlayerSide_HeroBodyAnd30Followers(benchmark::State& state) {
     container->FixedUpdate();
   };
   for (int i = 0; i < 400; ++i) frame();
-  const long before = HeapAllocations();
+  const long before = bench::AllocCount();
   long frames = 0;
   {
     BudgetTimer budget(state);
@@ -82,7 +82,7 @@ void BM_PlayerSide_HeroBodyAnd30Followers(benchmark::State& state) {
       ++frames;
     }
   }
-  state.counters["allocs_per_frame"] = frames ? static_cast<double>(HeapAllocations() - before) / static_cast<double>(frames) : 0;
+  state.counters["allocs_per_frame"] = frames ? static_cast<double>(bench::AllocCount() - before) / static_cast<double>(frames) : 0;
 }
 BENCHMARK(BM_PlayerSide_HeroBodyAnd30Followers)->Unit(benchmark::kMicrosecond);
 
@@ -107,7 +107,7 @@ void HurtFlashes(benchmark::State& state, bool flashing) {
   if (flashing)
     for (auto* h : effects) h->Hurt();
   for (int i = 0; i < 60; ++i) w.Frame(1.0 / 60);
-  const long before = HeapAllocations();
+  const long before = bench::AllocCount();
   long frames = 0;
   {
     BudgetTimer budget(state);
@@ -116,7 +116,7 @@ void HurtFlashes(benchmark::State& state, bool flashing) {
       ++frames;
     }
   }
-  state.counters["allocs_per_frame"] = frames ? static_cast<double>(HeapAllocations() - before) / static_cast<double>(frames) : 0;
+  state.counters["allocs_per_frame"] = frames ? static_cast<double>(bench::AllocCount() - before) / static_cast<double>(frames) : 0;
   game::GameConfig::ResetInstance();
 }
 void BM_HurtFlashes_300Running(benchmark::State& state) { HurtFlashes(state, true); }

@@ -8,8 +8,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "tests/support/EnemyStage.h"
 
+#include "bench/AllocCounter.h"
 #include "bench/BenchBudget.h"
-#include "bench/HeapCount.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,7 +46,7 @@ void BM_EnemyContainer_QueriesOf250Enemies(benchmark::State& state) {
     found += c.enemyTargetsInRange.size();
   };
   for (int i = 0; i < 50; ++i) frame();
-  const long before = HeapAllocations();
+  const long before = bench::AllocCount();
   long frames = 0;
   {
     BudgetTimer budget(state);
@@ -56,7 +56,7 @@ void BM_EnemyContainer_QueriesOf250Enemies(benchmark::State& state) {
     }
   }
   benchmark::DoNotOptimize(found);
-  state.counters["allocs_per_frame"] = frames ? static_cast<double>(HeapAllocations() - before) / static_cast<double>(frames) : 0;
+  state.counters["allocs_per_frame"] = frames ? static_cast<double>(bench::AllocCount() - before) / static_cast<double>(frames) : 0;
 }
 BENCHMARK(BM_EnemyContainer_QueriesOf250Enemies)->Unit(benchmark::kMicrosecond);
 

@@ -11,6 +11,7 @@ using engine::Vec3;
 
 void HitDummy::TakeDamage(const game::HitBoxData& hit) {
   hits.push_back(hit);
+  if (alsoLog) alsoLog->push_back(hit);
   SetCurrentHp(CurrentHp() - hit.dmg);
   if (destroyOnHit) world().Destroy(&object());
 }

@@ -27,6 +27,7 @@ namespace testing_support {
 class HitDummy : public game::ActorBase, public game::IEnemy {
  public:
   std::vector<game::HitBoxData> hits;
+  std::vector<game::HitBoxData>* alsoLog = nullptr;  // outlives the dummy (one destroyed by a hit)
   bool destroyOnHit = false;   // destroyed by the first hit (a kill that removes the body)
   bool controlled = false;     // taken over by the player: no longer a target
   int spawnActiveCalls = 0;

@@ -173,7 +173,7 @@ void AddLegs(Json& slimeChildren, const std::string& bodyPath) {
 // The aiming display: the range circle, the line and the two markers under it.
 Json SwallowTipNode(const std::string& body) {
   Json circleMat = {{"color", "#FFFFFFCC"}, {"floats", Json{{"_Alpha", 0}}}};
-  Json circle = Inactive(Node("Circle", At(0, 0, 0), Ring(0.012, circleMat)));
+  Json circle = Inactive(Node("Circle", At(0, 0, 0), Ring(0.02, circleMat)));
   Json enable = Inactive(Node("EnableTarget", At(0, 0, 0), Ring(0.18, Material("#4CFF6A", "#1F6B2B")), Json::array(), At(1.8, 1, 1.8)));
   Json disable = Inactive(Node("DisableTarget", At(0, 0, 0), Ring(0.18, Material("#FF4C4C", "#6B1F1F")), Json::array(), At(1.8, 1, 1.8)));
   Json line = Inactive(Node("Line", At(0, 0.5, 0),

@@ -135,6 +135,7 @@ BulletBase::DirectHitSummary BulletBase::ResolveDirectHits(int count, const Dire
   bool wallEffectPlaced = false;
   for (int i = 0; i < count; ++i) {
     const engine::RaycastHit& r = sweep_[static_cast<size_t>(i)];
+    if (!Usable(r.collider)) continue;  // an earlier hit of this sweep took it away
     engine::SceneObject& struck = r.collider->object();
     const int layer = struck.layer();
     if (IsActorLayer(layer)) {

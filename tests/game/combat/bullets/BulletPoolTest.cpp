@@ -17,18 +17,18 @@ using testing_support::HitDummy;
 TEST_F(BulletTest, ATargetDestroyedEarlierInTheStepIsNotStruck) {
   HitDummy* first = arena->Target("First", {0, 1, 3}, 1, 0.5f);
   first->destroyOnHit = true;
+  std::vector<game::HitBoxData> firstHits;
+  first->alsoLog = &firstHits;
   HitDummy* behind = arena->Target("Behind", {0, 1, 5}, 1, 0.3f);
   const std::string pistol = Template("BulletM1911", R"("maxLifeTime": 0)");
   BulletData data;
   data.PierceTime = 2;
   // Side by side: both reach the first target in the same physics step.
-  auto* a = Fire<BulletM1911>(pistol, {-0.1f, 1, 0}, {0, 0, 1}, data);
-  auto* b = Fire<BulletM1911>(pistol, {0.1f, 1, 0}, {0, 0, 1}, data);
+  Fire<BulletM1911>(pistol, {-0.1f, 1, 0}, {0, 0, 1}, data);
+  Fire<BulletM1911>(pistol, {0.1f, 1, 0}, {0, 0, 1}, data);
   tw->Step(60);
-  EXPECT_EQ(first->hits.size(), 1u) << "the second bullet's sweep skips the dead collider";
+  EXPECT_EQ(firstHits.size(), 1u) << "the second bullet's sweep skips the dead collider";
   EXPECT_EQ(behind->hits.size(), 2u) << "neither spent a pierce on it";
-  (void)a;
-  (void)b;
 }
 
 TEST_F(BulletTest, EndingABulletTwiceParksItOnce) {

@@ -213,3 +213,36 @@ TEST_F(BulletTest, LaserRingsPassThroughEnemiesAndEndOnWalls) {
 
 }  // namespace
 }  // namespace bullet_range
+
+namespace bullet_range {
+namespace {
+
+TEST_F(BulletTest, WallEffectsOfOneSweep) {
+  // Two thin walls inside one sweep: the pistol marks each where it struck; the junk word
+  // marks the first there and the second at itself.
+  struct Case {
+    const char* type;
+    int atWalls, atBullet;
+  } cases[] = {{"BulletM1911", 2, 0}, {"BulletJunkWords", 1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    tw->LoadScene("Range", [](engine::World&, engine::Scene&) {});
+    arena->Wall({0, 1, 1.05f}, {2, 2, 0.02f});  // both inside the second step's sweep
+    arena->Wall({0, 1, 1.12f}, {2, 2, 0.02f});
+    auto* b = Fire(Template(c.type, R"("startSpeed": 10, "maxLifeTime": 0)"), {0, 1, 0.6f}, {0, 0, 1});
+    if (auto* junk = dynamic_cast<game::BulletJunkWords*>(b)) junk->startSpeed = 10;
+    tw->Step(3);
+    int atWalls = 0, atBullet = 0;
+    tw->world().ForEachObject([&](engine::SceneObject& o) {
+      if (o.name() != "WallFx" || o.destroyed()) return;
+      const float z = o.transform().position().z;
+      if (std::abs(z - 1.04f) < 0.01f || std::abs(z - 1.11f) < 0.01f) ++atWalls;
+      else ++atBullet;
+    });
+    EXPECT_EQ(atWalls, c.atWalls);
+    EXPECT_EQ(atBullet, c.atBullet);
+  }
+}
+
+}  // namespace
+}  // namespace bullet_range

@@ -1,4 +1,4 @@
-#include "bench/HeapCount.h"
+#include "bench/AllocCounter.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -22,4 +22,6 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
-long HeapAllocations() { return gAllocs.load(); }
+namespace bench {
+long AllocCount() { return gAllocs.load(); }
+}  // namespace bench
