@@ -1,5 +1,6 @@
 #include "engine/anim/Animator.h"
 
+#include "engine/anim/AnimatorStateBehaviour.h"
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -45,6 +46,7 @@ bool Animator::SetController(std::string_view path) {
   if (!c) {
     Log::ErrorOnce("animator-missing:" + controller, fmt::format("animator: controller '{}' cannot be used", controller));
     ctrl_.reset();
+    AttachBehaviours();
     values_.clear();
     layers_.clear();
     ++changeSerial_;  // an event or listener pass in progress must see the states are gone
@@ -56,7 +58,25 @@ bool Animator::SetController(std::string_view path) {
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> c) {
   ctrl_ = std::move(c);
+  AttachBehaviours();
   ResetState();
+}
+
+void Animator::AttachBehaviours() {
+  for (int id : behaviourListeners_) RemoveStateListener(id);
+  behaviourListeners_.clear();
+  if (!ctrl_) return;
+  for (size_t li = 0; li < ctrl_->layers.size(); ++li)
+    for (const auto& st : ctrl_->layers[li].states)
+      for (const auto& name : st.behaviours) {
+        const StateBehaviourRegistry::Factory* make = StateBehaviourRegistry::Find(name);
+        if (!make) continue;  // reported when the controller was read
+        // Each callback holds its behaviour, so one that swaps the controller outlives its own call.
+        std::shared_ptr<AnimatorStateBehaviour> b = (*make)();
+        behaviourListeners_.push_back(AddStateListener(
+            st.name, [b](Animator& a, const AnimStateInfo& i) { b->OnStateEnter(a, i); },
+            [b](Animator& a, const AnimStateInfo& i) { b->OnStateExit(a, i); }, static_cast<int>(li)));
+      }
 }
 
 void Animator::ResetState() {

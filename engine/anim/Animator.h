@@ -13,7 +13,9 @@
 //
 // Prefab/scene fields: "controller" (resource path, "Animators/Door"), "unscaledTime".
 // A disabled animator stands still; enabled again, it starts over from its default states
-// with default parameters. Layers of weight 0 run but send no events.
+// with default parameters. Layers of weight 0 run but send no events. State behaviours
+// named in the controller (AnimatorStateBehaviour.h) are made per animator and listen like
+// AddStateListener; a controller swap replaces them.
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Component.h"
 #include "engine/core/FieldRegistry.h"
@@ -110,6 +112,7 @@ class Animator : public Component {
   };
 
   void ResetState();
+  void AttachBehaviours();
   int Param(std::string_view name, int expectedKind) const;
   void Record(int kind, std::string_view name, float value) const;
   void FireEvents(int layer, const AnimState& st, float prev, float cur, bool inclusive);
@@ -123,6 +126,7 @@ class Animator : public Component {
   std::vector<float> values_;
   std::vector<LayerState> layers_;
   std::vector<Listener> listeners_;
+  std::vector<int> behaviourListeners_;  // listener ids of the controller's state behaviours
   int nextListener_ = 1;
   uint64_t changeSerial_ = 0;
   float speed_ = 1;

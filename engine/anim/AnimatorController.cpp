@@ -1,5 +1,7 @@
 #include "engine/anim/AnimatorController.h"
 
+#include "engine/anim/AnimatorStateBehaviour.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -192,6 +194,21 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const Json& 
           }
           std::stable_sort(st.events.begin(), st.events.end(),
                            [](const AnimEvent& a, const AnimEvent& b) { return a.time < b.time; });
+        }
+        if (const Json* bs = r.Array(sj, "behaviours", sf)) {
+          for (size_t bi = 0; bi < bs->size(); ++bi) {
+            std::string bf = sf + ".behaviours[" + std::to_string(bi) + "]";
+            if (!(*bs)[bi].is_string()) {
+              r.Error(bf, "expected a behaviour name");
+              continue;
+            }
+            std::string name = (*bs)[bi].get<std::string>();
+            if (!StateBehaviourRegistry::Find(name)) {
+              r.Error(bf, "no state behaviour '" + name + "'");
+              continue;
+            }
+            st.behaviours.push_back(std::move(name));
+          }
         }
         if (layer.FindState(st.name) >= 0) {
           r.Error(sf + ".name", "duplicate state");

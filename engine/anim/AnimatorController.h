@@ -22,7 +22,9 @@
 //          "speedParameter": "Speed",  // optional float parameter multiplying the speed
 //          "events": [                 // at normalised times in [0, 1] of the clip
 //            {"time": 0.5, "name": "OnStep", "int": 1, "float": 0.5, "string": "left"}
-//          ]}
+//          ],
+//          "behaviours": ["Footsteps"]}  // optional: registered state callbacks
+//                                        // (AnimatorStateBehaviour.h)
 //       ],
 //       "transitions": [              // checked in order, "Any" transitions first
 //         {"from": "Idle", "to": "Open",
@@ -77,6 +79,7 @@ struct AnimState {
   float speed = 1;
   int speedParameter = -1;   // index of a float parameter, or -1
   std::vector<AnimEvent> events;  // sorted by time
+  std::vector<std::string> behaviours;  // registered AnimatorStateBehaviour names
 };
 
 enum class AnimConditionOp { If, IfNot, Greater, Less, Equals, NotEquals };

@@ -1,4 +1,5 @@
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorStateBehaviour.h"
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/core/Resources.h"
 #include "tests/support/TestWorld.h"
@@ -324,4 +325,88 @@ TEST(AnimatorControl, HandlerSwappingToAMissingControllerEndsTheEventPass) {
   EXPECT_FALSE(anim->HasState("S"));
   EXPECT_FALSE(w.log().Contains("Unheard"));
 }
+}  // namespace
+
+namespace {
+
+// Counts what its own state did; every instance is a separate one.
+struct CountingBehaviour : engine::AnimatorStateBehaviour {
+  static inline std::vector<std::string> log;
+  void OnStateEnter(Animator& a, const AnimStateInfo& i) override {
+    ++enters;
+    log.push_back(a.object().name() + " enter " + std::string(i.state) + " " + std::to_string(enters));
+  }
+  void OnStateExit(Animator& a, const AnimStateInfo& i) override {
+    log.push_back(a.object().name() + " exit " + std::string(i.state));
+    // A behaviour that swaps the controller away must survive its own call.
+    if (a.object().name() == "swapper") a.SetController("Animators/Plain");
+  }
+  int enters = 0;
+};
+const bool kCounting = engine::RegisterStateBehaviour<CountingBehaviour>("CountingBehaviour");
+
+const char* kSwing = R"({
+  "parameters": [{"name": "Swing", "type": "trigger"}],
+  "layers": [{"states": [{"name": "Idle"},
+                         {"name": "Attack", "length": 0.5, "behaviours": ["CountingBehaviour"]}],
+              "transitions": [{"from": "Idle", "to": "Attack", "conditions": [{"param": "Swing"}]},
+                              {"from": "Attack", "to": "Idle", "exitTime": 1}]}]})";
+
+TEST(AnimatorStateBehaviours, NamedStatesHearEnterAndExitPerAnimator) {
+  CountingBehaviour::log.clear();
+  TestWorld w;
+  w->resources().AddText("Animators/Swing", kSwing);
+  w->resources().AddText("Animators/Plain", R"({"layers": [{"states": [{"name": "Idle"}]}]})");
+  Animator* a = w.Create("a")->AddComponent<Animator>();
+  Animator* b = w.Create("b")->AddComponent<Animator>();
+  ASSERT_TRUE(a->SetController("Animators/Swing"));
+  ASSERT_TRUE(b->SetController("Animators/Swing"));
+  w.SetFrameSeconds(0.1);
+  for (int i = 0; i < 2; ++i) {
+    a->SetTrigger("Swing");
+    w.Step(7);  // in, 0.5 s of clip, out
+  }
+  b->SetTrigger("Swing");
+  w.Step(1);
+  EXPECT_EQ(CountingBehaviour::log, (std::vector<std::string>{"a enter Attack 1", "a exit Attack", "a enter Attack 2",
+                                                              "a exit Attack", "b enter Attack 1"}));
+
+  // A swapped controller takes its behaviours along.
+  CountingBehaviour::log.clear();
+  b->SetController("Animators/Plain");
+  b->SetController("Animators/Swing");
+  b->SetTrigger("Swing");
+  w.Step(1);
+  EXPECT_EQ(CountingBehaviour::log, (std::vector<std::string>{"b enter Attack 1"}));
+}
+
+TEST(AnimatorStateBehaviours, OneThatSwapsTheControllerOnExitIsSafe) {
+  CountingBehaviour::log.clear();
+  TestWorld w;
+  w->resources().AddText("Animators/Swing", kSwing);
+  w->resources().AddText("Animators/Plain", R"({"layers": [{"states": [{"name": "Idle"}]}]})");
+  Animator* a = w.Create("swapper")->AddComponent<Animator>();
+  ASSERT_TRUE(a->SetController("Animators/Swing"));
+  a->SetTrigger("Swing");
+  w.SetFrameSeconds(0.1);
+  w.Step(8);
+  EXPECT_EQ(a->controllerData()->path, "Animators/Plain");
+  EXPECT_EQ(CountingBehaviour::log, (std::vector<std::string>{"swapper enter Attack 1", "swapper exit Attack"}));
+}
+
+TEST(AnimatorStateBehaviours, UnknownNameIsAnErrorOfTheFileAndField) {
+  TestWorld w;
+  w->resources().AddText("Animators/Typo", R"({"layers": [{"states": [
+    {"name": "Attack", "behaviours": ["CountingBehaviour", "MeleeAttackAnimatorStat", 3]}]}]})");
+  auto c = w->Service<AnimatorSystem>().Load("Animators/Typo");
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->layers[0].states[0].behaviours, (std::vector<std::string>{"CountingBehaviour"}));
+  const auto& errs = w->resources().errors();
+  ASSERT_EQ(errs.size(), 2u);
+  EXPECT_NE(errs[0].find("Animators/Typo"), std::string::npos);
+  EXPECT_NE(errs[0].find("behaviours[1]"), std::string::npos);
+  EXPECT_NE(errs[0].find("MeleeAttackAnimatorStat"), std::string::npos);
+  EXPECT_NE(errs[1].find("behaviours[2]"), std::string::npos);
+}
+
 }  // namespace

@@ -158,6 +158,17 @@ TEST_F(PlayerBodyTest, TheCountdownWarnsOnceAt5sStopsWhenTimeIsAddedAndEndsContr
   EXPECT_EQ(enemies->dead, game::RoleType::None);
 }
 
+TEST_F(PlayerBodyTest, WithoutAFullControlTimeTheFillsReadEmpty) {
+  Steer();
+  body->AttachDuration = 0;  // no table row for the level
+  body->LeftAttachDuration = 8;
+  body->UpdateDuration();
+  EXPECT_EQ(panel->lastRatio, 0);
+  EXPECT_EQ(HudOf(body)->lastRatio, 0);
+  EXPECT_FLOAT_EQ(panel->lastLeft, 8);
+  EXPECT_TRUE(body->IsControl);
+}
+
 TEST_F(PlayerBodyTest, TheCountdownPausesInRestPartsInCrazyWhileFrozenAndOutsidePlaying) {
   Steer();
   struct Case {

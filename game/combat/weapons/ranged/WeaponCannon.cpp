@@ -1,0 +1,7 @@
+#include "game/combat/weapons/ranged/WeaponCannon.h"
+
+namespace game {
+namespace {
+const bool kReg = engine::RegisterComponent<WeaponCannon>("WeaponCannon");
+}
+}  // namespace game
