@@ -4,6 +4,7 @@
 #include "game/combat/bullets/BulletData.h"
 #include "game/combat/bullets/BulletPool.h"
 #include "game/combat/companions/SmallDoubleGunWeapon.h"
+#include "game/combat/weapons/ranged/Volley.h"
 #include "game/framework/sound/FeedbackPlayer.h"
 
 #include "engine/anim/Animator.h"
@@ -39,37 +40,13 @@ void SmallRangeWeapon::FaceTarget(engine::SceneObject* root) {
 void SmallRangeWeapon::RealAttack() { StartSequence(CoCreateBullet()); }
 
 engine::Co SmallRangeWeapon::CoCreateBullet() {
-  co_await engine::Wait::Frame();
-  bulletIndex = 0;
-  if (!multiBullet) {
-    CreateOneBullet();
-  } else if (bulletDelay <= 0) {
-    for (int i = 0; i < bulletNumber; ++i) CreateOneBullet();
-  } else {
-    for (int i = 0; i < bulletNumber; ++i) {
-      CreateOneBullet();
-      co_await engine::Wait::Seconds(bulletDelay);
-    }
-  }
+  co_await Volley::Fire(bulletIndex, multiBullet, bulletNumber, bulletDelay, [this] { CreateOneBullet(); });
   LastAttackTime = world().time().realtimeSinceStartup();
 }
 
 engine::Quat SmallRangeWeapon::BulletRotation(const engine::Transform& muzzle) {
-  engine::Random& random = world().random();
-  engine::Quat rot = engine::math::LookRotation(muzzle.forward());
-  if (multiBullet && ConeShape) {
-    float pitch = 0, yaw = 0;
-    if (EvenDistribution) {
-      if (bulletNumber > 1)
-        yaw = ConeAngle.x * static_cast<float>(bulletIndex % bulletNumber) / static_cast<float>(bulletNumber - 1) -
-              ConeAngle.x / 2;
-    } else {
-      pitch = random.Range(-ConeAngle.y, ConeAngle.y);
-      yaw = random.Range(-ConeAngle.x, ConeAngle.x);
-    }
-    rot = rot * engine::math::Euler(pitch, yaw, 0);
-  }
-  return rot * engine::math::Euler(0, random.Range(-offsetAngle, offsetAngle), 0);
+  const Volley::Spread spread{multiBullet, bulletNumber, ConeShape, ConeAngle, EvenDistribution, offsetAngle};
+  return Volley::Rotation(engine::math::LookRotation(muzzle.forward()), spread, bulletIndex, world().random());
 }
 
 BulletData SmallRangeWeapon::MakeBulletData() {

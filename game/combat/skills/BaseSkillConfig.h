@@ -9,9 +9,11 @@
 #include "game/data/types/SkillType.h"
 
 #include "engine/core/FieldRegistry.h"
+#include "engine/core/Log.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace game {
 
@@ -35,6 +37,25 @@ class BaseSkillConfig {
   static void Fields(engine::FieldList<BaseSkillConfig>& f) { BaseFields(f); }
 
  protected:
+  // Entry `level` - 1 of `list`: the last one for a level past the list, none for an empty
+  // list (both logged once per asset).
+  template <class P>
+  const P* LevelEntry(const std::vector<P>& list, int level, std::string_view listName) const {
+    if (list.empty()) {
+      if (!warned_) engine::Log::Error("{}: {} is empty; the skill keeps its defaults", skillName, listName);
+      warned_ = true;
+      return nullptr;
+    }
+    const size_t i = level > 1 ? static_cast<size_t>(level - 1) : 0;
+    if (i < list.size()) return &list[i];
+    if (!warned_)
+      engine::Log::Warn("{}: {} has no entry for level {} ({} entries); the last one serves", skillName, listName, level,
+                        list.size());
+    warned_ = true;
+    return &list.back();
+  }
+  mutable bool warned_ = false;
+
   template <class T>
   static void BaseFields(engine::FieldList<T>& f) {
     f.Field("kind", &BaseSkillConfig::kind)

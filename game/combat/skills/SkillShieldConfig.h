@@ -20,15 +20,12 @@ class SkillShieldConfig : public BaseSkillConfig {
 
   // The entry of skill level `level`: the last one for a level past the list, none for an
   // empty list (both logged once per asset).
-  const ShieldProp* PropOfLevel(int level) const;
+  const ShieldProp* PropOfLevel(int level) const { return LevelEntry(shieldProps, level, "shieldProps"); }
 
   static void Fields(engine::FieldList<SkillShieldConfig>& f) {
     BaseFields(f);
     f.Field("shieldProps", &SkillShieldConfig::shieldProps);
   }
-
- private:
-  mutable bool warned_ = false;
 };
 
 }  // namespace game

@@ -21,9 +21,6 @@ class SkillSlotConfig : public BaseSkillConfig {
     BaseFields(f);
     f.Field("slotNumberList", &SkillSlotConfig::slotNumberList);
   }
-
- private:
-  mutable bool warned_ = false;
 };
 
 }  // namespace game

@@ -26,15 +26,12 @@ class SkillWingConfig : public BaseSkillConfig {
   std::vector<WingProp> WingProps;  // entry l - 1 for skill level l
 
   // As SkillShieldConfig::PropOfLevel.
-  const WingProp* PropOfLevel(int level) const;
+  const WingProp* PropOfLevel(int level) const { return LevelEntry(WingProps, level, "WingProps"); }
 
   static void Fields(engine::FieldList<SkillWingConfig>& f) {
     BaseFields(f);
     f.Field("WingProps", &SkillWingConfig::WingProps);
   }
-
- private:
-  mutable bool warned_ = false;
 };
 
 }  // namespace game

@@ -15,23 +15,6 @@ void AnimatorStateSlide::Fields(engine::FieldList<AnimatorStateSlide>& f) {
       .Field("seconds", &AnimatorStateSlide::seconds);
 }
 
-void AnimatorStateSlide::Awake() {
-  engine::Animator* animator = GetComponent<engine::Animator>();
-  if (!animator) return;
-  animator_ = animator;
-  engine::Ref<AnimatorStateSlide> self(this);
-  listener_ = animator->AddStateListener(
-      state,
-      [self](engine::Animator&, const engine::AnimStateInfo&) {
-        if (AnimatorStateSlide* s = self.Get()) s->Slide();
-      },
-      nullptr);
-}
-
-void AnimatorStateSlide::OnDestroy() {
-  if (engine::Animator* a = animator_.Get()) a->RemoveStateListener(listener_);
-}
-
 void AnimatorStateSlide::Slide() {
   engine::RectTransform* rt = target.Get();
   if (!rt) return;

@@ -8,23 +8,6 @@ namespace game {
 
 static const bool kAnimatorStateSwingReg = engine::RegisterComponent<AnimatorStateSwing>("AnimatorStateSwing");
 
-void AnimatorStateSwing::Awake() {
-  engine::Animator* animator = GetComponent<engine::Animator>();
-  if (!animator) return;
-  animator_ = animator;
-  engine::Ref<AnimatorStateSwing> self(this);
-  listener_ = animator->AddStateListener(
-      state,
-      [self](engine::Animator&, const engine::AnimStateInfo&) {
-        if (AnimatorStateSwing* s = self.Get()) s->Swing();
-      },
-      nullptr);
-}
-
-void AnimatorStateSwing::OnDestroy() {
-  if (engine::Animator* a = animator_.Get()) a->RemoveStateListener(listener_);
-}
-
 void AnimatorStateSwing::Swing() {
   engine::Transform* t = target.Get();
   if (!t || seconds <= 0) return;

@@ -3,6 +3,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "game/combat/bullets/BulletBase.h"
+#include "game/combat/weapons/ranged/Volley.h"
 #include "game/framework/core/GameMath.h"
 
 namespace game {
@@ -16,40 +17,15 @@ void RangeWeapon::FireOneShoot() {
 }
 
 engine::Co RangeWeapon::CoCreateBullet() {
-  co_await engine::Wait::Frame();
-  bulletIndex = 0;
-  if (!multiBullet) {
-    CreateOneBullet();
-  } else if (bulletDelay == 0) {
-    for (int i = 0; i < bulletNumber; ++i) CreateOneBullet();
-  } else {
-    for (int i = 0; i < bulletNumber; ++i) {
-      CreateOneBullet();
-      co_await engine::Wait::Seconds(bulletDelay);
-    }
-  }
+  co_await Volley::Fire(bulletIndex, multiBullet, bulletNumber, bulletDelay, [this] { CreateOneBullet(); });
   LastAttackTime = static_cast<float>(world().time().realtimeSinceStartup());
 }
 
 void RangeWeapon::CreateOneBullet() {
   engine::Transform* muzzle = mMuzzleGo.Get();
   if (!muzzle) return;
-  engine::Random& rng = world().random();
-  engine::Quat rot = MuzzleRotation();
-  if (multiBullet && ConeShape) {
-    if (EvenDistribution) {
-      if (bulletNumber != 1) {
-        const float yaw = ConeAngle.x * static_cast<float>(bulletIndex % bulletNumber) / static_cast<float>(bulletNumber - 1) -
-                          ConeAngle.x / 2;
-        rot = rot * engine::math::Euler(0, yaw, 0);
-      }
-    } else {
-      const float pitch = rng.Range(-ConeAngle.y, ConeAngle.y);
-      const float yaw = rng.Range(-ConeAngle.x, ConeAngle.x);
-      rot = rot * engine::math::Euler(pitch, yaw, 0);
-    }
-  }
-  rot = rot * engine::math::Euler(0, rng.Range(-offsetAngle, offsetAngle), 0);
+  const Volley::Spread spread{multiBullet, bulletNumber, ConeShape, ConeAngle, EvenDistribution, offsetAngle};
+  const engine::Quat rot = Volley::Rotation(MuzzleRotation(), spread, bulletIndex, world().random());
   BulletBase* bullet = SpawnBullet(muzzle->position(), rot);
   if (!bullet) return;
   BulletData data;

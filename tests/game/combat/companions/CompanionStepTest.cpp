@@ -6,7 +6,11 @@
 #include "game/combat/companions/SonSlime.h"
 #include "game/combat/companions/SonSlimeContainer.h"
 #include "game/framework/app/GameManager.h"
+#include "game/framework/core/QuindleUtils.h"
 #include "tests/support/CompanionWorld.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Random.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +147,36 @@ TEST_F(CompanionStep, ItAttacksOnlyWhileTheGameIsPlayedAndStandsStillWhilePaused
   w->StepSeconds(2);
   EXPECT_GT(s->_smallWeaponBase->LastAttackTime, before);
   EXPECT_FALSE(e->hits.empty());
+}
+
+}  // namespace
+
+namespace {
+
+struct ScriptedValues : engine::Random {
+  std::vector<float> values{0.25f, 0.75f, 0.5f};
+  size_t next = 0;
+  float Value() override { return values[next++ % values.size()]; }
+};
+
+TEST(CompanionIdle, TheIdleStateDrawsItsPaceAnewOnEveryEntry) {
+  CompanionWorldOptions o;
+  o.withContainer = false;
+  CompanionWorld w(o);
+  auto scripted = std::make_unique<ScriptedValues>();
+  ScriptedValues* values = scripted.get();
+  w.world().SetRandom(std::move(scripted));
+  engine::SceneObject* go = QuindleUtils::InstantiatePrefab("Prefabs/AllItem/Hostage/SonSlime");
+  engine::Animator& anim = *go->GetComponent<SonSlime>()->animator;
+  w.Step();
+  EXPECT_EQ(anim.GetFloat("Idle"), 0.25f);
+  anim.SetBool("Moving", true);
+  w.Step(2);
+  EXPECT_EQ(anim.GetFloat("Idle"), 0.25f);  // walking keeps it
+  anim.SetBool("Moving", false);
+  w.Step(2);
+  EXPECT_EQ(anim.GetFloat("Idle"), 0.75f);
+  EXPECT_EQ(values->next, 2u);
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 // The skill objects: which scenes make them, the shield's layers and regrowth, following the
 // controlled body, and display copies.
 #include "game/combat/actor/PlayerContainer.h"
+#include "game/combat/bullets/BulletPool.h"
 #include "game/combat/skills/ISkillControl.h"
 #include "game/combat/skills/SkillControl.h"
 #include "game/combat/skills/SkillShield.h"
 #include "game/combat/skills/SkillWing.h"
 #include "game/framework/core/QuindleUtils.h"
 #include "game/framework/sound/FeedbackPlayer.h"
+#include "tests/support/BulletLog.h"
 #include "tests/support/CompanionWorld.h"
 
 #include "engine/anim/Animator.h"
@@ -136,6 +138,63 @@ TEST(SkillObjects, ADisplayCopyStaysUnderItsRootAndNeitherFollowsNorFights) {
   w->Play();
   w->StepSeconds(2);
   EXPECT_LT(glm::length(copy->transform().position() - engine::Vec3(0, 5, 0)), 1e-5f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SkillObjects, TheDroneFiresAVolleyAtWhereTheEnemyStoodThenWaitsAFullCooldown) {
+  auto w = Stage("MainStage", 13);  // drone level 3: three bullets 0.05 s apart, 1.2 s cooldown, 12 each
+  auto* drone = dynamic_cast<SkillWing*>(Made(SkillType::Wing));
+  ASSERT_NE(drone, nullptr);
+  ASSERT_EQ(drone->bulletNumber, 3);
+  BulletPool::SetEnabled(false);
+  testing_support::BulletLog log(w->world());
+  testing_support::HitDummy* enemy = w->AddEnemy({0, 0, 6});
+  w->Play();
+  for (int f = 0; f < 10 && log.shots.empty(); ++f) {
+    w->Step();
+    log.Scan();
+  }
+  ASSERT_EQ(log.shots.size(), 1u);
+  const engine::Vec3 aim = enemy->transform().position() + engine::Vec3(0, 1, 0);
+  enemy->transform().SetPosition({3, 0, 6});  // it moves; the volley keeps its aim
+  for (int f = 0; f < 200; ++f) {
+    w->Step();
+    log.Scan();
+  }
+  BulletPool::SetEnabled(true);
+  ASSERT_GE(log.shots.size(), 6u);
+  for (size_t i = 0; i < 3; ++i) {
+    const auto& s = log.shots[i];
+    EXPECT_GT(glm::dot(s.forward, engine::math::Normalized(aim - s.position)), 0.9999f) << i;
+    EXPECT_EQ(s.data.damage, 12);
+    EXPECT_EQ(s.data.startSpeed, 45);
+    EXPECT_TRUE(s.data.isSmallWeapon);
+    if (i > 0) {
+      EXPECT_NEAR(s.time - log.shots[i - 1].time, 0.05, 1.0 / 60 + 1e-6);
+    }
+  }
+  // The next volley: a full cooldown after the wait that follows the last bullet.
+  EXPECT_NEAR(log.shots[3].time - log.shots[2].time, 0.05 + 1.2, 2.0 / 60 + 1e-6);
+}
+
+TEST(SkillObjects, TheDroneTrailsTheFollowPointFasterTheFartherBehind) {
+  auto w = Stage("MainStage", 4);
+  auto* drone = dynamic_cast<SkillWing*>(Made(SkillType::Wing));
+  ASSERT_NE(drone, nullptr);
+  drone->currentPos = {10, 0, 0};  // the container's point is at the origin
+  std::vector<float> gaps;
+  for (int s = 0; s < 4; ++s) {
+    w->Step(6);
+    gaps.push_back(glm::length(drone->currentPos));
+  }
+  for (size_t i = 1; i < gaps.size(); ++i) EXPECT_LT(gaps[i], gaps[i - 1]);
+  EXPECT_GT(gaps[0] - gaps[1], gaps[2] - gaps[3]);  // it slows as it closes in
+  EXPECT_EQ(drone->transform().position(), drone->currentPos);
+  w->StepSeconds(10);
+  EXPECT_LT(glm::length(drone->currentPos), 0.1f);  // within 0.1 it stops
 }
 
 }  // namespace
