@@ -9,6 +9,8 @@
 // A node may instead instantiate another prefab: { "prefab": "Prefabs/Gun", "name": ...,
 // "position": ..., "active": ..., "components": [...added...] }.
 // A scene file: { "objects": [ ...root nodes... ] }.
+// Objects nest at most 128 deep, prefabs at most 16: children past either are refused with
+// an error, as is anything the file names wrongly (the file and object path are given).
 #include "engine/core/FieldRegistry.h"
 
 #include <string_view>

@@ -32,7 +32,7 @@ TEST(SwallowScenario, SwallowSteerHopOutSwallowAgainDieAndRevive) {
   SwallowStage s(o);
   EnemyBase* first = s.EnemyAt(0, 3);
   EnemyBase* second = s.EnemyAt(-60, 3.5f, game::RoleType::MeleeSoldier);
-  EnemyBase* bystander = s.EnemyAt(150, 9);
+  EnemyBase* ahead = s.EnemyAt(0, 8, game::RoleType::Zombie, 5000);  // beyond the swallow range
   s.Activate();
   s.Step();
 
@@ -56,14 +56,24 @@ TEST(SwallowScenario, SwallowSteerHopOutSwallowAgainDieAndRevive) {
   EXPECT_EQ(s.container->KillEnemyCount(), 1);
   EXPECT_FALSE(s.hero->object().activeSelf());
   EXPECT_FLOAT_EQ(body->AttachDuration, 10);
+  // A few steps towards the enemy ahead; then the soldier's gun fires at it by itself.
+  double controlled = 0;  // seconds since the hand-over
+  s.stick().Hold({0, 80});
+  s.StepSeconds(0.6);
+  s.stick().LetGo();
+  controlled += 0.6 + 3.0 / 60;
+  const int aheadHp = ahead->CurrentHp();
+  s.StepSeconds(2);
+  controlled += 2;
+  EXPECT_LT(ahead->CurrentHp(), aheadHp);
 
   // Ten seconds of control: the warning from 5 s left, then the hero hops out.
-  s.StepSeconds(4.9);
+  s.StepSeconds(4.9 - controlled);
   EXPECT_FALSE(body->isLeavingWarning);
   s.StepSeconds(0.2);
   EXPECT_TRUE(body->isLeavingWarning);
   const Vec3 bodyAt = body->transform().position();
-  s.StepSeconds(5.0);
+  s.StepSeconds(4.95);
   EXPECT_EQ(s.Slave(), nullptr);
   EXPECT_TRUE(s.hero->object().activeSelf());
   EXPECT_TRUE(s.hero->IsControl);
@@ -108,7 +118,7 @@ TEST(SwallowScenario, SwallowSteerHopOutSwallowAgainDieAndRevive) {
   EXPECT_EQ(State(), GameState::Fail);
   s.StepSeconds(0.25);
   EXPECT_EQ(State(), GameState::Playing);
-  EXPECT_FALSE(bystander->IsDead());
+  EXPECT_FALSE(ahead->IsDead());
 }
 
 }  // namespace

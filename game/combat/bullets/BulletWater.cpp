@@ -1,9 +1,0 @@
-#include "game/combat/bullets/BulletWater.h"
-
-namespace game {
-
-namespace {
-const bool kRegistered = engine::RegisterComponent<BulletWater>("BulletWater");
-}
-
-}  // namespace game

@@ -1,0 +1,12 @@
+#pragma once
+// The water stream: a particle stream like any other.
+#include "game/combat/bullets/special/BulletContinueBase.h"
+
+namespace game {
+
+class BulletWater : public BulletContinueBase {
+ public:
+  static void Fields(engine::FieldList<BulletWater>& f) { BulletContinueBase::Fields(f); }
+};
+
+}  // namespace game

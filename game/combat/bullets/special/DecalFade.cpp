@@ -1,0 +1,11 @@
+#include "game/combat/bullets/special/DecalFade.h"
+
+#include "engine/core/FieldRegistry.h"
+
+namespace game {
+
+namespace {
+const bool kRegistered = engine::RegisterComponent<DecalFade>("DecalFade");
+}
+
+}  // namespace game

@@ -1,0 +1,19 @@
+#include "game/combat/bullets/special/ParticleCollision.h"
+
+#include "game/combat/bullets/special/BulletContinueBase.h"
+#include "game/framework/core/QuindleUtils.h"
+
+namespace game {
+
+namespace {
+const bool kRegistered = engine::RegisterComponent<ParticleCollision>("ParticleCollision");
+}
+
+void ParticleCollision::Awake() { _bulletContinueBase = GetComponentInParent<BulletContinueBase>(true); }
+
+void ParticleCollision::OnParticleCollision(engine::SceneObject& other) {
+  BulletContinueBase* stream = _bulletContinueBase.Get();
+  if (stream && QuindleUtils::IsInLayerMask(&other, stream->ActiveLayerMask())) stream->Hit(other);
+}
+
+}  // namespace game

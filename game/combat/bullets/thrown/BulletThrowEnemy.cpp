@@ -1,0 +1,92 @@
+#include "game/combat/bullets/thrown/BulletThrowEnemy.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "game/combat/actor/IEnemy.h"
+#include "game/combat/actor/IHealth.h"
+
+namespace game {
+
+namespace {
+const bool kRegistered = engine::RegisterComponent<BulletThrowEnemy>("BulletThrowEnemy");
+}
+
+void BulletThrowEnemy::InitBullet(UserType from, const engine::Vec3& lookAt, const BulletData& bulletData) {
+  SetUserType(from);
+  SetActiveLayerMask(from == UserType::Enemy ? mFromEnemyLayerMask.value : mFromPlayerLayerMask.value);
+  mBulletData = bulletData;
+  damage = bulletData.damage;
+  // A life timer would destroy the enemy without it leaving its container.
+  maxLifeTime = 0;
+  startVelocity = ThrowVelocity(lookAt);
+  InitSub();
+}
+
+void BulletThrowEnemy::InitSub() {
+  _enemyBase = GetComponentInChildren<IEnemy>(true);
+  engine::Rigidbody* body = GetComponent<engine::Rigidbody>();
+  ownBody_ = body != nullptr;
+  if (ownBody_) {
+    ownDrag_ = body->drag();
+    ownAngularDrag_ = body->angularDrag();
+    ownKinematic_ = body->isKinematic();
+    body->SetIsKinematic(false);
+  } else {
+    body = object().AddComponent<engine::Rigidbody>();
+  }
+  body->SetDrag(0.8f);
+  body->SetAngularDrag(0.1f);
+  body->AddForce(startVelocity, engine::ForceMode::VelocityChange);
+  rb = body;
+}
+
+void BulletThrowEnemy::FixedUpdate() {
+  if (released_) return;
+  time += world().time().deltaTime();
+  engine::Rigidbody* body = rb.Get();
+  if (body) impactSpeed_ = body->speed();
+  if (body && body->IsSleeping() && time > 1) ActiveEnemy();
+}
+
+void BulletThrowEnemy::OnCollisionEnter(const engine::Collision& collision) {
+  if (released_) return;
+  engine::SceneObject& other = collision.gameObject();
+  if (other.layer() != GameConstant::LayerMask_Player()) return;
+  IHealth* target = IHealth::Find(other);
+  if (target) {
+    if (AlreadyHit(*target)) return;
+    RememberHit(*target);
+  }
+  const float speed = impactSpeed_;
+  if (speed > kHurtSpeed) {
+    engine::Log::Info("velocity:{}", speed);
+    if (target) {
+      HitBoxData hit;
+      hit.dmg = mBulletData.damage;
+      hit.hitPoint = collision.contact.point;
+      hit.direction = collision.contact.normal;
+      hit.hitBackDistance = mBulletData.knockBack;
+      hit.damageType = DamageType::Bullet;
+      target->TakeDamage(hit);
+    }
+  }
+  ActiveEnemy();
+}
+
+void BulletThrowEnemy::ActiveEnemy() {
+  if (released_) return;
+  released_ = true;
+  engine::Rigidbody* body = rb.Get();
+  if (body) body->SetIsKinematic(true);
+  if (IEnemy* enemy = _enemyBase.Get()) enemy->SpawnEnemyActive();
+  if (body && ownBody_) {
+    body->SetDrag(ownDrag_);
+    body->SetAngularDrag(ownAngularDrag_);
+    body->SetIsKinematic(ownKinematic_);
+  } else if (body) {
+    world().Destroy(body);
+  }
+  world().Destroy(this);
+}
+
+}  // namespace game
