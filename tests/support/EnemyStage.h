@@ -25,7 +25,7 @@
 #include "game/stages/ILevelPart.h"
 #include "game/stages/ILootControl.h"
 #include "game/stages/IStageManager.h"
-#include "game/ui/hud/IHpBarControl.h"
+#include "game/ui/hud/stage/IHpBarControl.h"
 #include "tests/support/GameHarness.h"
 
 #include <memory>
