@@ -22,8 +22,8 @@
 #include "game/framework/loading/LoadingScene.h"
 #include "game/stages/parts/LevelPart.h"
 #include "game/stages/parts/LogicWallControl.h"
-#include "game/ui/hud/CollectSlimeUI.h"
-#include "game/ui/hud/StageProgress.h"
+#include "game/ui/hud/stage/CollectSlimeUI.h"
+#include "game/ui/hud/stage/StageProgress.h"
 
 #include <algorithm>
 #include <fmt/format.h>

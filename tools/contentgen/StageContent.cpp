@@ -211,6 +211,28 @@ Json Enemy(const std::string& role, double x, double z, double yaw) {
               {"rotation", At(0, R2(yaw), 0)}};
 }
 
+// Until the enemy templates exist: a plain enemy of the role (it stands, can be swallowed and
+// killed), built as the templates' wrapper root is.
+Json PlainEnemy(const std::string& role, double x, double z, double yaw, bool boss) {
+  Json props = Json::array({Prop("Hp", boss ? 200 : 40, boss ? 20 : 4), Prop("MoveSpeed", 2, 0), Prop("SearchRange", 6, 0),
+                            Prop("AttackRange", 3, 0)});
+  Json enemy = {{"type", "EnemyBase"}, {"roleType", role}, {"level", 1}};
+  if (boss) enemy["IsBoss"] = true;
+  const std::string colour = boss ? "#6A1B9A" : "#B03A2E";
+  Json body = Node("Body", At(0, 0, 0),
+                   Json::array({Json{{"type", "PropHolder"}, {"PropList", props}},
+                                Json{{"type", "BoxCollider"}, {"center", At(0, 0.85, 0)}, {"size", At(0.9, 1.7, 0.5)}}, enemy}),
+                   Json::array({Node("Torso", At(0, 1.05, 0), Shape("Box", colour), Json::array(), At(0.5, 0.6, 0.3)),
+                                Node("Head", At(0, 1.55, 0), Shape("Box", "#F2D0A4"), Json::array(), At(0.32, 0.32, 0.32)),
+                                Node("LegL", At(-0.13, 0.4, 0), Shape("Capsule", "#333333"), Json::array(), At(0.2, 0.4, 0.2)),
+                                Node("LegR", At(0.13, 0.4, 0), Shape("Capsule", "#333333"), Json::array(), At(0.2, 0.4, 0.2))}));
+  body["layer"] = "Enemy";
+  Json root = Node("Enemy_" + role, At(R2(x), 0, R2(z)), Json::array({Json{{"type", "EnemyRoot"}}}),
+                   Json::array({body, Json{{"prefab", "UI/Prefabs/Hud/HudUI_Enemy"}, {"name", "HudUI_Enemy"}}}));
+  root["rotation"] = At(0, R2(yaw), 0);
+  return root;
+}
+
 struct StagePlan {
   int n = 0, chapter = 0, inChapter = 0;
   std::vector<Kind> parts;
@@ -240,6 +262,7 @@ StagePlan Plan(int n) {
 int EnemyCount(int n, Kind kind) {
   const int base = 3 + std::min(9, (n - 1) / 35);
   switch (kind) {
+    case Kind::BattleS: return base;
     case Kind::BattleM: return base + 1;
     case Kind::BattleL: return base + 2;
     case Kind::Bonus: return base;
@@ -380,10 +403,12 @@ void GenerateStageContent(const fs::path& campaignFile, const fs::path& enemiesF
       for (int e = 0; e < count; ++e) {
         const std::string& role = band.pool[static_cast<size_t>(rng.Next() * static_cast<double>(band.pool.size())) % band.pool.size()];
         const double zMin = kind == Kind::Boss ? 12 : 8, zMax = kind == Kind::Boss ? k.length - 22 : k.length - 5;
-        kids.push_back(Enemy(role, rng.Range(-kHalfWidth + 1.5, kHalfWidth - 1.5), rng.Range(zMin, zMax), 180 + rng.Range(-30, 30)));
+        const double x = rng.Range(-kHalfWidth + 1.5, kHalfWidth - 1.5), z = rng.Range(zMin, zMax), yaw = 180 + rng.Range(-30, 30);
+        kids.push_back(kindOf.empty() ? PlainEnemy(role, x, z, yaw, false) : Enemy(role, x, z, yaw));
       }
       if (kind == Kind::Boss) {
-        Json boss = Enemy(band.boss, 0, k.length - 24, 180);
+        // The part's boss: an ordinary role flagged as the boss until the boss kinds exist.
+        Json boss = kindOf.empty() ? PlainEnemy(band.boss, 0, k.length - 24, 180, true) : Enemy(band.boss, 0, k.length - 24, 180);
         boss["name"] = "Boss_" + band.boss;
         boss["scale"] = At(1.4, 1.4, 1.4);
         if (auto it = kindOf.find(band.boss); it != kindOf.end())

@@ -60,7 +60,7 @@ void LootBase::CollectByRadius(engine::Transform* playerTrans) { StartFlight(pla
 void LootBase::CollectByRadiusMerge(engine::Transform* playerTrans) { StartFlight(playerTrans, 0.5f); }
 
 void LootBase::Update() {
-  if (!isTriggered || !isCollecting) return;
+  if (!isTriggered || !isCollecting || removed_) return;
   if (collectTempTime >= collectTime) {
     isCollecting = false;
     LootItem();
@@ -82,7 +82,7 @@ void LootBase::Update() {
 
 void LootBase::OnTriggerEnter(engine::Collider& other) {
   if (other.object().layer() != GameConstant::LayerMask_Player()) return;
-  if (isCollecting || isThrowing || isTriggered) return;
+  if (isCollecting || isThrowing || isTriggered || removed_) return;
   LootItem();
 }
 
@@ -115,6 +115,8 @@ void LootBase::ThrowOutMerge() {
 }
 
 void LootBase::Remove() {
+  if (removed_) return;
+  removed_ = true;
   if (registered_)
     if (LootControl* control = LootControl::Current()) control->RemoveLoot(this);
   registered_ = false;

@@ -48,6 +48,8 @@ class LootBase : public engine::Component, public engine::IPhysicsListener {
   void ThrowOut(float totalTime, float height, float radius);
   void ThrowOutMerge();
   void Remove();
+  // Removed already (its object goes at the end of the frame): a second take does nothing.
+  bool IsRemoved() const { return removed_; }
   // The kind's effect; the base marks the piece taken and removes it.
   virtual void LootItem();
 
@@ -68,6 +70,7 @@ class LootBase : public engine::Component, public engine::IPhysicsListener {
  protected:
   void StartFlight(engine::Transform* target, float farTime);
   bool registered_ = false;
+  bool removed_ = false;
 };
 
 }  // namespace game

@@ -26,12 +26,14 @@ void LootHeart::Fields(engine::FieldList<LootHeart>& f) {
 }
 
 void LootHeart::LootItem() {
+  if (IsRemoved()) return;
   LootBase::LootItem();
   Sound2D::PlayEffect("Audio/getprop");
   EventManager::TriggerEvent<float>(EventNames::EVENT_RESTORE_HP, restoreRatio);
 }
 
 void LootMagnet::LootItem() {
+  if (IsRemoved()) return;
   LootBase::LootItem();
   Sound2D::PlayEffect("Audio/getprop");
   if (LootControl* control = LootControl::Current()) control->CollectAll();
@@ -43,6 +45,7 @@ void LootClock::Fields(engine::FieldList<LootClock>& f) {
 }
 
 void LootClock::LootItem() {
+  if (IsRemoved()) return;
   LootBase::LootItem();
   PlayerContainer* pc = PlayerContainer::Instance();
   PlayerBase* body = pc ? pc->SlavePlayer.Get() : nullptr;
@@ -54,6 +57,7 @@ void LootClock::LootItem() {
 }
 
 void LootWeaponBox::LootItem() {
+  if (IsRemoved()) return;
   if (!QuindleUtils::CanClick("weaponBox", 0.5f)) return;
   LootBase::LootItem();
   Sound2D::PlayEffect("Audio/getprop");
@@ -66,6 +70,7 @@ void LootSmallItem::Awake() {
 }
 
 void LootSmallItem::LootItem() {
+  if (IsRemoved()) return;
   SonSlimeContainer* sons = SonSlimeContainer::Instance();
   if (sons && !sons->CanLootSmallWeapon(lootObject)) sons->CheckAutoMergeWeapon();
   if (!sons || !sons->CanLootSmallWeapon(lootObject)) {

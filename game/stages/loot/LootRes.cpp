@@ -16,6 +16,7 @@ void LootRes::Fields(engine::FieldList<LootRes>& f) {
 }
 
 void LootRes::LootItem() {
+  if (IsRemoved()) return;
   if (ResType == ResType::Coin || ResType == ResType::Diamond || ResType == ResType::Card) {
     GameData::Instance().AddResourceByType(ResType, Price);
     ResFlyTip::AddResTip(ResType, Price);

@@ -1,0 +1,168 @@
+#include "tests/support/StagePilot.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "game/combat/actor/JoystickControl.h"
+#include "game/combat/actor/PlayerBase.h"
+#include "game/combat/actor/PlayerContainer.h"
+#include "game/combat/hero/GloobPlayer.h"
+#include "game/enemies/EnemyBase.h"
+#include "game/enemies/EnemyContainer.h"
+#include "game/framework/app/GameManager.h"
+#include "game/stages/finish/CageTrigger.h"
+#include "game/stages/finish/ChestTrigger.h"
+#include "game/stages/finish/DoorTrigger.h"
+#include "game/stages/loot/LootKey.h"
+#include "game/ui/hud/control/ControlPanel.h"
+#include "tests/support/StickDriver.h"
+#include "tests/support/UiDriver.h"
+
+#include <limits>
+
+namespace testing_support {
+
+namespace {
+
+constexpr float kStickPixels = 80;
+constexpr const char* kQuitButton = "Common/UIRoot/CanvasUI/StageHud/ControlPanel/QuitButton";
+
+float Flat(const engine::Vec3& a, const engine::Vec3& b) { return glm::length(engine::Vec2(a.x - b.x, a.z - b.z)); }
+
+}  // namespace
+
+StagePilot::StagePilot(TestWorld& world) : world_(world) {}
+StagePilot::~StagePilot() = default;
+
+void StagePilot::SetGoal(const std::string& g) {
+  if (g == goal) return;
+  goal = g;
+  log += g + "; ";
+}
+
+engine::Vec3 StagePilot::ChooseGoal(bool& fight) {
+  fight = false;
+  engine::World& w = world_.world();
+  game::PlayerContainer* pc = game::PlayerContainer::Instance();
+  for (game::DoorTrigger* door : w.FindObjectsOfType<game::DoorTrigger>()) {
+    SetGoal("door");
+    return door->transform().position();
+  }
+  if (pc && pc->HaveKey) {
+    for (game::ChestTrigger* chest : w.FindObjectsOfType<game::ChestTrigger>())
+      if (!chest->isTriggered) {
+        SetGoal("chest");
+        return chest->transform().position();
+      }
+    for (game::CageTrigger* cage : w.FindObjectsOfType<game::CageTrigger>())
+      if (!cage->isTriggered) {
+        SetGoal("cage");
+        return cage->transform().position();
+      }
+  }
+  for (game::LootKey* key : w.FindObjectsOfType<game::LootKey>())
+    if (!key->isLoot) {
+      SetGoal("key");
+      return key->transform().position();
+    }
+  game::EnemyContainer* c = game::EnemyContainer::Instance();
+  engine::Transform* body = pc ? pc->ControlledPlayerTrans() : nullptr;
+  if (c && c->IsActive() && !c->IsClear() && body) {
+    const bool onFoot = !pc->SlavePlayer;
+    float best = std::numeric_limits<float>::max();
+    game::EnemyBase* target = nullptr;
+    for (const auto& ref : c->aliveEnemyList) {
+      game::EnemyBase* e = ref.Get();
+      if (!e || e->IsDead() || e->IsControlled()) continue;
+      // On foot only an ordinary enemy can be swallowed; in a body, the boss first.
+      const bool boss = e->IsBoss() || e->IsBossKind();
+      float d = Flat(e->transform().position(), body->position());
+      if (onFoot && boss) continue;
+      if (!onFoot && boss) d -= 1000;
+      if (d < best) best = d, target = e;
+    }
+    if (target) {
+      fight = true;
+      SetGoal(onFoot ? "swallow" : "fight");
+      return target->transform().position();
+    }
+  }
+  SetGoal("forward");
+  const engine::Vec3 at = body ? body->position() : engine::Vec3(0);
+  return {0, 0, at.z + 8};
+}
+
+void StagePilot::SteerTo(const engine::Vec3& from, const engine::Vec3& to) {
+  engine::Vec2 d(to.x - from.x, to.z - from.z);
+  const float len = glm::length(d);
+  if (len < 1e-3f) return LetGo();
+  d = d / len * kStickPixels;
+  if (!holding_) {
+    stick_->Press(stick_->Center());
+    holding_ = true;
+  }
+  stick_->Move(stick_->Center() + d);
+}
+
+void StagePilot::LetGo() {
+  if (!holding_) {
+    world_.Step();
+    return;
+  }
+  stick_->LetGo();
+  holding_ = false;
+}
+
+void StagePilot::Step() {
+  engine::World& w = world_.world();
+  game::JoystickControl* js = game::JoystickControl::Instance();
+  game::PlayerContainer* pc = game::PlayerContainer::Instance();
+  const game::GameState state = game::GameManager::mGameState();
+  if (!js || !pc || !js->enableDrag || state == game::GameState::Success || state == game::GameState::Fail ||
+      w.time().time() < waitUntil_) {
+    if (holding_) LetGo();
+    else world_.Step();
+    return;
+  }
+  if (!stick_ || stickFor_ != js) {
+    stick_ = std::make_unique<StickDriver>(world_, *js);
+    stickFor_ = js;
+    holding_ = false;
+  }
+  engine::Transform* body = pc->ControlledPlayerTrans();
+  if (!body) return world_.Step();
+
+  // In a body while the part still counts kills: leave it, each swallow is a kill.
+  game::EnemyContainer* c = game::EnemyContainer::Instance();
+  const bool bossPart = c && c->mBossEnemy && !c->mBossEnemy->IsDead();
+  if (pc->SlavePlayer && c && c->IsActive() && !bossPart) {
+    if (holding_) LetGo();
+    UiDriver(world_).Click(kQuitButton, 1);
+    waitUntil_ = w.time().time() + 1.0;
+    return;
+  }
+
+  bool fight = false;
+  const engine::Vec3 to = ChooseGoal(fight);
+  auto* hero = dynamic_cast<game::GloobPlayer*>(pc->MasterPlayer.Get());
+  if (fight && !pc->SlavePlayer && holding_ && hero && hero->mCurrentSwallowTarget) {
+    // The hero has picked its prey: let go and it jumps.
+    LetGo();
+    waitUntil_ = w.time().time() + 1.4;
+    return;
+  }
+  // A body keeps its distance and lets its weapon work.
+  if (fight && pc->SlavePlayer && Flat(to, body->position()) < 4) return LetGo();
+  SteerTo(body->position(), to);
+}
+
+bool StagePilot::PlayUntil(const std::function<bool()>& done, double maxSeconds) {
+  const double end = world_.world().time().time() + maxSeconds;
+  while (world_.world().time().time() < end) {
+    if (done()) return true;
+    Step();
+  }
+  return done();
+}
+
+}  // namespace testing_support
