@@ -132,10 +132,15 @@ void StagePilot::Step() {
   engine::Transform* body = pc->ControlledPlayerTrans();
   if (!body) return world_.Step();
 
-  // In a body while the part still counts kills: leave it, each swallow is a kill.
+  // In a body while the part still counts kills: leave it, each swallow is a kill. Before a
+  // boss keep the last body to fight it in.
   game::EnemyContainer* c = game::EnemyContainer::Instance();
   const bool bossPart = c && c->mBossEnemy && !c->mBossEnemy->IsDead();
-  if (pc->SlavePlayer && c && c->IsActive() && !bossPart) {
+  int escorts = 0;
+  if (c)
+    for (const auto& ref : c->aliveEnemyList)
+      if (game::EnemyBase* e = ref.Get(); e && !e->IsDead() && !e->IsControlled() && !e->IsBoss() && !e->IsBossKind()) ++escorts;
+  if (pc->SlavePlayer && c && c->IsActive() && (!bossPart || escorts >= 2)) {
     if (holding_) LetGo();
     UiDriver(world_).Click(kQuitButton, 1);
     waitUntil_ = w.time().time() + 1.0;
@@ -151,9 +156,31 @@ void StagePilot::Step() {
     waitUntil_ = w.time().time() + 1.4;
     return;
   }
-  // A body keeps its distance and lets its weapon work.
-  if (fight && pc->SlavePlayer && Flat(to, body->position()) < 4) return LetGo();
+  // A body closes in (melee bodies reach little) and lets its weapon work.
+  if (fight && pc->SlavePlayer && Flat(to, body->position()) < 1.5f) return LetGo();
   SteerTo(body->position(), to);
+}
+
+std::string StagePilot::Describe() const {
+  std::string out = log;
+  game::PlayerContainer* pc = game::PlayerContainer::Instance();
+  if (engine::Transform* body = pc ? pc->ControlledPlayerTrans() : nullptr) {
+    const engine::Vec3 p = body->position();
+    out += "body at (" + std::to_string(p.x) + ", " + std::to_string(p.z) + ")" + (pc->SlavePlayer ? " in a body" : " on foot");
+    out += pc->HaveKey ? ", with the key" : "";
+  }
+  if (game::EnemyContainer* c = game::EnemyContainer::Instance()) {
+    out += "; container of " + c->object().name() + (c->IsActive() ? " active" : "") + (c->IsClear() ? " clear" : "") + ", kills " +
+           std::to_string(c->KillEnemyCount()) + "/" + std::to_string(c->needKillEnemyCount) + ", alive " +
+           std::to_string(c->aliveEnemyList.size());
+    if (game::EnemyBase* boss = c->mBossEnemy.Get()) {
+      const engine::Vec3 b = boss->transform().position();
+      out += ", boss hp " + std::to_string(boss->CurrentHp()) + "/" + std::to_string(boss->MaxHp()) + " at (" + std::to_string(b.x) + ", " +
+             std::to_string(b.z) + ")";
+    }
+  }
+  out += "; state " + std::to_string(static_cast<int>(game::GameManager::mGameState()));
+  return out;
 }
 
 bool StagePilot::PlayUntil(const std::function<bool()>& done, double maxSeconds) {

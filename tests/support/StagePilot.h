@@ -28,6 +28,9 @@ class StagePilot {
   // Steps until `done` holds or `maxSeconds` of game time passed; true when done.
   bool PlayUntil(const std::function<bool()>& done, double maxSeconds);
 
+  // Where things stand (for failure messages): the body, the current part and its container.
+  std::string Describe() const;
+
   std::string log;   // the goals it took, in order, each once
   std::string goal;  // the current one
 

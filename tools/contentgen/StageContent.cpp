@@ -214,7 +214,8 @@ Json Enemy(const std::string& role, double x, double z, double yaw) {
 // Until the enemy templates exist: a plain enemy of the role (it stands, can be swallowed and
 // killed), built as the templates' wrapper root is.
 Json PlainEnemy(const std::string& role, double x, double z, double yaw, bool boss) {
-  Json props = Json::array({Prop("Hp", boss ? 200 : 40, boss ? 20 : 4), Prop("MoveSpeed", 2, 0), Prop("SearchRange", 6, 0),
+  // The stand-in boss is no tougher than its escort: it cannot fight back either.
+  Json props = Json::array({Prop("Hp", 40, 4), Prop("MoveSpeed", 2, 0), Prop("SearchRange", 6, 0),
                             Prop("AttackRange", 3, 0)});
   Json enemy = {{"type", "EnemyBase"}, {"roleType", role}, {"level", 1}};
   if (boss) enemy["IsBoss"] = true;
@@ -266,7 +267,7 @@ int EnemyCount(int n, Kind kind) {
     case Kind::BattleM: return base + 1;
     case Kind::BattleL: return base + 2;
     case Kind::Bonus: return base;
-    case Kind::Boss: return 2 + std::min(6, (n - 1) / 60);  // the boss's escort
+    case Kind::Boss: return 3 + std::min(5, (n - 1) / 60);  // the boss's escort: bodies to fight it in
     default: return 0;
   }
 }
