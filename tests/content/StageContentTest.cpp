@@ -108,6 +108,7 @@ TEST(StageContent, EveryStageRowBuildsAStageThatCanBePlayedToItsEnd) {
 }
 
 TEST(StageContent, TheCampaignNeverGetsEasierAndRewardsByItsRhythm) {
+  testing_support::TestWorld w;  // the tables are read from its content
   for (int n = 1; n <= kStages; ++n) {
     SCOPED_TRACE("stage " + std::to_string(n));
     const StageTemplate* row = StageTemplate::Tem(n);

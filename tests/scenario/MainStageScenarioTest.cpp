@@ -95,20 +95,27 @@ void ClearToTheDoor(int level) {
     if (game::GetBuilderPanel* popup = s.world()->FindObjectOfType<game::GetBuilderPanel>()) popup->Close();
   }
   ASSERT_TRUE(opened);
-  s.world().StepSeconds(4);
+  s.world().StepSeconds(6);  // the biggest chest throws for 3.5 s after it opens
   game::DoorTrigger* door = s.world()->FindObjectOfType<game::DoorTrigger>();
   ASSERT_NE(door, nullptr);
   s.PlaceHero(door->transform().position());
   s.world().StepSeconds(0.5);
   EXPECT_EQ(State(), GameState::Success);
-  EXPECT_EQ(s.world()->resources().errors().size(), 0u);
+  EXPECT_TRUE(s.world()->resources().errors().empty()) << s.world()->resources().errors().front();
 }
 
-TEST(MainStageScenario, EveryStageClearsPartByPartToItsDoor) {
-  for (int level = 1; level <= game::MainStageManager::maxMainLevel; ++level) {
+// One chapter of ten stages a test, so that the campaign runs in parallel.
+class EveryChapter : public testing::TestWithParam<int> {};
+
+TEST_P(EveryChapter, ClearsStageByStagePartByPartToTheDoor) {
+  const int chapter = GetParam();
+  for (int level = (chapter - 1) * 10 + 1; level <= chapter * 10; ++level) {
     ClearToTheDoor(level);
     if (testing::Test::HasFatalFailure()) return;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(MainStageScenario, EveryChapter,
+                         testing::Range(1, game::MainStageManager::maxMainLevel / 10 + 1));
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/IPhysicsListener.h"
+#include "game/data/config/ConfigAssetLoader.h"  // the loot kinds read by name
 #include "game/data/types/GameConstant.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "game/combat/actor/PlayerBase.h"
-#include "game/stages/StageControl.h"
+#include "game/stages/ILevelPart.h"
 #include "game/stages/parts/LevelPart.h"
 
 namespace game {
@@ -22,8 +22,8 @@ void FinishDoorIndicator::Awake() {
 }
 
 void FinishDoorIndicator::Update() {
-  StageControl* stage = StageControl::Instance();
-  LevelPart* part = stage ? stage->CurrentLevelPartObject() : nullptr;
+  // Through the registry's seam: asking never makes a registry.
+  auto* part = dynamic_cast<LevelPart*>(IStageControl::Instance().CurrentLevelPart());
   PlayerBase* body = playerBase.Get();
   const bool show = part && part->IsFinshDoorOpen && body && body->IsControl;
   if (show) targetPos = part->FinishDoorTargetPos;

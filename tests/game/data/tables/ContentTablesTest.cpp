@@ -132,7 +132,8 @@ struct Content {
     auto roles = NameList<RoleType>("RoleType", false);
     std::set<std::string> chests = chestNames;
     Rule chest = [chests](std::string_view v, auto&) -> std::optional<std::string> {
-      if (chests.count(std::string(v))) return std::nullopt;
+      // The builder's cage throws the first chest's list.
+      if (chests.count(v == "builder" ? std::string("chest1") : std::string(v))) return std::nullopt;
       return "\"" + std::string(v) + "\" has no rewardDrop entry in Config/GameConfig";
     };
     auto shopKeys = TableChecker::Keys(Text("ShopTemplate"));
@@ -290,16 +291,16 @@ TEST_F(ShippedContent, ASeededBadCopyIsCaughtAtItsRowAndColumn) {
     };
   };
   const Case cases[] = {
-      {"short row", "StageTemplate", [](std::string& t) { t += "%-%6%^%Prefabs/Stage/"; },
-       "Tables/StageTemplate.txt: row 6 (key \"6\"): 2 columns, the table has 17"},
+      {"short row", "StageTemplate", [](std::string& t) { t += "%-%421%^%Prefabs/Stage/"; },
+       "Tables/StageTemplate.txt: row 421 (key \"421\"): 2 columns, the table has 17"},
       {"repeated key", "ShopTemplate", [](std::string& t) { t += "%-%shop_card1%^%4"; },
        "Tables/ShopTemplate.txt: row 8 (key \"shop_card1\"), column 0 (key): repeated key"},
       {"a line break before a key", "StageTemplate", replace("%-%2%^%", "%-%\n2%^%"),
        "Tables/StageTemplate.txt: row 2 (key \"\n2\"), column 0 (key): white space"},
       {"stray blank in a text", "StringTemplate", replace("%^%Downtown", "%^%Downtown "),
        "Tables/StringTemplate.txt: row 11 (key \"Chapter:1\"), column 1 (text): white space around \"Downtown \""},
-      {"an enumeration name that does not exist", "StageTemplate", replace("Soldier,Tank%-%", "Soldier,Tnak%-%"),
-       "Tables/StageTemplate.txt: row 1 (key \"1\"), column 16 (adCharacter): \"Tnak\" is not a RoleType"},
+      {"an enumeration name that does not exist", "StageTemplate", replace("Rascal,Soldier%-%", "Rascal,Sodlier%-%"),
+       "Tables/StageTemplate.txt: row 1 (key \"1\"), column 16 (adCharacter): \"Sodlier\" is not a RoleType"},
       {"a number that is not one", "MainEnemyUpgradeTemplate", replace("1%^%100%^%", "1%^%1OO%^%"),
        "Tables/MainEnemyUpgradeTemplate.txt: row 1 (key \"1\"), column 1 (TowerA): \"1OO\" is not an integer"},
       {"a missing string key", "SlimeLevelTemplate", replace("SlimeName:2", "SlimeName:22"),
@@ -307,7 +308,7 @@ TEST_F(ShippedContent, ASeededBadCopyIsCaughtAtItsRowAndColumn) {
       {"a key only in one language", "StringTemplate_Chinese", replace("%-%Race:Combo%^%", "%-%Race:Kombo%^%"),
        "Tables/StringTemplate.txt: row 7 (key \"Race:Combo\"): missing from Tables/StringTemplate_Chinese.txt"},
       {"a reward without a chest", "StageTemplate", replace("%^%boss%^%", "%^%bos%^%"),
-       "Tables/StageTemplate.txt: row 3 (key \"3\"), column 4 (reward): \"bos\" has no rewardDrop entry"},
+       "Tables/StageTemplate.txt: row 10 (key \"10\"), column 4 (reward): \"bos\" has no rewardDrop entry"},
       {"four rewards expected", "RaceStageTemplate", replace("%^%50,100,150,200%^%", "%^%50,100,150%^%"),
        "Tables/RaceStageTemplate.txt: row 1 (key \"1\"), column 3 (coin): \"50,100,150\" has 3 numbers, needs 4"},
   };
