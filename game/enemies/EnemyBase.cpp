@@ -37,19 +37,6 @@ namespace game {
 
 static const bool kEnemyBaseReg = engine::RegisterComponent<EnemyBase>("EnemyBase");
 
-void EnemyBase::Fields(engine::FieldList<EnemyBase>& f) {
-  f.Field("roleType", &EnemyBase::roleType)
-      .Field("CanMoveAttack", &EnemyBase::CanMoveAttack)
-      .Field("level", &EnemyBase::level)
-      .Field("scaleModelTrans", &EnemyBase::scaleModelTrans)
-      .Field("IsBoss", &EnemyBase::isBoss_)
-      .Field("searchAngle", &EnemyBase::searchAngle)
-      .Field("_searchStyle", &EnemyBase::_searchStyle)
-      .Field("patrolStyle", &EnemyBase::patrolStyle)
-      .Field("patrolPath", &EnemyBase::patrolPath)
-      .Field("PathReachingRadius", &EnemyBase::PathReachingRadius);
-}
-
 bool EnemyBase::CrazyMode() const { return GameData::Instance().CurrentGameType == GameType::CrazyStage; }
 
 // --- creation -------------------------------------------------------------------------
