@@ -10,18 +10,13 @@
 #include "engine/core/FieldRegistry.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/fx/Renderer.h"
+#include "engine/fx/MeshRenderer.h"
+#include "game/enemies/FOVMesh.h"
 #include "game/enemies/IScanLine.h"
 
 #include <string_view>
 
-namespace engine {
-class MeshRenderer;
-}
-
 namespace game {
-
-class FOVMesh;
 
 class ScanLine : public engine::Component, public IScanLine {
  public:

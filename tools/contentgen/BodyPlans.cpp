@@ -1,5 +1,9 @@
 #include "tools/contentgen/BodyPlans.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 namespace contentgen {
 
 const std::map<std::string, std::vector<Limb>>& BodyPlans() {
@@ -67,6 +71,43 @@ void LimbScale(const Limb& l, float out[3]) {
   out[0] = l.size[0];
   out[1] = l.capsule ? l.size[1] / 2 : l.size[1];
   out[2] = l.size[2];
+}
+
+Json ModelLimbs(const std::vector<Limb>& limbs, const CarriedWeapon* carried, float size, const float rgb[3],
+                std::string* skinLimb) {
+  Json model = Json::array();
+  for (const Limb& l : limbs) {
+    float scale[3];
+    LimbScale(l, scale);
+    Json limb = Node(l.name, Vec3At(l.pos, size), Mesh(l.capsule ? "Capsule" : "Box", Material(LimbColour(l, rgb), "")),
+                     Json::array(), Vec3At(scale, size));
+    limb["rotation"] = Vec3At(l.rot);
+    model.push_back(limb);
+    if (skinLimb && skinLimb->empty() && l.tone == Tone::Body) *skinLimb = l.name;
+  }
+  if (carried)
+    model.push_back(Node("Carried", Vec3At(carried->pos, size), Mesh("Box", Material("#2B2B2B", "")), Json::array(),
+                         Vec3At(carried->size, size)));
+  return model;
+}
+
+Json BodyCollider(const std::vector<Limb>& limbs, double size) {
+  float lo[3] = {1e9f, 0, 1e9f}, hi[3] = {-1e9f, -1e9f, -1e9f};
+  for (const Limb& l : limbs) {
+    float e[3] = {l.size[0], l.size[1], l.size[2]};
+    // Plans turn limbs by quarter turns about x or z (and by 45 degrees about y).
+    if (std::fabs(std::fabs(l.rot[0]) - 90) < 1) std::swap(e[1], e[2]);
+    if (std::fabs(std::fabs(l.rot[2]) - 90) < 1) std::swap(e[0], e[1]);
+    if (std::fabs(l.rot[1]) > 1) e[0] = e[2] = std::max(e[0], e[2]) * 1.415f;
+    for (int i = 0; i < 3; ++i) {
+      lo[i] = std::min(lo[i], l.pos[i] - e[i] * 0.5f);
+      hi[i] = std::max(hi[i], l.pos[i] + e[i] * 0.5f);
+    }
+  }
+  lo[1] = 0;
+  const float c[3] = {(lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2};
+  const float e[3] = {hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]};
+  return Json{{"type", "BoxCollider"}, {"center", Vec3At(c, static_cast<float>(size))}, {"size", Vec3At(e, static_cast<float>(size))}};
 }
 
 }  // namespace contentgen

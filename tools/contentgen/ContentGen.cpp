@@ -138,6 +138,22 @@ Json Vec3At(const float* v, float k) {
   return Json::array({r(v[0] * k), r(v[1] * k), r(v[2] * k)});
 }
 
+Json At(double x, double y, double z) { return Json::array({x, y, z}); }
+
+Json Material(const std::string& colour, const std::string& emission) {
+  Json m = {{"color", colour}};
+  if (!emission.empty()) m["emissionColor"] = emission;
+  return m;
+}
+
+Json Mesh(const std::string& mesh, const Json& material) {
+  return Json::array({Json{{"type", "MeshFilter"}, {"mesh", mesh}}, Json{{"type", "MeshRenderer"}, {"material", material}}});
+}
+
+Json Prop(const std::string& type, double base, double add) {
+  return Json{{"propType", type}, {"baseValue", base}, {"addValue", add}, {"maxLevel", 999}, {"IsNormalSumFormula", true}};
+}
+
 bool ReadRoleClasses(const fs::path& file, RoleClasses& out) {
   std::string text;
   if (!ReadFile(file, text)) {

@@ -52,5 +52,12 @@ Json Node(const std::string& name, Json position, Json components = Json::array(
           Json scale = nullptr);
 // A 3-vector scaled by k, rounded to thousandths.
 Json Vec3At(const float* v, float k = 1);
+Json At(double x, double y, double z);
+// A material of that colour (and emission colour, when not empty).
+Json Material(const std::string& colour, const std::string& emission);
+// A mesh filter of that primitive and its renderer with `material`.
+Json Mesh(const std::string& mesh, const Json& material);
+// A property curve of a property holder: base + add per level, up to level 999.
+Json Prop(const std::string& type, double base, double add);
 
 }  // namespace contentgen

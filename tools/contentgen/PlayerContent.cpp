@@ -16,20 +16,6 @@ namespace {
 constexpr int kFreezeRotation = (1 << 4) | (1 << 5) | (1 << 6);
 constexpr const char* kBar = "UI/Prefabs/Hud/HudUI_Player";
 
-Json Prop(const std::string& type, double base, double add) {
-  return Json{{"propType", type}, {"baseValue", base}, {"addValue", add}, {"maxLevel", 999}, {"IsNormalSumFormula", true}};
-}
-
-Json Material(const std::string& colour, const std::string& emission) {
-  Json m = {{"color", colour}};
-  if (!emission.empty()) m["emissionColor"] = emission;
-  return m;
-}
-
-Json Mesh(const std::string& mesh, const Json& material) {
-  return Json::array({Json{{"type", "MeshFilter"}, {"mesh", mesh}}, Json{{"type", "MeshRenderer"}, {"material", material}}});
-}
-
 // A flat ring on the local XZ plane, 1 across (its width a fraction of that).
 Json Ring(double width, const Json& material) {
   constexpr int kSegments = 48;
@@ -51,8 +37,6 @@ Json Inactive(Json node) {
   node["active"] = false;
   return node;
 }
-
-Json At(double x, double y, double z) { return Json::array({x, y, z}); }
 
 // --- skins --------------------------------------------------------------------------------
 
@@ -410,40 +394,11 @@ struct Body {
   std::string carried, colour;
 };
 
-// The body's collider: the box around its plan's limbs, standing on the ground.
-Json Collider(const std::vector<Limb>& limbs, double size) {
-  float lo[3] = {1e9f, 0, 1e9f}, hi[3] = {-1e9f, -1e9f, -1e9f};
-  for (const Limb& l : limbs) {
-    float e[3] = {l.size[0], l.size[1], l.size[2]};
-    // Plans turn limbs by quarter turns about x or z (and by 45 degrees about y).
-    if (std::fabs(std::fabs(l.rot[0]) - 90) < 1) std::swap(e[1], e[2]);
-    if (std::fabs(std::fabs(l.rot[2]) - 90) < 1) std::swap(e[0], e[1]);
-    if (std::fabs(l.rot[1]) > 1) e[0] = e[2] = std::max(e[0], e[2]) * 1.415f;
-    for (int i = 0; i < 3; ++i) {
-      lo[i] = std::min(lo[i], l.pos[i] - e[i] * 0.5f);
-      hi[i] = std::max(hi[i], l.pos[i] + e[i] * 0.5f);
-    }
-  }
-  lo[1] = 0;
-  const float c[3] = {(lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2};
-  const float e[3] = {hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]};
-  return Json{{"type", "BoxCollider"}, {"center", Vec3At(c, static_cast<float>(size))}, {"size", Vec3At(e, static_cast<float>(size))}};
-}
-
 Json BodyPrefab(const Body& b, const std::vector<Limb>& limbs, const CarriedWeapon* carried, const float rgb[3]) {
   const float k = static_cast<float>(b.size);
-  Json model = Json::array();
-  std::string skin;
-  for (const Limb& l : limbs) {
-    float scale[3];
-    LimbScale(l, scale);
-    Json limb = Node(l.name, Vec3At(l.pos, k), Mesh(l.capsule ? "Capsule" : "Box", Material(LimbColour(l, rgb), "")), Json::array(),
-                     Vec3At(scale, k));
-    limb["rotation"] = Vec3At(l.rot);
-    model.push_back(limb);
-    if (skin.empty() && l.tone == Tone::Body) skin = b.role + "/Model/" + l.name;
-  }
-  if (carried) model.push_back(Node("Carried", Vec3At(carried->pos, k), Mesh("Box", Material("#2B2B2B", "")), Json::array(), Vec3At(carried->size, k)));
+  std::string skinLimb;
+  Json model = ModelLimbs(limbs, carried, k, rgb, &skinLimb);
+  const std::string skin = b.role + "/Model/" + skinLimb;
   const Family& f = Families().at(b.weapon);
   Json props = Json::array({Prop("MoveSpeed", 4, 0.02), Prop("AttackRange", f.range, 0), Prop("AttackDamage", f.damage, f.damageUp),
                             Prop("AttackCooldown", f.cooldown, 0)});
@@ -451,7 +406,7 @@ Json BodyPrefab(const Body& b, const std::vector<Limb>& limbs, const CarriedWeap
   if (f.durationTime > 0) props.push_back(Prop("DurationTime", f.durationTime, 0));
   Json components = Json::array({
       Json{{"type", "Rigidbody"}, {"useGravity", false}, {"constraints", kFreezeRotation}},
-      Collider(limbs, b.size),
+      BodyCollider(limbs, b.size),
       Json{{"type", "PropHolder"}, {"PropList", props}},
       Json{{"type", "Animator"}, {"controller", BodyController(f)}},
       Json{{"type", "HurtEffect"}, {"skinMesh", Ref(skin)}},
