@@ -1,6 +1,7 @@
 #include "engine/anim/AnimatorController.h"
 
 #include "engine/anim/AnimatorStateBehaviour.h"
+#include "engine/core/FieldRegistry.h"
 
 #include <algorithm>
 
@@ -37,18 +38,17 @@ struct Reader {
   bool Number(const Json& o, const char* key, float& out, const std::string& field) {
     auto it = o.find(key);
     if (it == o.end()) return false;
-    if (!it->is_number()) {
-      Error(field + "." + key, "expected a number, found " + it->dump());
+    if (!it->is_number() || !NumberAs(*it, out)) {
+      Error(field + "." + key, "expected a number within range, found " + JsonShown(*it));
       return false;
     }
-    out = it->get<float>();
     return true;
   }
   bool Bool(const Json& o, const char* key, bool& out, const std::string& field) {
     auto it = o.find(key);
     if (it == o.end()) return false;
     if (!it->is_boolean()) {
-      Error(field + "." + key, "expected a boolean, found " + it->dump());
+      Error(field + "." + key, "expected a boolean, found " + JsonShown(*it));
       return false;
     }
     out = it->get<bool>();
@@ -121,8 +121,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const Json& 
       }
       if (auto it = p.find("default"); it != p.end()) {
         if (it->is_boolean()) ap.defaultValue = it->get<bool>() ? 1.0f : 0.0f;
-        else if (it->is_number()) ap.defaultValue = it->get<float>();
-        else r.Error(f + ".default", "expected a number or boolean");
+        else if (!it->is_number() || !NumberAs(*it, ap.defaultValue)) r.Error(f + ".default", "expected a number or boolean");
       }
       if (c->FindParameter(ap.name) >= 0) {
         r.Error(f + ".name", "duplicate parameter '" + ap.name + "'");
@@ -185,8 +184,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const Json& 
               ev.time = std::clamp(ev.time, 0.0f, 1.0f);
             }
             if (auto it = ej.find("int"); it != ej.end()) {
-              if (it->is_number_integer()) ev.intValue = it->get<int>();
-              else r.Error(ef + ".int", "expected a whole number");
+              if (!it->is_number_integer() || !NumberAs(*it, ev.intValue)) r.Error(ef + ".int", "expected a whole number");
             }
             r.Number(ej, "float", ev.floatValue, ef);
             r.String(ej, "string", ev.stringValue, ef, false);
@@ -248,9 +246,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const Json& 
           continue;
         }
         if (auto it = tj.find("exitTime"); it != tj.end() && !it->is_null()) {
-          if (it->is_number()) {
+          if (it->is_number() && NumberAs(*it, t.exitTime)) {
             t.hasExitTime = true;
-            t.exitTime = it->get<float>();
           } else {
             r.Error(tf + ".exitTime", "expected a number");
           }

@@ -22,9 +22,9 @@ std::shared_ptr<const AnimatorController> AnimatorSystem::Load(std::string_view 
     c = AnimatorController::Parse(*json, file.empty() ? std::string(path) : file, errors);
     for (auto& e : errors) world_.resources().ReportError("animator controller " + e);
     if (c) std::const_pointer_cast<AnimatorController>(c)->path = std::string(path);
-  } else {
+  } else if (!world_.resources().Exists(path)) {
     world_.resources().ReportError("animator controller '" + std::string(path) + "' not found");
-  }
+  }  // else the file's own error is reported already
   cache_.emplace(std::string(path), c);
   return c;
 }

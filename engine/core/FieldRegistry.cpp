@@ -60,6 +60,26 @@ std::string JsonKind(const Json& j) {
   }
 }
 
+namespace {
+// Whether `j` has at most `levels` levels of nesting below it (the check itself recurses at
+// most that deep).
+bool Shallow(const Json& j, int levels) {
+  if (!j.is_structured()) return true;
+  if (levels == 0) return false;
+  for (const Json& e : j)
+    if (!Shallow(e, levels - 1)) return false;
+  return true;
+}
+}  // namespace
+
+std::string JsonShown(const Json& j) {
+  constexpr size_t kMaxText = 120;
+  if (j.size() > 64 || !Shallow(j, 4)) return JsonKind(j);
+  std::string text = j.dump();
+  if (text.size() > kMaxText) text = text.substr(0, kMaxText) + "...";
+  return text;
+}
+
 void LoadContext::Error(std::string_view field, std::string_view message) {
   ++errorCount;
   world.resources().ReportError(fmt::format("{}: {}: {}: {}", file, objectPath.empty() ? "<root>" : objectPath, field, message));
@@ -133,7 +153,7 @@ bool ReadRefPath(const Json& j, std::string& path, LoadContext& ctx, const std::
     path = j["ref"].get<std::string>();
     return true;
   }
-  ctx.Error(f, "expected {\"ref\": \"path\"}, found " + j.dump());
+  ctx.Error(f, "expected {\"ref\": \"path\"}, found " + JsonShown(j));
   return false;
 }
 
@@ -148,16 +168,27 @@ bool FieldTraits<PrefabRef>::Read(const Json& j, PrefabRef& v, LoadContext& ctx,
   return true;
 }
 
+namespace {
+// An array of exactly `n` numbers within the range of a float.
+bool Numbers(const Json& j, size_t n, float* out) {
+  if (!j.is_array() || j.size() != n) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (!j[i].is_number() || !NumberAs(j[i], out[i])) return false;
+  return true;
+}
+}  // namespace
+
 bool FieldTraits<Quat>::Read(const Json& j, Quat& v, LoadContext& ctx, const std::string& f) {
-  if (j.is_array() && j.size() == 3 && j[0].is_number() && j[1].is_number() && j[2].is_number()) {
-    v = math::Euler(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
+  float x[4] = {0, 0, 0, 1};
+  if (Numbers(j, 3, x)) {
+    v = math::Euler(x[0], x[1], x[2]);
     return true;
   }
-  if (j.is_array() && j.size() == 4 && j[0].is_number() && j[1].is_number() && j[2].is_number() && j[3].is_number()) {
-    v = glm::normalize(Quat(j[3].get<float>(), j[0].get<float>(), j[1].get<float>(), j[2].get<float>()));
+  if (Numbers(j, 4, x)) {
+    v = glm::normalize(Quat(x[3], x[0], x[1], x[2]));
     return true;
   }
-  ctx.Error(f, "expected Euler angles [x, y, z] or a quaternion [x, y, z, w], found " + j.dump());
+  ctx.Error(f, "expected Euler angles [x, y, z] or a quaternion [x, y, z, w], found " + JsonShown(j));
   return false;
 }
 
@@ -188,15 +219,14 @@ bool FieldTraits<Color>::Read(const Json& j, Color& v, LoadContext& ctx, const s
       }
       if (ok) { v = Color(c[0], c[1], c[2], c[3]); return true; }
     }
-  } else if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
-    bool ok = true;
-    for (auto& e : j) ok = ok && e.is_number();
-    if (ok) {
-      v = Color(j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f);
+  } else {
+    float c[4] = {1, 1, 1, 1};
+    if (Numbers(j, 3, c) || Numbers(j, 4, c)) {
+      v = Color(c[0], c[1], c[2], c[3]);
       return true;
     }
   }
-  ctx.Error(f, "expected a colour [r, g, b, a] or \"#RRGGBB\", found " + j.dump());
+  ctx.Error(f, "expected a colour [r, g, b, a] or \"#RRGGBB\", found " + JsonShown(j));
   return false;
 }
 

@@ -24,7 +24,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -165,6 +168,43 @@ bool RegisterComponent(std::string name) {
 // ---- traits -------------------------------------------------------------------------------
 
 std::string JsonKind(const Json& j);
+// A value as an error message shows it: short, shallow ones in full, others by their kind
+// (a value nested thousands deep would otherwise be printed by recursion).
+std::string JsonShown(const Json& j);
+
+// A JSON number (or boolean, as 0 or 1) as T when it fits: a whole number for an integral T,
+// within T's range; false for anything else.
+template <class T>
+bool NumberAs(const Json& j, T& out) {
+  if (j.is_boolean()) {
+    out = static_cast<T>(j.get<bool>());
+    return true;
+  }
+  if constexpr (std::is_floating_point_v<T>) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<T>::max()))) return false;
+    out = static_cast<T>(d);
+    return true;
+  } else {
+    if (j.is_number_unsigned()) {
+      const auto u = j.get<uint64_t>();
+      if (u > static_cast<uint64_t>(std::numeric_limits<T>::max())) return false;
+      out = static_cast<T>(u);
+      return true;
+    }
+    if (!j.is_number_integer()) return false;
+    const auto i = j.get<int64_t>();
+    if constexpr (std::is_signed_v<T>) {
+      if (i < static_cast<int64_t>(std::numeric_limits<T>::min()) || i > static_cast<int64_t>(std::numeric_limits<T>::max()))
+        return false;
+    } else {
+      if (i < 0 || static_cast<uint64_t>(i) > static_cast<uint64_t>(std::numeric_limits<T>::max())) return false;
+    }
+    out = static_cast<T>(i);
+    return true;
+  }
+}
 
 template <>
 struct FieldTraits<bool> {
@@ -190,7 +230,10 @@ struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_
         return false;
       }
     }
-    v = j.get<T>();
+    if (!NumberAs(j, v)) {
+      ctx.Error(f, "the number " + j.dump() + " is out of range");
+      return false;
+    }
     return true;
   }
   static Json Write(T v) { return v; }
@@ -199,9 +242,9 @@ struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_
 template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
   static bool Read(const Json& j, E& v, LoadContext& ctx, const std::string& f) {
-    if (j.is_number_integer()) { v = static_cast<E>(j.get<long long>()); return true; }
+    if (std::underlying_type_t<E> n{}; j.is_number_integer() && NumberAs(j, n)) { v = static_cast<E>(n); return true; }
     if (j.is_string() && EnumText<E>::Parse(j.get<std::string>(), v)) return true;
-    ctx.Error(f, "expected an enumeration value, found " + j.dump());
+    ctx.Error(f, "expected an enumeration value, found " + JsonShown(j));
     return false;
   }
   static Json Write(E v) { return static_cast<long long>(v); }
@@ -228,12 +271,16 @@ struct VecFieldTraits {
   template <class V>
   static bool Read(const Json& j, V& v, LoadContext& ctx, const std::string& f) {
     if (!j.is_array() || j.size() != N) {
-      ctx.Error(f, "expected an array of " + std::to_string(N) + " numbers, found " + j.dump());
+      ctx.Error(f, "expected an array of " + std::to_string(N) + " numbers, found " + JsonShown(j));
       return false;
     }
     for (int i = 0; i < N; ++i) {
-      if (!j[i].is_number()) { ctx.Error(f, "expected numbers, found " + j.dump()); return false; }
-      v[i] = j[i].get<float>();
+      float x = 0;
+      if (!j[i].is_number() || !NumberAs(j[i], x)) {
+        ctx.Error(f, "expected numbers within range, found " + JsonShown(j));
+        return false;
+      }
+      v[i] = x;
     }
     return true;
   }

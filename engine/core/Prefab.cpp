@@ -10,6 +10,16 @@ namespace engine {
 namespace {
 constexpr int kMaxDepth = 16;
 
+// Objects in a hierarchy a load builds nest at most this deep (prefabs inside prefabs
+// included): deeper data is refused rather than recursed into.
+constexpr int kMaxObjectDepth = 128;
+
+int DepthOf(const Transform& t) {
+  int depth = 0;
+  for (const Transform* p = &t; p && depth <= kMaxObjectDepth; p = p->parent()) ++depth;
+  return depth;
+}
+
 void ReadPose(LoadContext& ctx, const Json& node, SceneObject& o) {
   Vec3 v;
   Quat q;
@@ -20,12 +30,13 @@ void ReadPose(LoadContext& ctx, const Json& node, SceneObject& o) {
 
 void ReadHeader(LoadContext& ctx, const Json& node, SceneObject& o) {
   if (auto it = node.find("layer"); it != node.end()) {
-    if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() < Layers::kCount) {
-      o.SetLayer(it->get<int>());
+    int layer = -1;
+    if (it->is_number_integer() && NumberAs(*it, layer) && layer >= 0 && layer < Layers::kCount) {
+      o.SetLayer(layer);
     } else if (it->is_string() && Layers::NameToLayer(it->get<std::string>()) >= 0) {
       o.SetLayer(Layers::NameToLayer(it->get<std::string>()));
     } else {
-      ctx.Error("layer", "no layer " + it->dump());
+      ctx.Error("layer", "no layer " + JsonShown(*it));
     }
   }
   if (auto it = node.find("tag"); it != node.end()) {
@@ -153,6 +164,8 @@ SceneObject* PrefabBuilder::BuildNode(LoadContext& ctx, const Json& node, Transf
   if (auto kids = node.find("children"); kids != node.end()) {
     if (!kids->is_array()) {
       ctx.Error("children", "expected an array");
+    } else if (!kids->empty() && DepthOf(o->transform()) >= kMaxObjectDepth) {
+      ctx.Error("children", fmt::format("objects nest deeper than {}; the children are left out", kMaxObjectDepth));
     } else {
       // Children hang under an inactive root, so their own flags can be set now.
       std::string base = path.empty() ? "" : path + "/";

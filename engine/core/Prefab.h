@@ -12,6 +12,8 @@
 // component of that type on an object of the instance ("" is its root); references in them
 // resolve where the node stands (the scene, or the enclosing prefab).
 // A scene file: { "objects": [ ...root nodes... ] }.
+// Objects nest at most 128 deep, prefabs at most 16: children past either are refused with
+// an error, as is anything the file names wrongly (the file and object path are given).
 #include "engine/core/FieldRegistry.h"
 
 #include <string_view>

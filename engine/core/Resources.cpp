@@ -75,7 +75,8 @@ std::shared_ptr<const nlohmann::json> Resources::LoadJson(std::string_view path)
     auto j = std::make_shared<const nlohmann::json>(nlohmann::json::parse(*text));
     if (memory_.find(path) == memory_.end()) json_.emplace(std::string(path), j);
     return j;
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
+    // Syntax errors, and numbers too large for a double ("1e999").
     std::string file = ResolveFile(path);
     ReportError(fmt::format("{}: invalid JSON: {}", file.empty() ? std::string(path) : file, e.what()));
     return nullptr;

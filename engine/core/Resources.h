@@ -20,7 +20,8 @@ class Resources {
 
   // nullptr when the resource does not exist (logged once per path).
   const std::string* LoadText(std::string_view path);
-  // nullptr when missing or not valid JSON (the parse error names the file and position).
+  // nullptr when missing or not valid JSON (the error names the file and position), which
+  // includes a number beyond the range of a double.
   std::shared_ptr<const nlohmann::json> LoadJson(std::string_view path);
   bool Exists(std::string_view path) const;
   // The file behind a resource path, or "" when there is none.

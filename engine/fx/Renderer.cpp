@@ -58,11 +58,12 @@ struct FieldTraits<std::vector<std::pair<std::string, float>>> {
     }
     v.clear();
     for (auto it = j.begin(); it != j.end(); ++it) {
-      if (!it.value().is_number()) {
-        ctx.Error(f + "." + it.key(), "expected a number");
+      float x = 0;
+      if (!it.value().is_number() || !NumberAs(it.value(), x)) {
+        ctx.Error(f + "." + it.key(), "expected a number within range");
         return false;
       }
-      v.emplace_back(it.key(), it.value().get<float>());
+      v.emplace_back(it.key(), x);
     }
     return true;
   }

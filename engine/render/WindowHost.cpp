@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/FramePacer.h"
 
 #include <SDL.h>
 
@@ -13,7 +14,9 @@
 #include <backends/imgui_impl_sdl.h>
 #endif
 
+#include <chrono>
 #include <map>
+#include <thread>
 
 namespace engine {
 
@@ -259,6 +262,9 @@ int WindowHost::Run(World& world) {
   d.UpdateSize(&world);
   double last = Now();
   long frames = 0;
+  // A screenshot run steps as fast as it can; a player's window keeps to the target rate.
+  const bool paced = d.options.screenshotFile.empty();
+  FramePacer pacer;
   while (true) {
     double now = Now();
     // A stall (a debugger, a dragged window) must not turn into one huge step.
@@ -277,6 +283,9 @@ int WindowHost::Run(World& world) {
     }
     if (d.options.maxFrames >= 0 && frames >= d.options.maxFrames) return 0;
     if (d.options.maxSeconds >= 0 && world.time().unscaledTime() >= d.options.maxSeconds) return 0;
+    if (!paced) continue;
+    pacer.SetTarget(world.time().targetFrameRate());
+    if (double wait = pacer.Wait(Now()); wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
   }
 }
 

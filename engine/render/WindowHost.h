@@ -2,7 +2,9 @@
 // The game window: an SDL2 window with a GL context, which turns device events into input
 // commands (the mouse is touch 0, fingers follow; keys for developer aids), feeds real frame
 // time into the world, draws each frame with the renderer and, in debug builds, a developer
-// overlay (frame time, time scale, scene). Escape or closing the window quits.
+// overlay (frame time, time scale, scene). Escape or closing the window quits. Frames keep
+// to the world's target frame rate (vsync where the driver gives it, else a wait to the next
+// frame's time); a screenshot run steps as fast as it can.
 #include "engine/render/GlRenderer.h"
 
 #include <memory>

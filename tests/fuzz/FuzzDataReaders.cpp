@@ -1,6 +1,8 @@
 // libFuzzer target for what reads outside text: the text-table reader (the whole parse of a
-// table, its list lookups and the lenient numbers) and the JSON record reader in both
-// flavours, through DataManager as the game loads a stored record.
+// table, its list lookups and the lenient numbers), the JSON record reader in both
+// flavours, through DataManager as the game loads a stored record, and the JSON content
+// readers: a resource's parse, the prefab builder (the tree built, held inactive), the
+// animator controller, the configuration assets, and the desktop's "platform.json".
 #include "game/data/tables/ConfigManager.h"
 #include "game/data/save/DataManager.h"
 #include "game/data/save/MergeGameData.h"
@@ -8,7 +10,19 @@
 #include "game/data/tables/StringTemplate.h"
 #include "game/data/tables/TableReader.h"
 
+#include "game/data/config/GameConfig.h"
+#include "game/data/config/PropConfig.h"
+#include "game/data/config/RoleClassSO.h"
+#include "game/data/config/RoleTypeSO.h"
+#include "game/data/config/SmallWeaponSO.h"
+#include "game/data/props/PropCollect.h"
+#include "game/framework/bridge/DesktopPlatformBackend.h"
+
+#include "engine/anim/AnimatorController.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/prefs/PrefsStore.h"
 
 #include <cstdint>
@@ -66,6 +80,32 @@ void Records(engine::PrefsStore& store, const std::string& text) {
   }
 }
 
+template <class T>
+void Asset(const nlohmann::json& j, engine::World& world) {
+  T asset;
+  asset.Load(j, world, "fuzz.json");
+}
+
+void Content(engine::World& world, const std::string& text) {
+  engine::Resources& r = world.resources();
+  r.AddText("Fuzz/Input", text);
+  engine::World::InstantiateOptions inactive;
+  inactive.active = false;
+  if (engine::SceneObject* o = world.Instantiate("Fuzz/Input", inactive)) world.DestroyImmediate(o);
+  if (auto j = r.LoadJson("Fuzz/Input")) {
+    std::vector<std::string> errors;
+    engine::AnimatorController::Parse(*j, "fuzz.json", errors);
+    Asset<GameConfig>(*j, world);
+    Asset<PropConfig>(*j, world);
+    Asset<PropCollect>(*j, world);
+    Asset<RoleClassSO>(*j, world);
+    Asset<RoleTypeSO>(*j, world);
+    Asset<SmallWeaponSO>(*j, world);
+  }
+  r.ClearErrors();
+  DesktopPlatformBackend::ReadSettings(text, "platform.json");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -76,8 +116,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::Prefs::SetStore(s);
     return s;
   }();
+  static engine::World* world = [] {
+    engine::WorldOptions o;
+    o.contentDir = "/nonexistent-fuzz-content";
+    return new engine::World(o);
+  }();
   std::string text(reinterpret_cast<const char*>(data), size);
   Tables(text);
   Records(*store, text);
+  Content(*world, text);
   return 0;
 }

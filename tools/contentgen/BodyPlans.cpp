@@ -73,25 +73,23 @@ void LimbScale(const Limb& l, float out[3]) {
   out[2] = l.size[2];
 }
 
-Json ModelLimbs(const std::vector<Limb>& limbs, const CarriedWeapon* carried, float size, const float rgb[3],
-                std::string* skinLimb) {
-  Json model = Json::array();
+Json BodyLimbs(const std::vector<Limb>& limbs, const float rgb[3], double k, bool turret) {
+  Json out = Json::array();
   for (const Limb& l : limbs) {
+    if (turret && (std::string(l.name) == "Turret" || std::string(l.name) == "Barrel")) continue;
     float scale[3];
     LimbScale(l, scale);
-    Json limb = Node(l.name, Vec3At(l.pos, size), Mesh(l.capsule ? "Capsule" : "Box", Material(LimbColour(l, rgb), "")),
-                     Json::array(), Vec3At(scale, size));
+    Json limb = Node(l.name, Vec3At(l.pos, static_cast<float>(k)), Mesh(l.capsule ? "Capsule" : "Box", Material(LimbColour(l, rgb), "")),
+                     Json::array(), Vec3At(scale, static_cast<float>(k)));
     limb["rotation"] = Vec3At(l.rot);
-    model.push_back(limb);
-    if (skinLimb && skinLimb->empty() && l.tone == Tone::Body) *skinLimb = l.name;
+    out.push_back(limb);
   }
-  if (carried)
-    model.push_back(Node("Carried", Vec3At(carried->pos, size), Mesh("Box", Material("#2B2B2B", "")), Json::array(),
-                         Vec3At(carried->size, size)));
-  return model;
+  return out;
 }
 
-Json BodyCollider(const std::vector<Limb>& limbs, double size) {
+double Round3(double v) { return std::round(v * 1000) / 1000; }
+
+Json BodyCollider(const std::vector<Limb>& limbs, const std::string& plan, double size) {
   float lo[3] = {1e9f, 0, 1e9f}, hi[3] = {-1e9f, -1e9f, -1e9f};
   for (const Limb& l : limbs) {
     float e[3] = {l.size[0], l.size[1], l.size[2]};
@@ -107,7 +105,13 @@ Json BodyCollider(const std::vector<Limb>& limbs, double size) {
   lo[1] = 0;
   const float c[3] = {(lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2};
   const float e[3] = {hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]};
-  return Json{{"type", "BoxCollider"}, {"center", Vec3At(c, static_cast<float>(size))}, {"size", Vec3At(e, static_cast<float>(size))}};
+  const float k = static_cast<float>(size);
+  if (plan == "human" || plan == "blob") {
+    const double height = e[1] * size;
+    const double radius = std::min(std::max(e[0], e[2]) * 0.5 * size, height / 2);
+    return Json{{"type", "CapsuleCollider"}, {"center", At(0, Round3(height / 2), 0)}, {"radius", Round3(radius)}, {"height", Round3(height)}};
+  }
+  return Json{{"type", "BoxCollider"}, {"center", Vec3At(c, k)}, {"size", Vec3At(e, k)}};
 }
 
 }  // namespace contentgen

@@ -120,8 +120,6 @@ void GenerateControllers() {
   }
 }
 
-double Rounded(double v) { return std::round(v * 1000) / 1000; }
-
 // The weapon child and what it reaches for: a hit box, a muzzle (two for the pair of guns), a
 // stream.
 Json WeaponNode(const std::string& path, const Enemy& e, const Family& f, double size, double muzzleHeight,
@@ -136,15 +134,15 @@ Json WeaponNode(const std::string& path, const Enemy& e, const Family& f, double
     if (kind != "WeaponCannon")
       comps.push_back(Json{{"type", "AimLookAt"}, {"rootTrans", Ref(path + "/" + name)}, {"targetTrans", Ref(e.role + "/AimTarget")},
                            {"OnlyRotate", true}, {"DisableWhenMinDistance", true}, {"minDistance", 1.5}});
-    return Node(name, At(x, Rounded(muzzleHeight), Rounded(muzzleAhead)), comps);
+    return Node(name, At(x, Round3(muzzleHeight), Round3(muzzleAhead)), comps);
   };
   if (kind == "MeleeWeaponBase") {
-    components.push_back(Json{{"type", "BoxCollider"}, {"isTrigger", true}, {"center", At(0, Rounded(size), Rounded(0.8 * size))},
-                              {"size", At(Rounded(1.2 * size), Rounded(1.4 * size), Rounded(1.4 * size))}});
+    components.push_back(Json{{"type", "BoxCollider"}, {"isTrigger", true}, {"center", At(0, Round3(size), Round3(0.8 * size))},
+                              {"size", At(Round3(1.2 * size), Round3(1.4 * size), Round3(1.4 * size))}});
     weapon["mHitBox"] = Ref(path);
   } else if (kind == "WeaponDoubleGunEnemy") {
-    children.push_back(muzzle("MuzzleL", Rounded(-0.3 * size)));
-    children.push_back(muzzle("MuzzleR", Rounded(0.3 * size)));
+    children.push_back(muzzle("MuzzleL", Round3(-0.3 * size)));
+    children.push_back(muzzle("MuzzleR", Round3(0.3 * size)));
     weapon["LeftMuzzleGo"] = Ref(path + "/MuzzleL");
     weapon["RightMuzzleGo"] = Ref(path + "/MuzzleR");
     weapon["leftAim"] = Ref(path + "/MuzzleL");
@@ -208,7 +206,11 @@ Json EnemyPrefab(const Enemy& e, const Look& look, const std::vector<Limb>& limb
   double top = 0;
   for (const Limb& l : hull) top = std::max(top, static_cast<double>(l.pos[1] + l.size[1] * 0.5f));
   std::string skinLimb;
-  Json model = ModelLimbs(hull, carried, k, rgb, &skinLimb);
+  for (const Limb& l : hull)
+    if (skinLimb.empty() && l.tone == Tone::Body) skinLimb = l.name;
+  Json model = BodyLimbs(hull, rgb, k, false);
+  if (carried)
+    model.push_back(Node("Carried", Vec3At(carried->pos, k), Mesh("Box", Material("#2B2B2B", "")), Json::array(), Vec3At(carried->size, k)));
 
   Json children = Json::array({Node("Model", At(0, 0, 0), Json::array(), model)});
   Json kind = {{"type", e.kind}, {"roleType", e.role}, {"_searchStyle", e.search}, {"patrolStyle", e.patrol},
@@ -217,7 +219,7 @@ Json EnemyPrefab(const Enemy& e, const Look& look, const std::vector<Limb>& limb
     kind["mAnimator"] = Ref(e.role);
     kind["mAimTargetGo"] = Ref(e.role + "/AimTarget");
     kind["searchAngle"] = static_cast<int>(e.angle);
-    children.push_back(Node("AimTarget", At(0, Rounded(1.0 * k), Rounded(3.0 * k))));
+    children.push_back(Node("AimTarget", At(0, Round3(1.0 * k), Round3(3.0 * k))));
   }
   if (e.search == "ScanArea" && kc == KindClass::Movable) children.push_back(ScanNode(e.role, e));
 
@@ -228,9 +230,9 @@ Json EnemyPrefab(const Enemy& e, const Look& look, const std::vector<Limb>& limb
     const double pivotY = turret.empty() ? top * k : 1.0 * k;
     if (turret.empty()) {
       const float cabin[3] = {0.7f, 0.35f, 0.9f}, barrel[3] = {0.12f, 0.5f, 0.12f}, none[3] = {0, 0, 0}, pitch[3] = {90, 0, 0};
-      Json box = Node("Turret", At(0, Rounded(0.17 * k), 0), Mesh("Box", Material(Shade(rgb, 1.35f), "")), Json::array(), Vec3At(cabin, k));
+      Json box = Node("Turret", At(0, Round3(0.17 * k), 0), Mesh("Box", Material(Shade(rgb, 1.35f), "")), Json::array(), Vec3At(cabin, k));
       box["rotation"] = Vec3At(none);
-      Json gun = Node("Barrel", At(0, Rounded(0.17 * k), Rounded(0.8 * k)), Mesh("Capsule", Material(Shade(rgb, 0.6f), "")),
+      Json gun = Node("Barrel", At(0, Round3(0.17 * k), Round3(0.8 * k)), Mesh("Capsule", Material(Shade(rgb, 0.6f), "")),
                       Json::array(), Vec3At(barrel, k));
       gun["rotation"] = Vec3At(pitch);
       turretModel.push_back(box);
@@ -238,22 +240,22 @@ Json EnemyPrefab(const Enemy& e, const Look& look, const std::vector<Limb>& limb
     } else {
       std::vector<Limb> local = turret;
       for (Limb& l : local) l.pos[1] -= 1.0f;
-      turretModel = ModelLimbs(local, nullptr, k, rgb, nullptr);
+      turretModel = BodyLimbs(local, rgb, k, false);
     }
     const double ahead = turret.empty() ? 1.1 * k : 2.3 * k, height = turret.empty() ? 0.17 * k : 0.0;
     Json turretChildren = Json::array({Node("Model", At(0, 0, 0), Json::array(), turretModel)});
     if (f) turretChildren.push_back(WeaponNode(e.role + "/Turret/Weapon", e, *f, k, height, ahead));
-    children.push_back(Node("Turret", At(0, Rounded(pivotY), 0), Json::array(), turretChildren));
+    children.push_back(Node("Turret", At(0, Round3(pivotY), 0), Json::array(), turretChildren));
     kind["mPaotaTrans"] = Ref(e.role + "/Turret");
   } else if (f) {
     children.push_back(WeaponNode(e.role + "/Weapon", e, *f, k, muzzleHeight, muzzleAhead));
   }
 
-  Json components = Json::array({Json{{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}}, BodyCollider(hull, look.size)});
+  Json components = Json::array({Json{{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}}, BodyCollider(hull, look.plan, look.size)});
   if (kc == KindClass::Movable) {
     // Vehicles and machines take more room on the mesh than people.
     const double radius = look.plan == "human" || look.plan == "blob" ? 0.4 : 0.8;
-    components.push_back(Json{{"type", "NavMeshAgent"}, {"radius", Rounded(radius * k)}, {"height", Rounded(2 * k)}, {"acceleration", 12}});
+    components.push_back(Json{{"type", "NavMeshAgent"}, {"radius", Round3(radius * k)}, {"height", Round3(2 * k)}, {"acceleration", 12}});
   }
   components.push_back(Json{{"type", "Animator"}, {"controller", Controller(f ? f->clips : "")}});
   components.push_back(Json{{"type", "PropHolder"}, {"PropList", Props(e, f)}});

@@ -84,7 +84,7 @@ void RoleTypeSO::UnlockRoleType(RoleType type) {
   engine::Prefs::SetInt(PrefsKeys::Of(PrefsKeys::Unlock_, type), 1);
   unlockRoleType.push_back(type);
   unlockSpecialRoleType.push_back(type);
-  GameData::SendAnalyticsEvent("UnlockRole", {{"role", EnumName(type)}});
+  GameData::SendAnalyticsEvent("UnlockRole", {{"role", type}});
 }
 
 int RoleTypeSO::GetUnlockCard(RoleType type) const {

@@ -71,7 +71,7 @@ float PlayerPropManager::PropLevelUp(PropType type) {
   const float old = cached == propValueDict.end() ? 0.0f : cached->second;
   propValueDict[type] = row->value;
   EventManager::TriggerEvent(EventNames::EVENT_PROP_LEVEL_UP);
-  GameData::SendAnalyticsEvent("propUp", {{"type", EnumName(type)}, {"level", std::to_string(level)}});
+  GameData::SendAnalyticsEvent("propUp", {{"type", type}, {"level", level}});
   return row->value - old;
 }
 

@@ -85,7 +85,7 @@ void GameData::ResetInstance() { s_GameData.reset(); }
 
 GameData::GameData() = default;
 
-void GameData::SendAnalyticsEvent(const std::string& name, AnalyticsSink::Parameters parameters) {
+void GameData::SendAnalyticsEvent(const std::string& name, AnalyticsParams parameters) {
   AnalyticsSink::Current().SendAnalyticsEvent(name, std::move(parameters));
 }
 
@@ -235,7 +235,7 @@ void GameData::SetRoleLevel(RoleClass roleClass, int level) {
   mRoleTypeLevelDict[roleClass] = level;
   Prefs::SetInt(PrefsKeys::Of(PrefsKeys::ROLECLASS_TYPE, roleClass), level);
   EventManager::TriggerEvent<RoleClass>(EventNames::EVENT_MASTER_LEVEL_UP, roleClass);
-  SendAnalyticsEvent("Update", {{"Role", EnumName(roleClass)}, {"Level", std::to_string(level)}});
+  SendAnalyticsEvent("Update", {{"Role", roleClass}, {"Level", level}});
 }
 
 // --- progress flags --------------------------------------------------------------------
@@ -281,7 +281,7 @@ void GameData::SetMergeTopLevel(int level) {
   mergeTopLevel = level;
   Prefs::SetInt(PrefsKeys::MergeTopLevel, level);
   EventManager::TriggerEvent(EventNames::EVENT_MERGE_TOPLEVEL_CHANGE);
-  SendAnalyticsEvent("MergeTopLevel", {{"level", std::to_string(level)}});
+  SendAnalyticsEvent("MergeTopLevel", {{"level", level}});
   SetSlimeSkinNo(level);
 }
 
@@ -300,7 +300,7 @@ void GameData::SetMergeNestCount(int count) {
   mergeNestCount = count;
   Prefs::SetInt(PrefsKeys::MergeNestCount, count);
   EventManager::TriggerEvent(EventNames::EVENT_SLIME_NEST_UNLOCK);
-  SendAnalyticsEvent("NestUnlock", {{"count", std::to_string(count)}});
+  SendAnalyticsEvent("NestUnlock", {{"count", count}});
 }
 
 int GameData::GetMergeBuildingLevel() { return Cached(mergebuildingLevel, PrefsKeys::MergeBuildingLevel, 1); }
@@ -308,7 +308,7 @@ int GameData::GetMergeBuildingLevel() { return Cached(mergebuildingLevel, PrefsK
 void GameData::SetMergeBuildingLevel(int level) {
   mergebuildingLevel = level;
   Prefs::SetInt(PrefsKeys::MergeBuildingLevel, level);
-  SendAnalyticsEvent("MergeBuildingLevel", {{"level", std::to_string(level)}});
+  SendAnalyticsEvent("MergeBuildingLevel", {{"level", level}});
 }
 
 MergeGameData& GameData::GetMergeInPocketData() {
@@ -382,7 +382,7 @@ void GameData::UnlockGame(GameType type) {
     RefreshCrazyModeState();
   }
   EventManager::TriggerEvent<GameType>(EventNames::EVENT_UNLOCK_GAMETYPE, type);
-  SendAnalyticsEvent("UnlockGameType", {{"gametype", EnumName(type)}});
+  SendAnalyticsEvent("UnlockGameType", {{"gametype", type}});
 }
 
 // --- the city --------------------------------------------------------------------------

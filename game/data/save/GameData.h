@@ -36,8 +36,9 @@ class GameData {
 
   GameData();
 
-  // The one way to send an analytics event (see AnalyticsSink).
-  static void SendAnalyticsEvent(const std::string& name, AnalyticsSink::Parameters parameters = {});
+  // The one way to send an analytics event (see AnalyticsSink); values keep their types:
+  //   GameData::SendAnalyticsEvent("Update", {{"Role", RoleClass::Melee}, {"Level", 3}});
+  static void SendAnalyticsEvent(const std::string& name, AnalyticsParams parameters = {});
 
   void InitUnlockData();
   void LoadData() { InitUnlockData(); }

@@ -48,7 +48,7 @@ void AdManager::Awake() {
 // --- rewarded ----------------------------------------------------------------------------------
 
 void AdManager::ShowIncentivizedAd(const std::string& adKey, std::function<void(bool)> completed,
-                                   AnalyticsSink::Parameters parameters) {
+                                   AnalyticsParams parameters) {
   ZPApplication* bridge = Bridge();
   if (!bridge) return;
   if (bridge->IsIncentivizedAdAvailableForTag(adKey)) {
@@ -67,16 +67,24 @@ void AdManager::ShowIncentivizedAd(const std::string& adKey, std::function<void(
 }
 
 void AdManager::OnIncentivizedResult(const std::string& adKey, const std::function<void(bool)>& completed,
-                                     const AnalyticsSink::Parameters& parameters, bool isFinish) {
+                                     const AnalyticsParams& parameters, bool isFinish) {
   isPlayingAd_ = false;
   if (!isFinish) {
     GameData::SendAnalyticsEvent(std::string(AnalyticsEvents::RewardFail), {{"action", "fail"}, {"reason", "cancel"}});
     return;
   }
   int count = AddRewardAdCount();
-  AnalyticsSink::Parameters sent{{"adKey", adKey}, {"adCount", std::to_string(count)}};
-  sent.insert(sent.end(), parameters.begin(), parameters.end());
-  GameData::SendAnalyticsEvent(std::string(AnalyticsEvents::Reward), std::move(sent));
+  AnalyticsParams sent{{"adKey", adKey}, {"adCount", count}};
+  for (const auto& [key, value] : parameters) {
+    // The requester's keys come from data: one that repeats ours is its error, not a crash.
+    if (sent.ContainsKey(key)) {
+      engine::Log::Error("AdManager: \"{}\" has the parameter \"{}\" twice; the event is not sent", AnalyticsEvents::Reward, key);
+      sent = {};
+      break;
+    }
+    sent.Add(key, value);
+  }
+  if (!sent.empty()) GameData::SendAnalyticsEvent(std::string(AnalyticsEvents::Reward), std::move(sent));
   if (completed) completed(true);
 }
 
@@ -144,7 +152,7 @@ void AdManager::ShowInterstitialAd() {
   bridge->ShowInterstitialAdForTag("Inter", [self] {
     if (AdManager* m = self.Get()) m->OnInterstitialDone();
   });
-  GameData::SendAnalyticsEvent(std::string(AnalyticsEvents::interstitial), {{"adCount", std::to_string(GetCurrentInterAdCount())}});
+  GameData::SendAnalyticsEvent(std::string(AnalyticsEvents::interstitial), {{"adCount", GetCurrentInterAdCount()}});
 }
 
 void AdManager::OnInterstitialDone() {

@@ -26,7 +26,7 @@ class AdManager : public Singleton<AdManager> {
   // `completed(true)` runs once after a completed advertisement, never with false. The
   // caller's `parameters` follow "adKey" and "adCount" in the "Reward" event.
   void ShowIncentivizedAd(const std::string& adKey, std::function<void(bool)> completed,
-                          AnalyticsSink::Parameters parameters = {});
+                          AnalyticsParams parameters = {});
 
   // Counts one completed rewarded advertisement; answers the new total.
   int AddRewardAdCount();
@@ -52,7 +52,7 @@ class AdManager : public Singleton<AdManager> {
 
  private:
   void OnIncentivizedResult(const std::string& adKey, const std::function<void(bool)>& completed,
-                            const AnalyticsSink::Parameters& parameters, bool isFinish);
+                            const AnalyticsParams& parameters, bool isFinish);
   void OnInterstitialDone();
   // Looked up at each call: the joystick belongs to the scene that is loaded now.
   void CancelJoystickTouch();

@@ -2,6 +2,8 @@
 // Where GameData::SendAnalyticsEvent delivers. Until the platform bridge supplies the real
 // sender (which adds the play time and day and hands the event to the bridge), events are
 // kept here, newest last, so that tests and the developer overlay can read them.
+#include "game/framework/analytics/AnalyticsParams.h"
+
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -11,8 +13,8 @@ namespace game {
 
 class AnalyticsSink {
  public:
-  // Parameter names and values in the caller's order; enumerations by member name.
-  using Parameters = std::vector<std::pair<std::string, std::string>>;
+  // Parameter names and typed values in the caller's order (numbers stay numbers).
+  using Parameters = AnalyticsParams;
   struct Event {
     std::string name;
     Parameters parameters;

@@ -1,6 +1,7 @@
 #include "game/framework/bridge/DesktopPlatformBackend.h"
 
 #include "engine/core/AppPaths.h"
+#include "engine/core/FieldRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/DateTime.h"
@@ -11,6 +12,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <tuple>
+#include <type_traits>
 
 namespace game {
 
@@ -63,36 +67,88 @@ DesktopPlatformBackend::DesktopPlatformBackend(std::string dataDirectory)
   LoadSettings();
 }
 
+namespace {
+// One setting from the file: absent keeps the default silently, the wrong kind with an error.
+template <class T>
+void Take(const Json& j, const char* key, T& value, const std::string& path) {
+  auto it = j.find(key);
+  if (it == j.end()) return;
+  bool ok = false;
+  const char* wanted = "a number";
+  if constexpr (std::is_same_v<T, bool>) {
+    wanted = "true or false";
+    if ((ok = it->is_boolean())) value = it->get<bool>();
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    wanted = "a text";
+    if ((ok = it->is_string())) value = it->get<std::string>();
+  } else if constexpr (std::is_integral_v<T>) {
+    wanted = "a whole number";
+    ok = it->is_number_integer() && engine::NumberAs(*it, value);
+  } else {
+    ok = it->is_number() && engine::NumberAs(*it, value);
+  }
+  if (!ok)
+    engine::Log::Error("Desktop platform: {}: \"{}\" should be {}, not {}; the default is used", path, key, wanted,
+                       engine::JsonShown(*it));
+}
+}  // namespace
+
+DesktopPlatformBackend::Settings DesktopPlatformBackend::ReadSettings(std::string_view text, const std::string& path,
+                                                                      bool* readable) {
+  Json j = Json::parse(text.begin(), text.end(), nullptr, false);
+  const bool isObject = !j.is_discarded() && j.is_object();
+  if (readable) *readable = isObject;
+  Settings s;
+  if (!isObject) {
+    engine::Log::Error("Desktop platform: {} is not a JSON object; using the defaults", path);
+    return s;
+  }
+  Take(j, "rewardedAvailable", s.rewardedAvailable, path);
+  Take(j, "interstitialAvailable", s.interstitialAvailable, path);
+  Take(j, "staticInterstitialAvailable", s.staticInterstitialAvailable, path);
+  Take(j, "adSeconds", s.adSeconds, path);
+  if (auto remote = j.find("remote"); remote != j.end()) {
+    if (!remote->is_object()) {
+      engine::Log::Error("Desktop platform: {}: \"remote\" should be an object of texts; the defaults are used", path);
+    } else {
+      for (auto& [k, v] : remote->items()) {
+        if (v.is_string()) s.remote[k] = v.get<std::string>();
+        else if (v.is_primitive()) s.remote[k] = v.dump();
+        else engine::Log::Error("Desktop platform: {}: \"remote.{}\" should be a text; left out", path, k);
+      }
+    }
+  }
+  Take(j, "channel", s.channel, path);
+  Take(j, "udid", s.udid, path);
+  Take(j, "osVersion", s.osVersion, path);
+  Take(j, "needShowPrivacy", s.needShowPrivacy, path);
+  Take(j, "needShowFeedBack", s.needShowFeedBack, path);
+  Take(j, "needShowLogout", s.needShowLogout, path);
+  Take(j, "needShowAntiAddiction", s.needShowAntiAddiction, path);
+  Take(j, "chineseTimeServer", s.chineseTimeServer, path);
+  Take(j, "timeServer", s.timeServer, path);
+  for (auto [key, server, fallback] : {std::tuple{"chineseTimeServer", &s.chineseTimeServer, DateUtils::kDefaultChineseTimeServer},
+                                       std::tuple{"timeServer", &s.timeServer, DateUtils::kDefaultTimeServer}}) {
+    if (!server->empty()) continue;
+    engine::Log::Error("Desktop platform: {}: \"{}\" names no host; the default is used", path, key);
+    *server = fallback;
+  }
+  return s;
+}
+
 void DesktopPlatformBackend::LoadSettings() {
   std::error_code ec;
   std::filesystem::create_directories(dir_, ec);
   const std::string path = SettingsPath();
-  std::ifstream in(path);
-  Json j = Json::object();
+  std::ifstream in(path, std::ios::binary);
   bool readable = false;
   if (in) {
-    j = Json::parse(in, nullptr, false);
-    readable = !j.is_discarded() && j.is_object();
-    if (!readable) {
-      engine::Log::Error("Desktop platform: {} is not a JSON object; using the defaults", path);
-      j = Json::object();
-    }
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    settings_ = ReadSettings(text, path, &readable);
   }
   Settings& s = settings_;
-  s.rewardedAvailable = j.value("rewardedAvailable", s.rewardedAvailable);
-  s.interstitialAvailable = j.value("interstitialAvailable", s.interstitialAvailable);
-  s.staticInterstitialAvailable = j.value("staticInterstitialAvailable", s.staticInterstitialAvailable);
-  s.adSeconds = j.value("adSeconds", s.adSeconds);
-  if (j.contains("remote") && j["remote"].is_object())
-    for (auto& [k, v] : j["remote"].items()) s.remote[k] = v.is_string() ? v.get<std::string>() : v.dump();
-  s.channel = j.value("channel", s.channel);
-  s.udid = j.value("udid", std::string());
-  s.osVersion = j.value("osVersion", s.osVersion);
-  s.needShowPrivacy = j.value("needShowPrivacy", s.needShowPrivacy);
-  s.needShowFeedBack = j.value("needShowFeedBack", s.needShowFeedBack);
-  s.needShowLogout = j.value("needShowLogout", s.needShowLogout);
-  s.needShowAntiAddiction = j.value("needShowAntiAddiction", s.needShowAntiAddiction);
   if (s.udid.empty()) s.udid = MakeDeviceId(this);
+  DateUtils::SetTimeServers(s.chineseTimeServer, s.timeServer);
   // A damaged file is left for the player to look at; only a missing one is written.
   if (in || readable) return;
   Json out = {{"rewardedAvailable", s.rewardedAvailable},
@@ -106,7 +162,9 @@ void DesktopPlatformBackend::LoadSettings() {
               {"needShowPrivacy", s.needShowPrivacy},
               {"needShowFeedBack", s.needShowFeedBack},
               {"needShowLogout", s.needShowLogout},
-              {"needShowAntiAddiction", s.needShowAntiAddiction}};
+              {"needShowAntiAddiction", s.needShowAntiAddiction},
+              {"chineseTimeServer", s.chineseTimeServer},
+              {"timeServer", s.timeServer}};
   std::ofstream f(path, std::ios::trunc);
   if (f) f << out.dump(2) << '\n';
   else engine::Log::Warn("Desktop platform: cannot write {}", path);

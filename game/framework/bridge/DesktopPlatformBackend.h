@@ -6,16 +6,21 @@
 // "notifications.json", both in the data folder. Login answers success; settings pages say
 // in the log that they were asked for.
 //
-// Availability, remote values, channel, device id and OS version come from
-// "platform.json" in the data folder, written with the defaults on the first run:
+// Availability, remote values, channel, device id, OS version and the two time servers come
+// from "platform.json" in the data folder, written with the defaults on the first run:
 //   {"rewardedAvailable": true, "interstitialAvailable": true, "adSeconds": 3,
 //    "remote": {"EnableBanner": "false", "CanAdsByRemote": "true"},
-//    "channel": "unknown", "udid": "<made once>", "osVersion": -1, ...}
+//    "channel": "unknown", "udid": "<made once>", "osVersion": -1, ...,
+//    "chineseTimeServer": "cn.pool.ntp.org", "timeServer": "pool.ntp.org"}
+// A value of the wrong kind keeps its default, with an error naming the file and key; the
+// file itself is left as it is.
 #include "game/framework/ads/AdvertisementOverlay.h"
 #include "game/framework/bridge/PlatformBridgeBackend.h"
+#include "game/framework/core/DateUtils.h"
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace game {
@@ -35,7 +40,12 @@ class DesktopPlatformBackend : public PlatformBridgeBackend {
     bool needShowFeedBack = true;
     bool needShowLogout = false;
     bool needShowAntiAddiction = false;
+    std::string chineseTimeServer = DateUtils::kDefaultChineseTimeServer;
+    std::string timeServer = DateUtils::kDefaultTimeServer;
   };
+  // The settings in `text` (the file at `path`) over the defaults; `readable` tells whether
+  // the text is a JSON object at all.
+  static Settings ReadSettings(std::string_view text, const std::string& path, bool* readable = nullptr);
   struct Notification {
     std::string text;
     float seconds = 0;

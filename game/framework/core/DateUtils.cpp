@@ -13,8 +13,8 @@ namespace {
 using engine::DateTime;
 
 struct TimeServers {
-  std::string chinese = "cn.pool.ntp.org";
-  std::string other = "pool.ntp.org";
+  std::string chinese = DateUtils::kDefaultChineseTimeServer;
+  std::string other = DateUtils::kDefaultTimeServer;
 };
 TimeServers& Servers() {
   static TimeServers s;

@@ -57,8 +57,10 @@ class DateUtils {
   // is refused (nullopt, with the reason in `error`): it must never become the clock.
   static std::optional<int64_t> DecodeSntpReply(const std::vector<uint8_t>& reply, std::string* error = nullptr);
 
-  // The two time servers are settings: the first is asked when the language is "chinese",
-  // the second otherwise.
+  // The two time servers are settings (the desktop keeps them in "platform.json"): the first
+  // is asked when the language is "chinese", the second otherwise.
+  static constexpr const char* kDefaultChineseTimeServer = "cn.pool.ntp.org";
+  static constexpr const char* kDefaultTimeServer = "pool.ntp.org";
   static void SetTimeServers(std::string chineseServer, std::string otherServer);
   static const std::string& TimeServer(bool chinese);
 

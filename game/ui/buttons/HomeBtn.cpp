@@ -37,17 +37,17 @@ void HomeBtn::OnHomeClick() {
 void HomeBtn::Confirm() {
   GameData& data = GameData::Instance();
   const GameType mode = data.CurrentGameType;
-  AnalyticsSink::Parameters params{{"GameType", EnumName(mode)}};
+  AnalyticsParams params{{"GameType", mode}};
   auto addPropLevels = [&params] {
     PlayerPropManager* props = PlayerPropManager::Instance();
-    params.emplace_back("atkLevel", std::to_string(props ? props->GetCurrentPropLevel(PropType::DamageBonus) : 0));
-    params.emplace_back("hpLevel", std::to_string(props ? props->GetCurrentPropLevel(PropType::Hp) : 0));
+    params.Add("atkLevel", props ? props->GetCurrentPropLevel(PropType::DamageBonus) : 0);
+    params.Add("hpLevel", props ? props->GetCurrentPropLevel(PropType::Hp) : 0);
   };
   switch (mode) {
     case GameType::MainStage: {
       IMainStageGiveUp* stage = StageGiveUp::MainStage();
-      params.emplace_back("stageNo", std::to_string(stage ? stage->GetCurrentStageNo() : 0));
-      params.emplace_back("partNo", std::to_string(stage ? stage->GetCurrentBattlePartIndex() + 1 : 0));
+      params.Add("stageNo", stage ? stage->GetCurrentStageNo() : 0);
+      params.Add("partNo", stage ? stage->GetCurrentBattlePartIndex() + 1 : 0);
       addPropLevels();
       GameData::SendAnalyticsEvent(std::string(AnalyticsEvents::mainStageGiveup), std::move(params));
       break;
@@ -55,7 +55,7 @@ void HomeBtn::Confirm() {
     case GameType::SurviveStage: {
       ISurviveStageGiveUp* stage = StageGiveUp::SurviveStage();
       if (stage) stage->EndSurvive();
-      params.emplace_back("stageNo", std::to_string(stage ? stage->GetCurrentStageNo() : 0));
+      params.Add("stageNo", stage ? stage->GetCurrentStageNo() : 0);
       addPropLevels();
       GameData::SendAnalyticsEvent(std::string(AnalyticsEvents::surviveGiveup), std::move(params));
       break;

@@ -89,6 +89,23 @@ TEST(AnimatorContent, BadControllerNamesFileAndField) {
   w.Step(2);  // an animator without a controller just stands still
 }
 
+TEST(AnimatorContent, NumbersOutOfRangeAreErrorsNotCrashes) {
+  TestWorld w;
+  w->resources().AddText("Animators/Huge", R"({"layers": [{"states": [{"name": "S", "length": 1e999}]}]})");
+  w->resources().AddText("Animators/Big", R"({"parameters": [{"name": "F", "type": "float", "default": 1e300}],
+    "layers": [{"states": [{"name": "S", "speed": -1e300, "events": [{"time": 0.5, "name": "E", "int": 1e10}]}]}]})");
+  EXPECT_EQ(w->Service<AnimatorSystem>().Load("Animators/Huge"), nullptr);
+  ASSERT_EQ(w->resources().errors().size(), 1u);
+  EXPECT_NE(w->resources().errors()[0].find("invalid JSON"), std::string::npos);
+  w->resources().ClearErrors();
+  EXPECT_NE(w->Service<AnimatorSystem>().Load("Animators/Big"), nullptr);
+  const auto& errs = w->resources().errors();
+  ASSERT_EQ(errs.size(), 3u);
+  EXPECT_NE(errs[0].find("parameters[0].default"), std::string::npos);
+  EXPECT_NE(errs[1].find("speed"), std::string::npos);
+  EXPECT_NE(errs[2].find("events[0].int"), std::string::npos);
+}
+
 TEST(AnimatorEvents, FireAtTheirClipTimeOncePerLoopWhateverTheFrameLength) {
   // 3.3 s of a 1 s looping clip: Begin at 0,1,2,3; Mid at .5,1.5,2.5; End at 1,2,3.
   for (double frame : {1.0 / 60, 0.1, 0.3, 1.1, 3.3}) {

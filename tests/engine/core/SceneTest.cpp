@@ -159,6 +159,69 @@ TEST(Prefabs, ReferencesInsideThePrefabAreSetBeforeAwakeAndInactiveInstancesSlee
   gEvents = nullptr;
 }
 
+std::string Nested(const std::string& open, const std::string& inner, const std::string& close, int depth) {
+  std::string s;
+  for (int i = 0; i < depth; ++i) s += open;
+  s += inner;
+  for (int i = 0; i < depth; ++i) s += close;
+  return s;
+}
+
+int TreeDepth(const SceneObject& o) {
+  int depth = 1;
+  for (const SceneObject* cur = &o; !cur->transform().children().empty(); ++depth) cur = &cur->transform().children()[0]->object();
+  return depth;
+}
+
+// Content that would once abort the game (or overflow the stack) is an error naming the file
+// and where in it; a file JSON cannot hold loads as missing, a bad value keeps its default.
+TEST(Prefabs, BadFilesAreErrorsNotCrashes) {
+  struct Case {
+    const char* name;
+    std::string json;
+    bool built;
+    std::vector<std::string> error;  // parts of the one error expected
+    int depth = 1;                   // of the built tree
+  };
+  const std::string deepChildren = R"({"name": "Top")" + Nested(R"(, "children": [{"name": "Kid")", "", "}]", 20000) + "}";
+  const Case cases[] = {
+      {"a number beyond a double", R"({"name": "P", "position": [1e999, 0, 0]})", false, {"Prefabs/Test/Bad", "invalid JSON"}},
+      {"a number beyond a float", R"({"name": "P", "components": [{"type": "TestLinker", "offset": [1e300, 0, 0]}]})", true,
+       {"Prefabs/Test/Bad", "offset", "within range"}},
+      {"a rotation beyond a float", R"({"name": "P", "rotation": [0, -1e300, 0]})", true, {"rotation", "-1e+300"}},
+      {"a whole number beyond an int", R"({"name": "P", "components": [{"type": "TestLinker", "counts": [3000000000]}]})",
+       true, {"counts[0]", "out of range"}},
+      {"a layer beyond an int", R"({"name": "P", "layer": 99999999999})", true, {"layer", "99999999999"}},
+      {"children nested 20000 deep", deepChildren, true, {"Prefabs/Test/Bad", "deeper than 128"}, 128},
+      {"a value nested 20000 deep", R"({"name": "P", "components": [{"type": "TestLinker", "offset": )" +
+                                        Nested("[", "1", "]", 20000) + "}]}",
+       true, {"offset", "an array"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestWorld w;
+    w->resources().AddText("Prefabs/Test/Bad", c.json);
+    SceneObject* o = w->Instantiate("Prefabs/Test/Bad");
+    EXPECT_EQ(o != nullptr, c.built);
+    if (o) {
+      EXPECT_EQ(TreeDepth(*o), c.depth);
+    }
+    const auto& errors = w->resources().errors();
+    ASSERT_EQ(errors.size(), 1u);
+    for (const std::string& part : c.error) EXPECT_NE(errors[0].find(part), std::string::npos) << errors[0];
+    EXPECT_LT(errors[0].size(), 600u) << "a deep value is not printed whole";
+  }
+}
+
+TEST(Scenes, ASceneFileJsonCannotHoldLoadsAsAnEmptySceneWithAnError) {
+  TestWorld w;
+  w->resources().AddText("Scenes/Huge", R"({"objects": [{"name": "A", "position": [0, 1e999, 0]}]})");
+  w.LoadScene("Huge");
+  EXPECT_EQ(w->Find("A"), nullptr);
+  ASSERT_EQ(w->resources().errors().size(), 1u);
+  EXPECT_NE(w->resources().errors()[0].find("invalid JSON"), std::string::npos);
+}
+
 TEST(Prefabs, MissingPrefabAnswersNoneAndLogsOnce) {
   TestWorld w;
   EXPECT_EQ(w->Instantiate("Prefabs/Nope"), nullptr);

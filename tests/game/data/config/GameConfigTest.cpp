@@ -87,6 +87,25 @@ TEST(GameConfig, BadFieldsAndMalformedWindowsAreReportedAndSkipped) {
   EXPECT_NE(all.find("GameConfig.json"), std::string::npos);
 }
 
+TEST(GameConfig, NumbersOutOfRangeAreErrorsAndTheDefaultsStay) {
+  testing_support::TestWorld w;
+  GameConfig c = Load(w, R"({"maxLevel": 3000000000, "enemyHurtTime": 1e300, "buildRepairTime": 600})");
+  EXPECT_EQ(c.maxLevel, 20);
+  EXPECT_FLOAT_EQ(c.enemyHurtTime, 0.1f);
+  EXPECT_EQ(c.buildRepairTime, 600);
+  std::string all;
+  for (auto& e : w->resources().errors()) all += e + "\n";
+  for (const char* field : {"maxLevel", "enemyHurtTime"}) EXPECT_NE(all.find(field), std::string::npos) << field << " in\n" << all;
+
+  // A number JSON cannot hold: the asset loads as missing, with its defaults.
+  GameConfig::ResetInstance();
+  w->resources().AddText("Config/GameConfig", R"({"maxLevel": 25, "enemyHurtTime": 1e999})");
+  EXPECT_EQ(GameConfig::Instance().maxLevel, 20);
+  ASSERT_FALSE(w->resources().errors().empty());
+  EXPECT_NE(w->resources().errors().back().find("invalid JSON"), std::string::npos);
+  GameConfig::ResetInstance();
+}
+
 TEST(GameConfig, WeightedDrawsFollowTheRolls) {
   testing_support::TestWorld w;
   GameConfig c = Load(w, R"({"resDropWeight": [

@@ -133,7 +133,7 @@ TEST_F(SaveStoreTest, BoughtPropertiesLevelUp) {
   EXPECT_EQ(recorder_->Count("EVENT_PROP_LEVEL_UP"), 2);
   ASSERT_EQ(sent().size(), 2u);
   EXPECT_EQ(sent()[1].name, "propUp");
-  EXPECT_EQ(sent()[1].parameters, (AnalyticsSink::Parameters{{"type", "Hp"}, {"level", "3"}}));
+  EXPECT_EQ(sent()[1].parameters, (AnalyticsSink::Parameters{{"type", game::PropType::Hp}, {"level", 3}}));
 
   EXPECT_FLOAT_EQ(m.GetPropByLevel(PropType::CollectRange, 2), 3.5f);
   EXPECT_FLOAT_EQ(m.GetPropByLevel(PropType::AttachDuration, 2), 0);

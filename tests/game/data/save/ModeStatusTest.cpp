@@ -81,7 +81,7 @@ TEST_F(SaveStoreTest, AModeGoesFromHiddenToOpenAndAFinishedRunKeepsItOpen) {
   EXPECT_EQ(events(), std::vector<std::string>{"EVENT_UNLOCK_GAMETYPE(Race)"});
   ASSERT_EQ(sent().size(), 1u);
   EXPECT_EQ(sent()[0].name, "UnlockGameType");
-  EXPECT_EQ(sent()[0].parameters, (AnalyticsSink::Parameters{{"gametype", "Race"}}));
+  EXPECT_EQ(sent()[0].parameters, (AnalyticsSink::Parameters{{"gametype", game::GameType::Race}}));
   // The Race manager ends a run: finish time, then Wait, which is kept as Unlocked.
   DateUtils::SaveTimeNow(PrefsKeys::Of(PrefsKeys::LastFinishTime_, GameType::Race));
   data().SetGameStatus(GameType::Race, GameStatus::Wait);

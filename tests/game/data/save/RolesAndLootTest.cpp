@@ -71,7 +71,7 @@ TEST_F(SaveStoreTest, SpecialRolesAreBoughtForGood) {
   EXPECT_EQ(roles->GetRandomUnlockSpecialRoleType(), RoleType::BunnyGirl);
   ASSERT_EQ(sent().size(), 1u);
   EXPECT_EQ(sent()[0].name, "UnlockRole");
-  EXPECT_EQ(sent()[0].parameters, (AnalyticsSink::Parameters{{"role", "BunnyGirl"}}));
+  EXPECT_EQ(sent()[0].parameters, (AnalyticsSink::Parameters{{"role", game::RoleType::BunnyGirl}}));
 
   // A new run reads the purchase back.
   store().SetInt("Unlock_Mummy", 0);

@@ -187,7 +187,7 @@ TEST_F(SaveStoreTest, RoleLevelsByClassAndByRoleType) {
   EXPECT_EQ(events(), (std::vector<std::string>{"EVENT_MASTER_LEVEL_UP(Melee)", "EVENT_MASTER_LEVEL_UP(Range)"}));
   ASSERT_EQ(sent().size(), 2u);
   EXPECT_EQ(sent()[1].name, "Update");
-  EXPECT_EQ(sent()[1].parameters, (Params{{"Role", "Range"}, {"Level", "20"}}));
+  EXPECT_EQ(sent()[1].parameters, (Params{{"Role", game::RoleClass::Range}, {"Level", 20}}));
 
   data().UnlockRoleType(RoleType::Zombie);
   data().UnlockRoleType(RoleType::SwordMan);
@@ -228,9 +228,9 @@ TEST_F(SaveStoreTest, FarmValuesOnlyRiseAndTheTopLevelSetsTheSkin) {
                                                 "EVENT_SLIME_NEST_UNLOCK", "EVENT_SLIME_SKIN_CHANGE"}));
   ASSERT_EQ(sent().size(), 3u);
   EXPECT_EQ(sent()[0].name, "MergeTopLevel");
-  EXPECT_EQ(sent()[0].parameters, (Params{{"level", "4"}}));
+  EXPECT_EQ(sent()[0].parameters, (Params{{"level", 4}}));
   EXPECT_EQ(sent()[1].name, "NestUnlock");
-  EXPECT_EQ(sent()[1].parameters, (Params{{"count", "3"}}));
+  EXPECT_EQ(sent()[1].parameters, (Params{{"count", 3}}));
   EXPECT_EQ(sent()[2].name, "MergeBuildingLevel");
   EXPECT_EQ(data().GetMergeNestCount(), 3);
   EXPECT_EQ(data().GetMergeBuildingLevel(), 2);

@@ -85,16 +85,44 @@ TEST_F(Stamping, ACallersTimeOrDayIsLoggedAndNothingIsSent) {
 
 TEST_F(Stamping, SaveStoreEventsGoThroughTheSameSender) {
   GameData::SendAnalyticsEvent("Process", {{"name", "Process_FinishLearning"}});
-  GameData::SendAnalyticsEvent("StageFail", {{"stageInfo", "A,B"}, {"stageInfo", "again"}});
+  EXPECT_THROW(GameData::SendAnalyticsEvent("StageFail", {{"stageInfo", "A,B"}, {"stageInfo", "again"}}), std::logic_error)
+      << "a key given twice is the sender's programming error";
   auto sent = Sent();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(std::get<std::string>(sent[0].second), "name,Process_FinishLearning,time,3600,day,2");
-  EXPECT_TRUE(tw->log().ContainsError("\"StageFail\" has the parameter \"stageInfo\" twice"));
   ASSERT_FALSE(AnalyticsSink::Current().events().empty());
-  EXPECT_EQ(AnalyticsSink::Current().events().back().parameters.back(), std::make_pair(std::string("day"), std::string("2")));
+  const AnalyticsParams& recorded = AnalyticsSink::Current().events().back().parameters;
+  EXPECT_EQ(recorded[recorded.size() - 1], (AnalyticsParams::Entry{"day", 2}));
   // Without the application object the save store's recording sink is back.
   world().DestroyImmediate(&app->object());
   EXPECT_NE(&AnalyticsSink::Current(), static_cast<AnalyticsSink*>(&BridgeAnalyticsSink::Shared()));
+}
+
+// What the save store sends reaches the analytics service with its types; the bridge's text
+// is the same as ever.
+TEST_F(Stamping, ValuesKeepTheirTypesFromTheSaveStoreToTheService) {
+  GameData::Instance().SetMergeTopLevel(4);
+  GameData::SendAnalyticsEvent("MainStageFinish",
+                               {{"stageNo", 3}, {"isDouble", true}, {"ratio", 1.5f}, {"role", RoleType::BunnyGirl},
+                                {"stageInfo", "A,B"}});
+  const auto& events = world().Service<AnalyticsService>().events();
+  ASSERT_EQ(events.size(), 2u);
+  ASSERT_TRUE(events[0].parameters && events[1].parameters);
+  EXPECT_EQ(*events[0].parameters, (AnalyticsParams{{"level", 4}, {"time", 3600}, {"day", 2}}));
+  using Kind = AnalyticsValue::Kind;
+  const std::pair<const char*, Kind> kinds[] = {{"stageNo", Kind::Int},  {"isDouble", Kind::Bool}, {"ratio", Kind::Number},
+                                                {"role", Kind::Enum},    {"stageInfo", Kind::Text}, {"time", Kind::Int},
+                                                {"day", Kind::Int}};
+  for (auto [key, kind] : kinds) {
+    const AnalyticsValue* v = events[1].parameters->Find(key);
+    ASSERT_NE(v, nullptr) << key;
+    EXPECT_EQ(v->kind(), kind) << key;
+  }
+  auto sent = Sent();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(std::get<std::string>(sent[0].second), "level,4,time,3600,day,2");
+  EXPECT_EQ(std::get<std::string>(sent[1].second),
+            "stageNo,3,isDouble,True,ratio,1.5,role,BunnyGirl,stageInfo,A;B,time,3600,day,2");
 }
 
 TEST_F(Stamping, BridgeFormsSendWithoutStamps) {

@@ -48,6 +48,8 @@ TEST_F(Desktop, FirstRunWritesTheSettingsWithTheirDefaults) {
   EXPECT_EQ(s["channel"], "unknown");
   EXPECT_EQ(s["remote"]["EnableBanner"], "false");
   EXPECT_EQ(s["remote"]["CanAdsByRemote"], "true");
+  EXPECT_EQ(s["chineseTimeServer"], "cn.pool.ntp.org");
+  EXPECT_EQ(s["timeServer"], "pool.ntp.org");
   EXPECT_TRUE(app->CanAdsByRemote);
   EXPECT_FALSE(app->CanShowBannerRemote);
   EXPECT_EQ(app->GetSystemVersion(), -1);
@@ -80,6 +82,33 @@ TEST_F(Desktop, SettingsFileDecidesRemoteValuesAndADamagedOneIsLeftAlone) {
   std::stringstream text;
   text << f.rdbuf();
   EXPECT_EQ(text.str(), "{oops");
+}
+
+// A value of the wrong kind once aborted every start, and the file stayed.
+TEST_F(Desktop, AValueOfTheWrongKindKeepsItsDefaultAndTheGameStarts) {
+  const std::string text = R"({"adSeconds": "3", "osVersion": 1e300, "rewardedAvailable": "yes",
+    "remote": {"EnableBanner": true, "Deep": {"a": [1]}}, "channel": "VIVO", "udid": 7,
+    "timeServer": "time.example.org", "chineseTimeServer": ""})";
+  { std::ofstream(dataDir.File("platform.json")) << text; }
+  Start();
+  const DesktopPlatformBackend::Settings& s = desktop->settings();
+  EXPECT_EQ(s.adSeconds, 3);
+  EXPECT_EQ(s.osVersion, -1);
+  EXPECT_TRUE(s.rewardedAvailable);
+  EXPECT_EQ(s.udid.size(), 32u);
+  EXPECT_EQ(app->channel(), ZPApplication::Channel::vivo);
+  EXPECT_TRUE(app->CanShowBannerRemote);
+  EXPECT_EQ(DateUtils::TimeServer(false), "time.example.org");
+  EXPECT_EQ(DateUtils::TimeServer(true), DateUtils::kDefaultChineseTimeServer);
+  for (const char* key : {"\"adSeconds\"", "\"osVersion\"", "\"rewardedAvailable\"", "\"remote.Deep\"", "\"udid\"",
+                          "\"chineseTimeServer\""})
+    EXPECT_TRUE(tw->log().ContainsError(key)) << key;
+  EXPECT_TRUE(tw->log().ContainsError("platform.json"));
+  std::ifstream f(dataDir.File("platform.json"));
+  std::stringstream kept;
+  kept << f.rdbuf();
+  EXPECT_EQ(kept.str(), text);
+  DateUtils::SetTimeServers(DateUtils::kDefaultChineseTimeServer, DateUtils::kDefaultTimeServer);
 }
 
 TEST_F(Desktop, RewardedAdvertisementCountsDownOnScreenThenRewards) {
