@@ -169,8 +169,9 @@ void ExpectTemplate(engine::World& w, engine::SceneObject& root, RoleType role) 
   for (game::PropType t : {game::PropType::MoveSpeed, game::PropType::SearchRange, game::PropType::AttackRange})
     EXPECT_TRUE(HasProp(*holder, t)) << game::EnumName(t);
   const std::string& kind = ExpectedKinds().at(role);
-  if (kind == "TankEnemy" || kind == "EnemyMolotovTrooper")
+  if (kind == "TankEnemy" || kind == "EnemyMolotovTrooper") {
     EXPECT_TRUE(HasProp(*holder, game::PropType::AttackMinRange)) << "keeps its distance";
+  }
   if (auto* tank = dynamic_cast<game::TankEnemy*>(enemy)) {
     ASSERT_NE(tank->mPaotaTrans.Get(), nullptr) << "turret";
     game::Weapon* cannon = enemy->object().GetComponentInChildren<game::Weapon>(true);
