@@ -10,7 +10,7 @@
 #include "game/enemies/DeadRagdoll.h"
 #include "game/enemies/EnemyBase.h"
 #include "game/framework/sound/FeedbackPlayer.h"
-#include "game/ui/hud/TargetIndicator.h"
+#include "game/ui/hud/world/TargetIndicator.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "engine/nav/NavMeshSource.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
-#include "game/ui/hud/TargetIndicator.h"
+#include "game/ui/hud/world/TargetIndicator.h"
 #include "tests/game/enemies/TestEnemyKinds.h"
 #include "tests/support/EnemyStage.h"
 
