@@ -13,7 +13,7 @@
 #include "game/enemies/IScanLine.h"
 #include "game/enemies/PatrolPath.h"
 #include "game/framework/sound/Haptics.h"
-#include "game/ui/hud/IHudUI.h"
+#include "game/ui/hud/world/IHudUI.h"
 
 #include <algorithm>
 #include <cmath>

@@ -18,7 +18,7 @@
 #include "game/enemies/MovableEnemyBase.h"
 #include "game/enemies/ScanLine.h"
 #include "game/enemies/kinds/TankEnemy.h"
-#include "game/ui/hud/HudUI.h"
+#include "game/ui/hud/world/HudUI.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
