@@ -609,16 +609,20 @@ void GenerateScreens(const fs::path& classConfig, const fs::path& roleInfo, cons
   // Preview models: every role of the role classes in its class's colour, every special role
   // in a colour of its own.
   const auto& colours = ClassColours();
+  std::set<std::string> made;
   for (const auto& [cls, list] : classes) {
     auto it = colours.find(cls);
     const std::string colour = it == colours.end() ? "#B0B0B0" : it->second;
-    for (const std::string& role : list) EmitPrefab("Prefabs/AllItem/UIShowItem/Show_" + role, ShowModel(role, colour));
+    for (const std::string& role : list)
+      if (made.insert(role).second) EmitPrefab("Prefabs/AllItem/UIShowItem/Show_" + role, ShowModel(role, colour));
   }
   static const char* kSpecialColours[] = {"#E0C040", "#E060A0", "#60C0E0", "#A0E060", "#C080F0", "#F08040"};
   int k = 0;
-  for (const auto& info : roles.value("RoleInfos", Json::array()))
-    if (info.value("specialRole", false))
-      EmitPrefab("Prefabs/AllItem/UIShowItem/Show_" + info.value("roleType", std::string()), ShowModel(info.value("roleType", std::string()), kSpecialColours[k++ % 6]));
+  for (const auto& info : roles.value("RoleInfos", Json::array())) {
+    const std::string role = info.value("roleType", std::string());
+    if (info.value("specialRole", false) && made.insert(role).second)
+      EmitPrefab("Prefabs/AllItem/UIShowItem/Show_" + role, ShowModel(role, kSpecialColours[k++ % 6]));
+  }
 }
 
 }  // namespace contentgen
