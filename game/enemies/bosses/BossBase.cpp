@@ -15,6 +15,7 @@
 #include "game/framework/core/QuindleUtils.h"
 #include "game/framework/sound/Haptics.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace game {
@@ -151,8 +152,10 @@ void BossBase::HitBack(const Vec3& force) {
 void BossBase::UpdateHitBack() {
   if (leftHitBackTime <= 0) return;
   const float dt = world().time().deltaTime();
+  // The last frame runs only what is left of the push, so the whole force is travelled.
+  const float run = std::min(dt, leftHitBackTime);
   leftHitBackTime -= dt;
-  const Vec3 step = hitbackTime > 0 ? thisHitbackForce * dt / hitbackTime : thisHitbackForce;
+  const Vec3 step = hitbackTime > 0 ? thisHitbackForce * run / hitbackTime : thisHitbackForce;
   engine::NavMeshAgent* agent = NavMesh.Get();
   if (agent && agent->enabled() && agent->isOnNavMesh()) agent->Move(step);
   else transform().Translate(-step, engine::Space::Self);
