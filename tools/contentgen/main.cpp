@@ -10,7 +10,7 @@
 //                                               colour) and every role listed by name
 //   content/Prefabs/Source/DeadEnemy.tsv     -> Prefabs/AllItem/DeadEnemy/Dead_<role>.json, coloured by
 //                                               the role classes of Config/RoleClass/RoleClassConfig.json
-//   the enemy templates and their controllers: see EnemyContent.h
+//   the enemy templates and their controllers: see EnemyContent.h; the bosses: see BossContent.h
 //   the hero, its skin materials and the playable bodies: see PlayerContent.h
 //
 // Source format: as the table sources (tab-separated, "#" lines are comments). Outputs are
@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "tools/contentgen/BodyPlans.h"
+#include "tools/contentgen/BossContent.h"
 #include "tools/contentgen/ContentGen.h"
 #include "tools/contentgen/EnemyContent.h"
 #include "tools/contentgen/PlayerContent.h"
@@ -566,6 +567,7 @@ int main(int argc, char** argv) {
   GenerateCorpses(contentDir / "Prefabs/Source/DeadEnemy.tsv", contentDir / "Config/RoleClass/RoleClassConfig.json");
   GenerateEnemyContent(contentDir / "Prefabs/Source/Enemies.tsv", contentDir / "Prefabs/Source/DeadEnemy.tsv",
                        contentDir / "Config/RoleClass/RoleClassConfig.json");
+  GenerateBossContent(contentDir / "Prefabs/Source/Bosses.tsv", contentDir / "Prefabs/Source/DeadEnemy.tsv");
   GeneratePlayerContent(contentDir / "Prefabs/Source/SlimeSkins.tsv", contentDir / "Prefabs/Source/PlayerBodies.tsv",
                         contentDir / "Config/RoleClass/RoleClassConfig.json");
   if (errors || stale) return 1;

@@ -13,14 +13,17 @@ namespace game {
 
 static const bool kBehaviorTreeRunnerReg = engine::RegisterComponent<BehaviorTreeRunner>("BehaviorTreeRunner");
 
-void BehaviorTreeRunner::OnEnable() { running_ = StartSequence(Run()); }
+void BehaviorTreeRunner::OnEnable() {
+  // A runner waits, switched on or not, until it is given a tree.
+  if (ExternalBehavior.empty()) return;
+  running_ = StartSequence(Run());
+}
 
 void BehaviorTreeRunner::OnDisable() { StopSequence(running_); }
 
 engine::Co BehaviorTreeRunner::Run() {
   // Held for the whole run: the cache may drop trees nothing else holds.
-  std::shared_ptr<const nlohmann::json> tree =
-      ExternalBehavior.empty() ? nullptr : world().resources().LoadJson(ExternalBehavior);
+  std::shared_ptr<const nlohmann::json> tree = world().resources().LoadJson(ExternalBehavior);
   if (!tree || !tree->is_array()) {
     engine::Log::Error("{}: no behaviour tree at '{}'", object().name(), ExternalBehavior);
   } else {

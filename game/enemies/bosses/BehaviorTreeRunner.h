@@ -10,7 +10,8 @@
 //   runner->ExternalBehavior = "BehaviorTrees/SuckAction";
 //   runner->SetEnabled(true);   // starts the tree; at its end the runner disables itself
 //
-// Waits and pulls run on scaled time. A missing or broken tree ends at once (logged).
+// Waits and pulls run on scaled time. A missing or broken tree ends at once (logged); with no
+// tree given the runner does nothing.
 #include "engine/core/Component.h"
 #include "engine/core/FieldRegistry.h"
 #include "engine/core/Sequence.h"

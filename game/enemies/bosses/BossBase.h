@@ -122,12 +122,8 @@ class BossBase : public EnemyBase {
 
   template <class T>
   static void Fields(engine::FieldList<T>& f) {
-    // The enemy's own editor fields a boss template sets (a boss is a boss by its kind).
-    f.Field("roleType", &BossBase::roleType)
-        .Field("CanMoveAttack", &BossBase::CanMoveAttack)
-        .Field("level", &BossBase::level)
-        .Field("scaleModelTrans", &BossBase::scaleModelTrans)
-        .Field("mAnimator", &BossBase::mAnimator)
+    EnemyBase::Fields(f);
+    f.Field("mAnimator", &BossBase::mAnimator)
         .Field("NearRange", &BossBase::NearRange)
         .Field("MiddleRange", &BossBase::MiddleRange)
         .Field("FarRange", &BossBase::FarRange)

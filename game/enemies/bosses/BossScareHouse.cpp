@@ -144,7 +144,8 @@ void BossScareHouse::SuckAction() {
   _attackType = AttackType::Suck;
   isSucking = true;
   BehaviorTreeRunner* runner = behaviorTree.Get();
-  if (!runner) {
+  if (!runner || suckActionBehavior.empty()) {
+    // Nothing to run: the attack ends on the next frame instead of waiting for ever.
     isSucking = false;
     return;
   }
