@@ -12,6 +12,7 @@ namespace contentgen {
 namespace {
 
 constexpr const char* kBar = "UI/Prefabs/Hud/HudUI_Enemy";
+constexpr const char* kMarker = "UI/Prefabs/Hud/IndicatorArrowTip";
 
 struct Boss {
   std::string role, kind;
@@ -165,6 +166,9 @@ Json BossPrefab(const Boss& b, const std::vector<Limb>& limbs, const CarriedWeap
     kind["normalAttackEffect"] = Ref(r + "/NormalAttackEffect");
     kind["superAttackEffect"] = Ref(r + "/SuperAttackEffect");
   }
+
+  // The ground marker finds its enemy among its ancestors, so it rides under the body.
+  children.push_back(Json{{"prefab", kMarker}, {"name", "IndicatorArrowTip"}});
 
   Json props = Json::array({Prop("Hp", b.hp, b.hpUp), Prop("MoveSpeed", b.normal, 0), Prop("RammingDamage", b.ramming, b.rammingUp),
                             Prop("KnockBack", b.knockBack, 0), Prop("AttackDamage", b.damage, b.damageUp),
