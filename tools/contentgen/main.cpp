@@ -10,7 +10,9 @@
 //                                               colour) and every role listed by name
 //   content/Prefabs/Source/DeadEnemy.tsv     -> Prefabs/AllItem/DeadEnemy/Dead_<role>.json, coloured by
 //                                               the role classes of Config/RoleClass/RoleClassConfig.json
+//   the enemy templates and their controllers: see EnemyContent.h; the bosses: see BossContent.h
 //   the hero, its skin materials and the playable bodies: see PlayerContent.h
+//   the upgrade, skin, shop and property screens and the role preview models: see ScreenContent.h
 //
 // Source format: as the table sources (tab-separated, "#" lines are comments). Outputs are
 // written only when they change; --check fails when one is missing or stale.
@@ -35,9 +37,12 @@
 #include <vector>
 
 #include "tools/contentgen/BodyPlans.h"
+#include "tools/contentgen/BossContent.h"
 #include "tools/contentgen/ContentGen.h"
+#include "tools/contentgen/EnemyContent.h"
 #include "tools/contentgen/PlayerContent.h"
 #include "tools/contentgen/StageContent.h"
+#include "tools/contentgen/ScreenContent.h"
 
 using namespace contentgen;
 
@@ -164,8 +169,8 @@ void GenerateIcons(const fs::path& file) {
   if (!fs::exists(file)) return;
   for (const Row& r : ReadRows(file)) {
     const std::string where = file.string() + ":" + std::to_string(r.line);
-    if (r.cols.size() != 4) {
-      Error(where, "needs 4 columns: path, shape, colour, label");
+    if (r.cols.size() != 4 && r.cols.size() != 5) {
+      Error(where, "needs 4 or 5 columns: path, shape, colour, label[, size in pixels]");
       continue;
     }
     float rgb[3];
@@ -173,7 +178,12 @@ void GenerateIcons(const fs::path& file) {
       Error(where, "bad colour '" + r.cols[2] + "' (use #RRGGBB)");
       continue;
     }
-    Emit(r.cols[0] + ".png", Icon(r.cols[1], rgb, r.cols[3]));
+    double size = 96;
+    if (r.cols.size() == 5 && (!Number(r.cols[4], size) || size < 16 || size > 512)) {
+      Error(where, "size must be a number of pixels from 16 to 512");
+      continue;
+    }
+    Emit(r.cols[0] + ".png", Icon(r.cols[1], rgb, r.cols[3], static_cast<int>(size)));
   }
 }
 
@@ -563,10 +573,15 @@ int main(int argc, char** argv) {
   GenerateIcons(contentDir / "UI/Texture/Source/Icons.tsv");
   GenerateRoleIcons(contentDir / "UI/Texture/Source/RoleIcons.tsv", contentDir / "Config/RoleClass/RoleClassConfig.json");
   GenerateCorpses(contentDir / "Prefabs/Source/DeadEnemy.tsv", contentDir / "Config/RoleClass/RoleClassConfig.json");
+  GenerateEnemyContent(contentDir / "Prefabs/Source/Enemies.tsv", contentDir / "Prefabs/Source/DeadEnemy.tsv",
+                       contentDir / "Config/RoleClass/RoleClassConfig.json");
+  GenerateBossContent(contentDir / "Prefabs/Source/Bosses.tsv", contentDir / "Prefabs/Source/DeadEnemy.tsv");
   GeneratePlayerContent(contentDir / "Prefabs/Source/SlimeSkins.tsv", contentDir / "Prefabs/Source/PlayerBodies.tsv",
                         contentDir / "Config/RoleClass/RoleClassConfig.json");
   GenerateLootContent(contentDir / "Prefabs/Source/SmallWeapons.tsv");
   GenerateStageContent(contentDir / "Prefabs/Source/Campaign.tsv", contentDir / "Prefabs/Source/Enemies.tsv");
+  GenerateScreens(contentDir / "Config/RoleClass/RoleClassConfig.json", contentDir / "Config/RoleType/RoleTypeInfo.json",
+                  contentDir / "Config/PropCollect.json", contentDir / "Tables/Source/SlimeLevelTemplate.tsv");
   if (errors || stale) return 1;
   if (written) std::printf("gooler_contentgen: wrote %d file(s) under %s\n", written, contentDir.string().c_str());
   return 0;
