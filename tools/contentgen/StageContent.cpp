@@ -267,7 +267,7 @@ int EnemyCount(int n, Kind kind) {
     case Kind::BattleM: return base + 1;
     case Kind::BattleL: return base + 2;
     case Kind::Bonus: return base;
-    case Kind::Boss: return 3 + std::min(5, (n - 1) / 60);  // the boss's escort: bodies to fight it in
+    case Kind::Boss: return 5 + std::min(5, (n - 1) / 60);  // the boss's escort: bodies to fight it in
     default: return 0;
   }
 }
