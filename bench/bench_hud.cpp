@@ -29,6 +29,7 @@ void BM_TextLayout_RichUnchanged(benchmark::State& state) {
   engine::Text* t = RichText(world);
   t->Glyphs();
   for (auto _ : state) benchmark::DoNotOptimize(t->Glyphs().size());
+  bench::ReportBudget(state);
 }
 BENCHMARK(BM_TextLayout_RichUnchanged);
 
@@ -42,6 +43,7 @@ void BM_TextLayout_RichChangedEachCall(benchmark::State& state) {
     t->text = (flip = !flip) ? b : a;
     benchmark::DoNotOptimize(t->Glyphs().size());
   }
+  bench::ReportBudget(state);
 }
 BENCHMARK(BM_TextLayout_RichChangedEachCall);
 
