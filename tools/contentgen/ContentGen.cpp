@@ -138,6 +138,32 @@ Json Vec3At(const float* v, float k) {
   return Json::array({r(v[0] * k), r(v[1] * k), r(v[2] * k)});
 }
 
+Json At(double x, double y, double z) { return Json::array({x, y, z}); }
+
+Json Inactive(Json node) {
+  node["active"] = false;
+  return node;
+}
+
+Json Prop(const std::string& type, double base, double add) {
+  return Json{{"propType", type}, {"baseValue", base}, {"addValue", add}, {"maxLevel", 999}, {"IsNormalSumFormula", true}};
+}
+
+Json Material(const std::string& colour, const std::string& emission) {
+  Json m = {{"color", colour}};
+  if (!emission.empty()) m["emissionColor"] = emission;
+  return m;
+}
+
+Json Mesh(const std::string& mesh, const Json& material) {
+  return Json::array({Json{{"type", "MeshFilter"}, {"mesh", mesh}}, Json{{"type", "MeshRenderer"}, {"material", material}}});
+}
+
+Json PlayerCamera() {
+  return Node("Camera", At(0, 12, -9),
+              Json::array({Json{{"type", "VirtualCamera"}, {"followOffset", At(0, 12, -9)}, {"damping", At(0.3, 0.3, 0.3)}}}));
+}
+
 bool ReadRoleClasses(const fs::path& file, RoleClasses& out) {
   std::string text;
   if (!ReadFile(file, text)) {

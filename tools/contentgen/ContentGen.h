@@ -52,5 +52,18 @@ Json Node(const std::string& name, Json position, Json components = Json::array(
           Json scale = nullptr);
 // A 3-vector scaled by k, rounded to thousandths.
 Json Vec3At(const float* v, float k = 1);
+Json At(double x, double y, double z);
+Json Inactive(Json node);
+// A material with an optional emission ("" for none).
+Json Material(const std::string& colour, const std::string& emission);
+// A primitive mesh and its renderer, with a material.
+Json Mesh(const std::string& mesh, const Json& material);
+// A levelled property: base value at level 1, plus `add` per level.
+Json Prop(const std::string& type, double base, double add);
+
+// What every playable root holds beside its body: the health bar and the body's camera.
+inline constexpr const char* kPlayerBar = "UI/Prefabs/Hud/HudUI_Player";
+inline constexpr int kFreezeRotation = (1 << 4) | (1 << 5) | (1 << 6);
+Json PlayerCamera();
 
 }  // namespace contentgen

@@ -1,5 +1,6 @@
 #include "tools/contentgen/PlayerContent.h"
 
+#include "tools/contentgen/BodyContent.h"
 #include "tools/contentgen/BodyPlans.h"
 
 #include <algorithm>
@@ -13,22 +14,6 @@ namespace contentgen {
 
 namespace {
 
-constexpr int kFreezeRotation = (1 << 4) | (1 << 5) | (1 << 6);
-constexpr const char* kBar = "UI/Prefabs/Hud/HudUI_Player";
-
-Json Prop(const std::string& type, double base, double add) {
-  return Json{{"propType", type}, {"baseValue", base}, {"addValue", add}, {"maxLevel", 999}, {"IsNormalSumFormula", true}};
-}
-
-Json Material(const std::string& colour, const std::string& emission) {
-  Json m = {{"color", colour}};
-  if (!emission.empty()) m["emissionColor"] = emission;
-  return m;
-}
-
-Json Mesh(const std::string& mesh, const Json& material) {
-  return Json::array({Json{{"type", "MeshFilter"}, {"mesh", mesh}}, Json{{"type", "MeshRenderer"}, {"material", material}}});
-}
 
 // A flat ring on the local XZ plane, 1 across (its width a fraction of that).
 Json Ring(double width, const Json& material) {
@@ -46,13 +31,6 @@ Json Ring(double width, const Json& material) {
   return Json::array({Json{{"type", "MeshFilter"}, {"mesh", "Custom"}, {"vertices", vertices}, {"indices", indices}},
                       Json{{"type", "MeshRenderer"}, {"material", material}}});
 }
-
-Json Inactive(Json node) {
-  node["active"] = false;
-  return node;
-}
-
-Json At(double x, double y, double z) { return Json::array({x, y, z}); }
 
 // --- skins --------------------------------------------------------------------------------
 
@@ -252,9 +230,8 @@ Json HeroPrefab(const std::vector<Skin>& ordinary, const std::vector<Skin>& spec
   Json bodyNode = Node(body, At(0, 0, 0), components, bodyChildren);
   bodyNode["layer"] = "Player";
 
-  Json camera = Node("Camera", At(0, 12, -9),
-                     Json::array({Json{{"type", "VirtualCamera"}, {"followOffset", At(0, 12, -9)}, {"damping", At(0.3, 0.3, 0.3)}}}));
-  Json root = {{"name", "Player_Gooler"}, {"children", Json::array({bodyNode, Json{{"prefab", kBar}, {"name", "HudUI_Player"}}, camera})}};
+  Json root = {{"name", "Player_Gooler"},
+               {"children", Json::array({bodyNode, Json{{"prefab", kPlayerBar}, {"name", "HudUI_Player"}}, PlayerCamera()})}};
   return root;
 }
 
@@ -306,241 +283,6 @@ void GenerateSkins(const fs::path& file) {
   for (size_t k = 0; k < special.size(); ++k)
     Emit("Materials/Slave/Vip_" + std::to_string(k + 1) + ".json", Material(special[k].colour, special[k].emission).dump(1) + "\n");
   Emit("Prefabs/AllItem/Player/Player_Gooler.json", HeroPrefab(ordinary, special).dump(1) + "\n");
-}
-
-// --- bodies -------------------------------------------------------------------------------
-
-// What a weapon family gives a body: the weapon component on its "Weapon" child, the clip
-// set its animator plays (a weapon controller under Animators/Weapon/, "" for none), the
-// default projectile, and its reach, damage and rhythm (level 1, and per level).
-struct Family {
-  const char* weapon;
-  const char* clips;
-  const char* projectile;  // a prefab under Prefabs/Weapon/Bullet/, "" for none
-  double range, damage, damageUp, cooldown, aimTime, durationTime;
-};
-
-const std::map<std::string, Family>& Families() {
-  static const std::map<std::string, Family> f = {
-      {"melee", {"MeleeWeaponBase", "Melee", "", 2.5, 30, 3, 0.8, 0, 0}},
-      {"gun", {"RangeWeapon", "Shooting", "Bullet_Pistol", 9, 12, 1.2, 0.4, 0, 0}},
-      {"stream", {"WeaponContinue", "Shooting", "Stream_Water", 5, 6, 0.6, 2, 0, 2}},
-      {"throw", {"ThrowWeaponBase", "Throw", "Bullet_Grenade", 8, 25, 2.5, 1.2, 0.4, 0}},
-      {"ram", {"RammingWeapon", "", "", 2, 40, 4, 0.5, 0, 0}},
-      {"cannon", {"WeaponCannon", "Shooting", "Bullet_Cannon", 11, 45, 4.5, 1.5, 0, 0}},
-  };
-  return f;
-}
-
-std::string BodyController(const Family& f) {
-  return f.clips[0] ? std::string("Animators/Player/Body_") + f.clips : "Animators/Player/Body";
-}
-
-// A body's animator: walking on the base layer, the weapon's clip set (with its events and
-// state behaviours) on the layers after it.
-void GenerateBodyControllers() {
-  std::string text;
-  if (!ReadFile(contentDir / "Animators/Player/Body.json", text)) {
-    Error("Animators/Player/Body.json", "cannot read");
-    return;
-  }
-  const Json walk = Json::parse(text, nullptr, false);
-  std::map<std::string, bool> done;
-  for (const auto& [name, f] : Families()) {
-    if (!f.clips[0] || done[f.clips]) continue;
-    done[f.clips] = true;
-    const std::string source = std::string("Animators/Weapon/") + f.clips + ".json";
-    if (!ReadFile(contentDir / source, text)) {
-      Error(source, "cannot read");
-      continue;
-    }
-    const Json clips = Json::parse(text, nullptr, false);
-    if (walk.is_discarded() || clips.is_discarded() || !clips.contains("layers")) {
-      Error(source, "is not an animator controller");
-      continue;
-    }
-    Json out = {{"parameters", walk.at("parameters")}, {"layers", Json::array({walk.at("layers").at(0)})}};
-    for (const auto& param : clips.value("parameters", Json::array())) {
-      bool known = false;
-      for (const auto& have : out["parameters"]) known = known || have.at("name") == param.at("name");
-      if (!known) out["parameters"].push_back(param);
-    }
-    bool first = true;
-    for (Json layer : clips.at("layers")) {
-      if (first) {
-        layer["name"] = "Attack";
-        layer["weight"] = 1.0;
-        first = false;
-      }
-      out["layers"].push_back(layer);
-    }
-    Emit(BodyController(f) + ".json", out.dump(1) + "\n");
-  }
-}
-
-// The weapon child: the family's weapon, its muzzle ahead at chest height, and what the
-// weapon reaches for (a hit box, a stream, a projectile).
-Json WeaponNode(const std::string& body, const Family& f, const std::string& projectile, float size) {
-  Json weapon = {{"type", f.weapon}};
-  Json children = Json::array({Node("Muzzle", At(0, std::round(size * 1000) / 1000, std::round(size * 600) / 1000))});
-  Json components = Json::array();
-  const std::string path = body + "/Weapon";
-  const std::string kind = f.weapon;
-  if (kind == "MeleeWeaponBase" || kind == "RammingWeapon") {
-    components.push_back(Json{{"type", "BoxCollider"}, {"isTrigger", true}, {"center", At(0, size, size)},
-                              {"size", At(1.4 * size, 1.6 * size, 1.6 * size)}});
-    weapon["mHitBox"] = Ref(path);
-  } else {
-    weapon["mMuzzleGo"] = Ref(path + "/Muzzle");
-    if (kind == "WeaponContinue") {
-      children[0]["children"] = Json::array({Json{{"prefab", "Prefabs/Weapon/Bullet/" + projectile}, {"name", "Stream"}}});
-      weapon["continueBullet"] = Ref(path + "/Muzzle/Stream");
-    }
-    if (!projectile.empty()) weapon["mBulletGo"] = "Prefabs/Weapon/Bullet/" + projectile;
-  }
-  components.push_back(weapon);
-  Json n = Node("Weapon", At(0, 0, 0), components, children);
-  n["layer"] = "Weapon";
-  return n;
-}
-
-struct Body {
-  std::string role, kind, weapon, projectile, plan;
-  double size = 1;
-  std::string carried, colour;
-};
-
-// The body's collider: the box around its plan's limbs, standing on the ground.
-Json Collider(const std::vector<Limb>& limbs, double size) {
-  float lo[3] = {1e9f, 0, 1e9f}, hi[3] = {-1e9f, -1e9f, -1e9f};
-  for (const Limb& l : limbs) {
-    float e[3] = {l.size[0], l.size[1], l.size[2]};
-    // Plans turn limbs by quarter turns about x or z (and by 45 degrees about y).
-    if (std::fabs(std::fabs(l.rot[0]) - 90) < 1) std::swap(e[1], e[2]);
-    if (std::fabs(std::fabs(l.rot[2]) - 90) < 1) std::swap(e[0], e[1]);
-    if (std::fabs(l.rot[1]) > 1) e[0] = e[2] = std::max(e[0], e[2]) * 1.415f;
-    for (int i = 0; i < 3; ++i) {
-      lo[i] = std::min(lo[i], l.pos[i] - e[i] * 0.5f);
-      hi[i] = std::max(hi[i], l.pos[i] + e[i] * 0.5f);
-    }
-  }
-  lo[1] = 0;
-  const float c[3] = {(lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2};
-  const float e[3] = {hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]};
-  return Json{{"type", "BoxCollider"}, {"center", Vec3At(c, static_cast<float>(size))}, {"size", Vec3At(e, static_cast<float>(size))}};
-}
-
-Json BodyPrefab(const Body& b, const std::vector<Limb>& limbs, const CarriedWeapon* carried, const float rgb[3]) {
-  const float k = static_cast<float>(b.size);
-  Json model = Json::array();
-  std::string skin;
-  for (const Limb& l : limbs) {
-    float scale[3];
-    LimbScale(l, scale);
-    Json limb = Node(l.name, Vec3At(l.pos, k), Mesh(l.capsule ? "Capsule" : "Box", Material(LimbColour(l, rgb), "")), Json::array(),
-                     Vec3At(scale, k));
-    limb["rotation"] = Vec3At(l.rot);
-    model.push_back(limb);
-    if (skin.empty() && l.tone == Tone::Body) skin = b.role + "/Model/" + l.name;
-  }
-  if (carried) model.push_back(Node("Carried", Vec3At(carried->pos, k), Mesh("Box", Material("#2B2B2B", "")), Json::array(), Vec3At(carried->size, k)));
-  const Family& f = Families().at(b.weapon);
-  Json props = Json::array({Prop("MoveSpeed", 4, 0.02), Prop("AttackRange", f.range, 0), Prop("AttackDamage", f.damage, f.damageUp),
-                            Prop("AttackCooldown", f.cooldown, 0)});
-  if (f.aimTime > 0) props.push_back(Prop("AimTime", f.aimTime, 0));
-  if (f.durationTime > 0) props.push_back(Prop("DurationTime", f.durationTime, 0));
-  Json components = Json::array({
-      Json{{"type", "Rigidbody"}, {"useGravity", false}, {"constraints", kFreezeRotation}},
-      Collider(limbs, b.size),
-      Json{{"type", "PropHolder"}, {"PropList", props}},
-      Json{{"type", "Animator"}, {"controller", BodyController(f)}},
-      Json{{"type", "HurtEffect"}, {"skinMesh", Ref(skin)}},
-      Json{{"type", b.kind}, {"roleType", b.role}, {"mAnimator", Ref(b.role)}, {"mMoveRb", Ref(b.role)}},
-  });
-  // The clips' events reach the weapons through these relays on the animator's object.
-  const std::string clips = f.clips, weapon = f.weapon;
-  if (clips == "Melee" || weapon == "RammingWeapon") components.push_back(Json{{"type", "MeleeAttackAnimationEvent"}});
-  if (clips == "Throw") components.push_back(Json{{"type", "ThrowAttackAnimationEvent"}});
-  Json bodyNode = Node(b.role, At(0, 0, 0), components,
-                       Json::array({Node("Model", At(0, 0, 0), Json::array(), model),
-                                    WeaponNode(b.role, f, b.projectile.empty() ? f.projectile : b.projectile, k)}));
-  bodyNode["layer"] = "Player";
-  Json camera = Node("Camera", At(0, 12, -9),
-                     Json::array({Json{{"type", "VirtualCamera"}, {"followOffset", At(0, 12, -9)}, {"damping", At(0.3, 0.3, 0.3)}}}));
-  return Json{{"name", "Player_" + b.role}, {"children", Json::array({bodyNode, Json{{"prefab", kBar}, {"name", "HudUI_Player"}}, camera})}};
-}
-
-void GenerateBodies(const fs::path& file, const fs::path& roleClassesFile) {
-  if (!fs::exists(file)) return;
-  RoleClasses classes;
-  if (!ReadRoleClasses(roleClassesFile, classes)) return;
-  std::map<std::string, std::string> roleClass;
-  for (const auto& [cls, roles] : classes)
-    for (const std::string& r : roles) roleClass[r] = cls;
-  static const char* kKinds[] = {"HydrantPlayer"};
-  std::map<std::string, int> seen;
-  for (const Row& r : ReadRows(file)) {
-    const std::string where = file.string() + ":" + std::to_string(r.line);
-    if (r.cols.size() < 6 || r.cols.size() > 7) {
-      Error(where, "expected role, kind, weapon, plan, size, carried and an optional colour");
-      continue;
-    }
-    Body b{r.cols[0], r.cols[1], r.cols[2], "", r.cols[3], 1, r.cols[5], r.cols.size() == 7 ? r.cols[6] : ""};
-    // "family:projectile" names the projectile; a family alone takes its default.
-    if (const size_t colon = b.weapon.find(':'); colon != std::string::npos) {
-      b.projectile = b.weapon.substr(colon + 1);
-      b.weapon = b.weapon.substr(0, colon);
-      if (!fs::exists(contentDir / ("Prefabs/Weapon/Bullet/" + b.projectile + ".json"))) {
-        Error(where, "no projectile Prefabs/Weapon/Bullet/" + b.projectile);
-        continue;
-      }
-    }
-    if (seen.count(b.role)) {
-      Error(where, b.role + " already has a body on line " + std::to_string(seen[b.role]));
-      continue;
-    }
-    seen[b.role] = r.line;
-    bool kindKnown = false;
-    for (const char* k : kKinds) kindKnown = kindKnown || b.kind == k;
-    if (!kindKnown) {
-      Error(where, "unknown body kind '" + b.kind + "'");
-      continue;
-    }
-    if (!Families().count(b.weapon)) {
-      Error(where, "unknown weapon family '" + b.weapon + "'");
-      continue;
-    }
-    auto plan = BodyPlans().find(b.plan);
-    if (plan == BodyPlans().end()) {
-      Error(where, "unknown body plan '" + b.plan + "'");
-      continue;
-    }
-    if (!Number(r.cols[4], b.size) || !(b.size > 0)) {
-      Error(where, "size must be a number above 0");
-      continue;
-    }
-    const CarriedWeapon* carried = nullptr;
-    if (b.carried != "-") {
-      auto w = CarriedWeapons().find(b.carried);
-      if (w == CarriedWeapons().end()) {
-        Error(where, "unknown carried weapon '" + b.carried + "'");
-        continue;
-      }
-      carried = &w->second;
-    }
-    if (b.colour.empty())
-      if (auto rc = roleClass.find(b.role); rc != roleClass.end()) b.colour = ClassColours().at(rc->second);
-    float rgb[3];
-    if (!ParseColor(b.colour, rgb)) {
-      Error(where, b.role + " needs a colour: it is in no role class, or its colour is not #RRGGBB");
-      continue;
-    }
-    Emit("Prefabs/AllItem/Player/Player_" + b.role + ".json", BodyPrefab(b, plan->second, carried, rgb).dump(1) + "\n");
-  }
-  // Every role of a class (but the hero's) can be swallowed, so each needs a body.
-  for (const auto& [cls, roles] : classes)
-    for (const std::string& role : roles)
-      if (cls != "Master" && !seen.count(role)) Error(file.string(), "no body for the role " + role + " (" + cls + ")");
 }
 
 }  // namespace

@@ -143,7 +143,8 @@ engine::SceneObject* Template(SwallowStage& s) {
 
 TEST(HeroRevival, RevivingPutsThePlayerInANewBodyAtOnceAndPlayResumes200msLater) {
   SwallowStage s;
-  s.EnemyAt(90, 8);
+  // Beyond the soldier body's reach: it would shoot an enemy nearer by (a kill of its own).
+  s.EnemyAt(90, 30);
   s.Activate();
   s.Step();
   engine::SceneObject* enemyTemplate = Template(s);
