@@ -26,9 +26,9 @@
 #include "game/framework/sound/FeedbackPlayer.h"
 #include "game/framework/sound/Haptics.h"
 #include "game/stages/IStageManager.h"
-#include "game/ui/hud/IHpBarControl.h"
-#include "game/ui/hud/IHudUI.h"
-#include "game/ui/hud/TargetIndicator.h"
+#include "game/ui/hud/stage/IHpBarControl.h"
+#include "game/ui/hud/world/IHudUI.h"
+#include "game/ui/hud/world/TargetIndicator.h"
 
 #include <cmath>
 #include <string>

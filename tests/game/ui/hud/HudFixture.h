@@ -7,7 +7,7 @@
 #include "game/data/props/PropHolder.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/ui/hud/ArrowTipTarget.h"
+#include "game/ui/hud/hub/ArrowTipTarget.h"
 #include "game/stages/ILevelPart.h"
 #include "game/stages/IStageManager.h"
 #include "tests/support/UiFixture.h"
