@@ -23,3 +23,16 @@ inline void ReportBudget(benchmark::State& state) {
 }
 
 }  // namespace bench
+
+// The same counter for benchmarks written against the older form, reported when the timer
+// leaves its scope after the loop: { BudgetTimer budget(state); for (auto _ : state) ...; }
+class BudgetTimer {
+ public:
+  explicit BudgetTimer(benchmark::State& state) : state_(state) {}
+  ~BudgetTimer() { bench::ReportBudget(state_); }
+  BudgetTimer(const BudgetTimer&) = delete;
+  BudgetTimer& operator=(const BudgetTimer&) = delete;
+
+ private:
+  benchmark::State& state_;
+};

@@ -197,11 +197,11 @@ void BM_RenderedFrame_HudDemo(benchmark::State& state) {
   tw->LoadScene("HudDemo");
   world.Frame(1.0 / 60);
   host->RenderOnly(world);
-  BudgetTimer budget(state);
   for (auto _ : state) {
     world.Frame(1.0 / 60);
     host->RenderOnly(world);
   }
+  bench::ReportBudget(state);
 }
 BENCHMARK(BM_RenderedFrame_HudDemo)->Unit(benchmark::kMillisecond);
 
