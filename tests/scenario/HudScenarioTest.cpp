@@ -7,8 +7,8 @@
 #include "game/framework/core/EventNames.h"
 #include "game/ui/hud/control/ControlPanel.h"
 #include "game/ui/hud/stage/HpBarControl.h"
-#include "game/ui/hud/world/HudUI.h"
 #include "game/ui/hud/stage/KillPanel.h"
+#include "game/ui/hud/world/HudUI.h"
 #include "tests/support/SwallowStage.h"
 #include "tests/support/UiDriver.h"
 

@@ -10,7 +10,9 @@
 //                                               colour) and every role listed by name
 //   content/Prefabs/Source/DeadEnemy.tsv     -> Prefabs/AllItem/DeadEnemy/Dead_<role>.json, coloured by
 //                                               the role classes of Config/RoleClass/RoleClassConfig.json
+//   the enemy templates and their controllers: see EnemyContent.h; the bosses: see BossContent.h
 //   the hero, its skin materials and the playable bodies: see PlayerContent.h
+//   the upgrade, skin, shop and property screens and the role preview models: see ScreenContent.h
 //
 // Source format: as the table sources (tab-separated, "#" lines are comments). Outputs are
 // written only when they change; --check fails when one is missing or stale.
@@ -35,8 +37,11 @@
 #include <vector>
 
 #include "tools/contentgen/BodyPlans.h"
+#include "tools/contentgen/BossContent.h"
 #include "tools/contentgen/ContentGen.h"
+#include "tools/contentgen/EnemyContent.h"
 #include "tools/contentgen/PlayerContent.h"
+#include "tools/contentgen/ScreenContent.h"
 
 using namespace contentgen;
 
@@ -562,8 +567,13 @@ int main(int argc, char** argv) {
   GenerateIcons(contentDir / "UI/Texture/Source/Icons.tsv");
   GenerateRoleIcons(contentDir / "UI/Texture/Source/RoleIcons.tsv", contentDir / "Config/RoleClass/RoleClassConfig.json");
   GenerateCorpses(contentDir / "Prefabs/Source/DeadEnemy.tsv", contentDir / "Config/RoleClass/RoleClassConfig.json");
+  GenerateEnemyContent(contentDir / "Prefabs/Source/Enemies.tsv", contentDir / "Prefabs/Source/DeadEnemy.tsv",
+                       contentDir / "Config/RoleClass/RoleClassConfig.json");
+  GenerateBossContent(contentDir / "Prefabs/Source/Bosses.tsv", contentDir / "Prefabs/Source/DeadEnemy.tsv");
   GeneratePlayerContent(contentDir / "Prefabs/Source/SlimeSkins.tsv", contentDir / "Prefabs/Source/PlayerBodies.tsv",
                         contentDir / "Config/RoleClass/RoleClassConfig.json");
+  GenerateScreens(contentDir / "Config/RoleClass/RoleClassConfig.json", contentDir / "Config/RoleType/RoleTypeInfo.json",
+                  contentDir / "Config/PropCollect.json", contentDir / "Tables/Source/SlimeLevelTemplate.tsv");
   if (errors || stale) return 1;
   if (written) std::printf("gooler_contentgen: wrote %d file(s) under %s\n", written, contentDir.string().c_str());
   return 0;

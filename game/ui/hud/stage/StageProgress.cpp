@@ -1,9 +1,9 @@
 #include "game/ui/hud/stage/StageProgress.h"
 
 #include "engine/core/Log.h"
-#include "game/ui/hud/HudInstance.h"
 #include "game/stages/ILevelPart.h"
 #include "game/stages/IStageManager.h"
+#include "game/ui/hud/HudInstance.h"
 
 namespace game {
 

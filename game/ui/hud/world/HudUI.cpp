@@ -8,8 +8,8 @@
 #include "game/data/props/PropHolder.h"
 #include "game/data/save/GameData.h"
 #include "game/data/tables/StringTemplate.h"
-#include "game/ui/hud/world/HudFade.h"
 #include "game/ui/hud/HudText.h"
+#include "game/ui/hud/world/HudFade.h"
 #include "game/ui/hud/world/HudUIMainEnemy.h"
 
 #include <charconv>

@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "game/ui/hud/world/HudFade.h"
 #include "game/ui/hud/HudText.h"
+#include "game/ui/hud/world/HudFade.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #include "game/ui/hud/world/HudUIMainEnemy.h"
 
 #include "engine/tween/Tween.h"
-#include "game/ui/hud/world/HudFade.h"
 #include "game/ui/hud/HudText.h"
+#include "game/ui/hud/world/HudFade.h"
 
 namespace game {
 

@@ -3,10 +3,10 @@
 #include "game/data/save/GameData.h"
 #include "game/framework/core/EventManager.h"
 #include "game/framework/core/EventNames.h"
+#include "game/ui/hud/hub/MainBaseArrowTip.h"
 #include "game/ui/hud/world/FaceCamera.h"
 #include "game/ui/hud/world/HudUIAmmo.h"
 #include "game/ui/hud/world/HudUIMainEnemy.h"
-#include "game/ui/hud/hub/MainBaseArrowTip.h"
 #include "tests/game/ui/hud/HudFixture.h"
 
 namespace ui_test {

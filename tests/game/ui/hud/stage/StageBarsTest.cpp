@@ -7,8 +7,8 @@
 #include "game/framework/core/EventManager.h"
 #include "game/framework/core/EventNames.h"
 #include "game/ui/hud/stage/HpBarControl.h"
-#include "game/ui/hud/world/IndicatorArrowTip.h"
 #include "game/ui/hud/stage/KillPanel.h"
+#include "game/ui/hud/world/IndicatorArrowTip.h"
 #include "tests/support/EnemyStage.h"
 
 #include <gtest/gtest.h>
