@@ -63,9 +63,9 @@ class HostageBase : public engine::Component, public engine::IPhysicsListener {
 
   // The help face asks the player for rescue (the enemy container shows one waiting
   // hostage's at a time); the happy face closes by itself after 3 s. Delays run in real time.
-  void ShowHelpFace();
-  void ShowHappyFace();
-  void HideFace();
+  virtual void ShowHelpFace();
+  virtual void ShowHappyFace();
+  virtual void HideFace();
 
   void Awake() override;
   void Start() override;
