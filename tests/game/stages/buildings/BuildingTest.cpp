@@ -235,16 +235,16 @@ TEST_F(BuildingTest, HitBeforeTheBrokenModelIsMadeMakesItAtOnce) {
   SceneObject* root = tw.Create("House");
   tw.Create("full", &root->transform());
   auto* building = root->AddComponent<Building>();
-  building->partPrefabGo.path = "Prefabs/Stage/Building/House_Part";
+  building->partPrefabGo.path = "Prefabs/Stage/Building/Building_Tower_Part";
   building->ChangeToPartBuilding();  // before its first frame, well inside the delay
   SceneObject* part = building->mPartBuilding.Get();
   ASSERT_NE(part, nullptr);
   EXPECT_EQ(part->name(), "part");
   EXPECT_TRUE(part->activeSelf());
   EXPECT_FALSE(building->mFullBuilding->activeSelf());
-  ASSERT_EQ(building->mShatterMains.size(), 1u);
+  ASSERT_EQ(building->mShatterMains.size(), 3u);
   tw.StepSeconds(0.6);  // the start-up sequence makes no second one
-  EXPECT_EQ(root->GetComponentsInChildren<ShatterMain>(true).size(), 1u);
+  EXPECT_EQ(root->GetComponentsInChildren<ShatterMain>(true).size(), 3u);
 }
 
 }  // namespace
