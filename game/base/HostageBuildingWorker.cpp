@@ -1,8 +1,14 @@
 #include "game/base/HostageBuildingWorker.h"
 
+#include "game/enemies/PatrolPath.h"
+
 namespace game {
 
 static const bool kHostageBuildingWorkerReg = engine::RegisterComponent<HostageBuildingWorker>("HostageBuildingWorker");
+
+void HostageBuildingWorker::MoveToExitDoor(const PatrolPath* path) {
+  MoveToExitDoor(path ? path->GetPathList() : std::vector<engine::Vec3>{});
+}
 
 void HostageBuildingWorker::MoveToExitDoor(const std::vector<engine::Vec3>& path) {
   if (IsFollow) return;

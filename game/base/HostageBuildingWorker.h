@@ -1,13 +1,17 @@
 #pragma once
-// The builder locked in a stage's finishing cage: freed, it walks out along the cage's exit
-// path and is gone at its end.
+// The builder locked in a stage's finishing cage: once released it walks out through the
+// exit door and is gone.
 #include "game/base/HostageBase.h"
 
 namespace game {
 
+class PatrolPath;
+
 class HostageBuildingWorker : public HostageBase {
  public:
-  // Once only: walks `path` (node positions) from where it stands.
+  // Only the first release walks (IsFollow marks it released).
+  void MoveToExitDoor(const PatrolPath* path);
+  // The same walk along node positions (a cage's exit path laid out as child objects).
   void MoveToExitDoor(const std::vector<engine::Vec3>& path);
 
   static void Fields(engine::FieldList<HostageBuildingWorker>& f) { HostageBase::Fields(f); }

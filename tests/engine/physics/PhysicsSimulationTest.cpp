@@ -13,6 +13,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -252,6 +253,43 @@ TEST_F(SimFixture, CollisionEnterReportsPointNormalAndImpulse) {
   EXPECT_NEAR(floorRec->collisions[0].impulse.y, -c.impulse.y, 1e-4f);
 }
 
+// Bodies moved by code touch neither each other nor the static world; a dynamic body still
+// collides with them, a trigger still hears them, and a body turned dynamic collides again.
+TEST_F(SimFixture, KinematicBodiesMakeNoContactsWithEachOtherOrTheStaticWorld) {
+  std::vector<std::string> log;
+  auto make = [&](const char* name, Vec3 at, bool kinematic) {
+    SceneObject* o = tw.Create(name);
+    o->transform().SetPosition(at);
+    auto* rb = o->AddComponent<Rigidbody>();
+    rb->SetIsKinematic(kinematic);
+    rb->SetUseGravity(false);
+    o->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
+    o->AddComponent<Recorder>()->log = &log;
+    return rb;
+  };
+  SceneObject* wall = tw.Create("Wall");
+  wall->transform().SetPosition({0, 0, 0.4f});
+  wall->AddComponent<BoxCollider>()->SetSize({4, 1, 0.2f});
+  wall->AddComponent<Recorder>()->log = &log;
+  make("KinA", {0, 0, 0}, true);
+  Rigidbody* b = make("KinB", {0.5f, 0, 0}, true);
+  tw.Step(3);
+  EXPECT_TRUE(log.empty()) << log[0];
+
+  SceneObject* zone = tw.Create("Zone");
+  auto* zc = zone->AddComponent<BoxCollider>();
+  zc->SetSize({3, 3, 3});
+  zc->SetIsTrigger(true);
+  tw.Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"KinA:enter:Zone", "KinB:enter:Zone"}));
+
+  log.clear();
+  b->SetIsKinematic(false);
+  tw.Step();
+  EXPECT_NE(std::find(log.begin(), log.end(), "KinB:collide:KinA"), log.end());
+  EXPECT_NE(std::find(log.begin(), log.end(), "KinB:collide:Wall"), log.end());
+}
+
 TEST_F(SimFixture, DroppedBodyComesToRestAndSleeps) {
   Floor();
   SceneObject* box = tw.Create("Crate");
@@ -396,6 +434,59 @@ TEST_F(SimFixture, BodyAddedToAnObjectWithCollidersTakesThemAndGivesThemBack) {
   ASSERT_TRUE(Physics::Raycast({0, 9, 0}, {0, -1, 0}, hit, 10, Layers::GetMask("Enemy")));
   EXPECT_EQ(hit.collider, col);
   EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
+}
+
+// A body's only collider, set off from its origin (a character's capsule standing on its
+// feet): the body rests on the collider's underside, turns with it, and queries find the
+// shape where it is drawn, after teleports and turns alike.
+TEST_F(SimFixture, ABodyWithOneOffsetColliderRestsTurnsAndIsFoundAtItsShape) {
+  Floor();
+  struct Case {
+    const char* name;
+    float top;  // of the shape at rest, above the body's origin
+  };
+  const Case cases[] = {{"capsule", 2}, {"box", 1}, {"sphere", 1}};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(cases[i].name);
+    const float x = static_cast<float>(i) * 4;
+    SceneObject* o = tw.Create(cases[i].name);
+    o->transform().SetPosition({x, 3, 0});
+    auto* rb = o->AddComponent<Rigidbody>();
+    rb->SetConstraints(kFreezeRotation);
+    if (i == 0) {
+      auto* c = o->AddComponent<CapsuleCollider>();
+      c->SetHeight(2);
+      c->SetCenter({0, 1, 0});
+    } else if (i == 1) {
+      o->AddComponent<BoxCollider>()->SetCenter({0, 0.5f, 0});
+    } else {
+      o->AddComponent<SphereCollider>()->SetCenter({0, 0.5f, 0});
+    }
+    ASSERT_TRUE(tw.StepUntil([&] { return rb->IsSleeping(); }, 500));
+    EXPECT_NEAR(o->transform().position().y, 0, 0.05f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({x, 5, 0}, {0, -1, 0}, hit, 10));
+    EXPECT_EQ(hit.rigidbody(), rb);
+    EXPECT_NEAR(hit.point.y, cases[i].top, 0.06f);
+    EXPECT_EQ(Physics::OverlapSphere({x, cases[i].top - 0.2f, 0}, 0.05f).size(), 1u);
+    EXPECT_TRUE(Physics::OverlapSphere({x, cases[i].top + 0.3f, 0}, 0.05f).empty());
+
+    // Lying on its side in the air: the shape lies beside the origin, not above it.
+    rb->SetIsKinematic(true);
+    rb->SetPosition({x, 5, 0});
+    rb->MoveRotation(glm::angleAxis(glm::radians(90.0f), Vec3(0, 0, 1)));
+    tw.Step();
+    EXPECT_EQ(o->transform().position(), Vec3(x, 5, 0));
+    EXPECT_EQ(Physics::OverlapSphere({x - cases[i].top + 0.2f, 5, 0}, 0.05f).size(), 1u);
+    EXPECT_TRUE(Physics::OverlapSphere({x, 5 + cases[i].top - 0.2f, 0}, 0.05f).empty());
+
+    // Falling again, it keeps its pose about the origin.
+    rb->SetIsKinematic(false);
+    tw.Step(5);
+    EXPECT_NEAR(o->transform().position().x, x, 1e-4f);
+    EXPECT_LT(o->transform().position().y, 5);
+    EXPECT_LT(std::abs(o->transform().rotation().z - std::sin(glm::radians(45.0f))), 1e-4f);
+  }
 }
 
 TEST_F(SimFixture, SetPositionTeleportsAtOnce) {
