@@ -1,7 +1,7 @@
 // The busiest stage as it plays: 300 actors from the shipped templates on a 60 x 60 enemy
-// mesh with walls: 269 walking enemies of every ordinary kind (a third of them searching by
-// their vision cone), 30 standing props and the hero, who walks a loop through them kept
-// alive by the developer switch. Every enemy is awake and spawned with the long sight of
+// mesh with walls: 264 walking enemies of every ordinary kind (a third of them searching by
+// their vision cone), 30 standing props, the Gorvan boss with up to four summons of its own,
+// and the hero, who walks a loop through them kept alive by the developer switch. Every enemy is awake and spawned with the long sight of
 // spawned enemies, so all of them chase, turn and fire at the hero.
 //
 // BM_Stage_300Actors times whole headless frames of 1/60 s (the world's step: physics,
@@ -13,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "game/enemies/EnemyBase.h"
+#include "game/enemies/bosses/BossGorvan.h"
 #include "tests/support/KindStage.h"
 
 #include "bench/AllocCounter.h"
@@ -32,7 +33,7 @@ namespace {
 using engine::Vec3;
 using game::RoleType;
 
-constexpr int kWalkers = 269;
+constexpr int kWalkers = 264;
 constexpr int kProps = 30;
 constexpr int kTimedFrames = 3000;
 constexpr int kWarmUpFrames = 300;
@@ -79,6 +80,7 @@ void BM_Stage_300Actors(benchmark::State& state) {
   }
   for (int i = 0; i < kProps; ++i)
     s.SpawnEnemy(kPropRoles[i % std::size(kPropRoles)], {random.Range(-27.0f, 27.0f), 0, random.Range(-27.0f, 27.0f)});
+  auto* boss = s.Spawn<game::BossGorvan>(RoleType::Gorvan, {0, 0, 20}, 180);
   s.PlaceHero({0, 0, 0});
   s.Activate();
 
@@ -127,6 +129,7 @@ void BM_Stage_300Actors(benchmark::State& state) {
   state.counters["enemies"] = static_cast<double>(s.container->aliveEnemyList.size());
   state.counters["cones"] = scan;
   state.counters["chasing_at_end"] = chasing;
+  state.counters["boss_summons_alive"] = boss ? static_cast<double>(boss->summonEnemyList.size()) : -1;
 }
 BENCHMARK(BM_Stage_300Actors)->Unit(benchmark::kMillisecond)->Iterations(1);
 

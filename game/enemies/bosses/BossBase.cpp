@@ -331,6 +331,10 @@ EnemyBase* BossBase::InitSpawnEnemy(engine::SceneObject* enemy, const EnemyData&
   return e;
 }
 
+engine::SceneObject& BossBase::ThrownBody(engine::SceneObject* made, EnemyBase* enemy) {
+  return enemy ? enemy->object() : *made;
+}
+
 BossBase::ThrowData BossBase::SummonThrowData() const {
   const PropHolder* holder = propHolder.Get();
   if (!holder) return {20, 0};

@@ -165,6 +165,9 @@ class BossBase : public EnemyBase {
     float knockBack;
   };
   ThrowData SummonThrowData() const;
+  // What flies when a summon is hurled: the enemy's own object, which carries its body and
+  // collider below the template's root (the root itself when it has no enemy).
+  static engine::SceneObject& ThrownBody(engine::SceneObject* made, EnemyBase* enemy);
 };
 
 inline constexpr EnumEntry<BossBase::DistanceType> kDistanceTypeNames[] = {

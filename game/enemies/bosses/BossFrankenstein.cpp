@@ -133,7 +133,7 @@ void BossFrankenstein::Throw() {
   engine::SceneObject* go = throwEnemyGo.Get();
   if (!go || !throwEnemy) return;
   if (EnemyContainer* c = EnemyContainer::Instance()) go->transform().SetParent(&c->transform(), true);
-  auto* bullet = go->AddComponent<BulletThrowEnemy>();
+  auto* bullet = ThrownBody(go, throwEnemy.Get()).AddComponent<BulletThrowEnemy>();
   const ThrowData d = SummonThrowData();
   BulletData data;
   data.damage = d.damage;

@@ -171,13 +171,15 @@ engine::Co BossGorvan::CoSpawnEnemy(EnemyData data, Vec3 pos) {
   QuindleUtils::InstantiatePrefab(kSpawnHitEffect, pos, engine::math::Identity(), nullptr);
   co_await engine::Wait::Seconds(1);
   engine::World::InstantiateOptions options;
-  options.parent = transform().parent();
+  // Beside the boss's template, not inside it: the boss's death takes its whole template.
+  engine::Transform* root = transform().parent();
+  options.parent = root ? root->parent() : nullptr;
   options.position = &pos;
   options.rotation = &rotation;
   engine::SceneObject* go = world().Instantiate(data.enemy.path, options);
   if (!go) co_return;
   EnemyBase* enemy = InitSpawnEnemy(go, data);
-  auto* bullet = go->AddComponent<BulletThrowEnemy>();
+  auto* bullet = ThrownBody(go, enemy).AddComponent<BulletThrowEnemy>();
   const ThrowData d = SummonThrowData();
   BulletData bd;
   bd.damage = d.damage;

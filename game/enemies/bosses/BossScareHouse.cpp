@@ -198,7 +198,13 @@ engine::Co BossScareHouse::CoSpawnEnemy(EnemyData data, Vec3 pos, float delayTim
   engine::SceneObject* go = SpawnEnemy(data, pos);
   if (!go) co_return;
   EnemyBase* enemy = InitSpawnEnemy(go, data);
-  auto* bullet = go->AddComponent<BulletThrowUpEnemy>();
+  engine::SceneObject& flying = ThrownBody(go, enemy);
+  if (&flying != go) {
+    // The body grows back to full size as it flies: it, not its template's root, starts small.
+    go->transform().SetLocalScale(Vec3(1));
+    flying.transform().SetLocalScale(Vec3(0.1f));
+  }
+  auto* bullet = flying.AddComponent<BulletThrowUpEnemy>();
   Vec3 dir = 2.0f * RandomInsideUnitSphere() + transform().up();
   const float len = engine::math::Magnitude(dir);
   dir = len <= 0.00001f ? Vec3(0) : dir / len;

@@ -45,7 +45,10 @@ void BulletThrowEnemy::FixedUpdate() {
   time += world().time().deltaTime();
   engine::Rigidbody* body = rb.Get();
   if (body) impactSpeed_ = body->speed();
-  if (body && body->IsSleeping() && time > 1) ActiveEnemy();
+  // At rest: asleep, or as good as still for half a second (a body the physics keeps awake,
+  // such as one that landed on its agent's mesh, would otherwise never wake as an enemy).
+  restTime_ = body && body->speed() < kRestSpeed ? restTime_ + world().time().deltaTime() : 0;
+  if (body && (body->IsSleeping() || restTime_ >= kRestSeconds) && time > 1) ActiveEnemy();
 }
 
 void BulletThrowEnemy::OnCollisionEnter(const engine::Collision& collision) {

@@ -16,6 +16,8 @@ class BulletThrowEnemy : public BulletBase, public engine::IPhysicsListener {
   float time = 0;                      // physics seconds since launch
 
   static constexpr float kHurtSpeed = 2;  // m/s
+  static constexpr float kRestSpeed = 0.1f;   // m/s: slower counts as still
+  static constexpr float kRestSeconds = 0.5f;
 
   // Own launch: side, mask, data (its mask entry left as handed over), damage; the throw's
   // velocity from `lookAt`.
@@ -34,6 +36,7 @@ class BulletThrowEnemy : public BulletBase, public engine::IPhysicsListener {
   // The body's speed as it entered this physics step: what it struck with (after the step the
   // solver has already stopped it against what it hit).
   float impactSpeed_ = 0;
+  float restTime_ = 0;  // physics seconds spent still
 
  private:
   // The enemy's own body, when it had one: used for the throw, then given back as it was.

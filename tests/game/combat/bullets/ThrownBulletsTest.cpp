@@ -221,6 +221,18 @@ TEST_F(BulletTest, AThrownEnemyAtRestWakesAndIsNeverRemovedByTheLifeTimer) {
   EXPECT_FALSE(enemy->destroyed());
 }
 
+TEST_F(BulletTest, AThrownEnemyKeptAwakeButStillWakesAsAnEnemy) {
+  arena->Wall({0, -0.5f, 0}, {20, 1, 20}, "Ground");
+  HitDummy* enemy = Hurled(*arena, {0, 0.5f, 0});
+  auto* carrier = enemy->object().AddComponent<game::BulletThrowEnemy>();
+  carrier->InitBullet(UserType::Enemy, Vec3(0), {});
+  for (int i = 0; i < 60 * 3 && enemy->spawnActiveCalls == 0; ++i) {
+    if (engine::Rigidbody* rb = carrier->rb.Get()) rb->WakeUp();  // something keeps its body awake
+    tw->Step();
+  }
+  EXPECT_EQ(enemy->spawnActiveCalls, 1);
+}
+
 TEST_F(BulletTest, AnUpThrownEnemyIsPulledDownAndLetGoAfter5s) {
   struct Case {
     const char* what;

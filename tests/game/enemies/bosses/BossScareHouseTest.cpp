@@ -90,6 +90,9 @@ TEST(BossScareHouse, AWaveOfSixThrowsTheFirstFourOnePerSecondAndFewerWithLivingS
     at = when;
     EXPECT_EQ(h.Living(), living) << "at " << when;
   }
+  game::EnemyBase* first = h.boss->summonEnemyList[0].Get();
+  EXPECT_EQ(first->transform().localScale(), engine::Vec3(1));  // grown back in flight
+  EXPECT_EQ(first->transform().parent()->localScale(), engine::Vec3(1));
   EXPECT_EQ(h.boss->throwTime, 4);
   EXPECT_EQ(h.boss->throwEndTime, 5);
   h.s.Seconds(1.5);  // past 5 s: over
