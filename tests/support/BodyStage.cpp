@@ -1,0 +1,37 @@
+#include "tests/support/BodyStage.h"
+
+#include "engine/core/SceneObject.h"
+
+namespace testing_support {
+
+BodyStage::BodyStage(Options options) : SwallowStage(options) {}
+
+game::EnemyBase* BodyStage::Dummy(engine::Vec3 position, int hp, game::RoleType role) {
+  EnemyOptions o;
+  o.role = role;
+  o.position = position;
+  o.hp = hp;
+  return AddEnemy(o);
+}
+
+game::PlayerBase* BodyStage::Steer(game::RoleType role, engine::Vec3 position, float yaw,
+                                   const std::function<void(engine::SceneObject&)>& edit) {
+  EnemyOptions o;
+  o.role = role;
+  o.position = position;
+  game::EnemyBase* e = AddEnemy(o);
+  e->transform().parent()->SetRotation(engine::math::Euler(0, yaw, 0));
+  Activate();
+  e->PrepareControl(nullptr);
+  if (engine::SceneObject* root = e->InstancePlayerGo(); root && edit) edit(*root);
+  e->Control();
+  return Slave();
+}
+
+void BodyStage::HoldToward(engine::Vec3 direction) {
+  const engine::Vec3 d = engine::math::Normalized({direction.x, 0, direction.z});
+  // Well past the stick's range: full strength.
+  stick().Hold({d.x * 200, d.z * 200});
+}
+
+}  // namespace testing_support
