@@ -138,7 +138,7 @@ void GloobPlayer::Update() {
   const bool dragged = Dragged(JoystickControl.Get());
   // The first drag starts the stage.
   if (dragged && GameManager::mGameState() == GameState::Prepare) {
-    GameManager::Instance()->ChangeGameState(GameState::Playing);
+    if (GameManager* gm = GameManager::Instance()) gm->ChangeGameState(GameState::Playing);
     if (engine::SceneObject* cam = mFirstCamera.Get()) cam->SetActive(false);
   }
   PlayerBase::Update();
@@ -360,7 +360,7 @@ void GloobPlayer::Dead() {
   if (SwallowTip* tip = _swallowTip.Get()) tip->HideTip();
   StopTimeSlow();
   if (SwallowTip* tip = _swallowTip.Get()) tip->HideLine();
-  GameManager::Instance()->ChangeGameState(GameState::Fail);
+  if (GameManager* gm = GameManager::Instance()) gm->ChangeGameState(GameState::Fail);
 }
 
 void GloobPlayer::Reborn(engine::SceneObject* enemy) {

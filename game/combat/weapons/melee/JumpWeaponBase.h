@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace game {
 
@@ -21,6 +22,7 @@ class JumpWeaponBase : public MeleeWeaponBase {
   engine::LayerMask mFromEnemyLayerMask;   // what an enemy-side explosion searches
   engine::Ref<engine::Transform> ExplosionParent;       // optional: where the effect appears
   std::array<engine::Collider*, kMaxColliders> result_colliders{};
+  std::vector<engine::Ref<engine::SceneObject>> explosionGoList;  // nothing uses it
 
   void InitEvent() override;
   void DestroyEvent() override;
