@@ -145,7 +145,9 @@ void ExpectBody(engine::SceneObject& root, RoleType role, const Pairing& pairing
       sides.insert(static_cast<int>(dynamic_cast<game::WeaponDoubleGun&>(*w).TargetType));
     EXPECT_EQ(sides, (std::set<int>{1, 2}));
   }
-  if (auto* vend = dynamic_cast<game::VendMachinePlayer*>(body)) EXPECT_NE(vend->qiliuEffect.Get(), nullptr);
+  if (auto* vend = dynamic_cast<game::VendMachinePlayer*>(body)) {
+    EXPECT_NE(vend->qiliuEffect.Get(), nullptr);
+  }
   if (auto* release = dynamic_cast<game::ReleaseAttackPlayer*>(body)) {
     EXPECT_NE(release->releaseAttackEffectGo.Get(), nullptr);
     if (kind == "PlayerMeleeSword") {
@@ -162,7 +164,9 @@ void ExpectBody(engine::SceneObject& root, RoleType role, const Pairing& pairing
   const bool capsule = dynamic_cast<engine::CapsuleCollider*>(body->GetComponent<engine::Collider>()) != nullptr;
   EXPECT_EQ(capsule, !machines.count(role));
   EXPECT_EQ(body->mMoveRb->constraints() & engine::kFreezeRotationY, rams ? 0u : static_cast<uint32_t>(engine::kFreezeRotationY));
-  if (rams) EXPECT_FLOAT_EQ(body->RotateSpeed, 3);
+  if (rams) {
+    EXPECT_FLOAT_EQ(body->RotateSpeed, 3);
+  }
 
   // Curves.
   auto* props = body->GetComponent<game::PropHolder>();

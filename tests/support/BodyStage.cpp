@@ -22,7 +22,10 @@ game::PlayerBase* BodyStage::Steer(game::RoleType role, engine::Vec3 position, f
   game::EnemyBase* e = AddEnemy(o);
   e->transform().parent()->SetRotation(engine::math::Euler(0, yaw, 0));
   Activate();
-  e->PrepareControl(nullptr);
+  // The hero steps out of play as a finished swallow leaves it: inside the body.
+  hero->IsControl = false;
+  hero->object().SetActive(false);
+  e->PrepareControl(hero);
   if (engine::SceneObject* root = e->InstancePlayerGo(); root && edit) edit(*root);
   e->Control();
   return Slave();

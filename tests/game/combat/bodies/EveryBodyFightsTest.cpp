@@ -46,6 +46,7 @@ TEST_P(EveryBody, SteeredAtAnEnemyItHurtsItAndLetsGoCleanly) {
   EXPECT_TRUE(s.hero->IsControl);
   EXPECT_FALSE(body->Root().activeSelf());
   EXPECT_EQ(log.Errors(), 0);
+  for (const auto& line : log.lines()) if (line.level == engine::LogLevel::Error) ADD_FAILURE() << line.text;
   for (const auto& line : log.lines()) EXPECT_EQ(line.text.find("animator '"), std::string::npos) << line.text;
 }
 

@@ -121,7 +121,9 @@ TEST(ReleaseAttackBodies, SpendTheirControlTimeTwiceAsFast) {
     s.StepSeconds(0.4);
     const bool twice = role != RoleType::MeleeSoldier;
     EXPECT_EQ(s.Slave() == body, !twice);
-    if (!twice) EXPECT_NEAR(body->LeftAttachDuration, 4.8f, 0.05f);
+    if (!twice) {
+      EXPECT_NEAR(body->LeftAttachDuration, 4.8f, 0.05f);
+    }
   }
 }
 
