@@ -1,6 +1,10 @@
 // The hero swallows a boxer, a car, a tank and a bottle thrower in turn, fights an enemy in
 // each body the way that body fights, and hops out again, on one stage, driven by the stick.
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/data/save/GameData.h"
 #include "game/data/types/EnumNames.h"
 #include "tests/support/LogCapture.h"
@@ -34,6 +38,11 @@ struct Lane {
 TEST(BodyKindsScenario, SwallowABoxerACarATankAndAThrowerFightInEachAndHopOut) {
   testing_support::LogCapture log;
   SwallowStage s;
+  // The stage's top canvas, where the swallow's tips fly.
+  engine::SceneObject* common = s.engineWorld().CreateObject("Common");
+  engine::SceneObject* canvas = s.engineWorld().CreateObject("CanvasTop", &common->transform());
+  canvas->AddComponent<engine::RectTransform>();
+  canvas->AddComponent<engine::Canvas>();
   // One lane each, far apart: the enemy to swallow 3 ahead of the lane's start, a sturdy foe
   // further on.
   Lane lanes[] = {{RoleType::BoxerMan, 0}, {RoleType::Car, 40}, {RoleType::Tank, 80}, {RoleType::MolotovTrooper, 120}};
@@ -90,13 +99,14 @@ TEST(BodyKindsScenario, SwallowABoxerACarATankAndAThrowerFightInEachAndHopOut) {
     // Hop out: the hero is back where the body stood.
     const Vec3 bodyAt = body->transform().position();
     body->EndControl(false);
+    EXPECT_NEAR(s.hero->transform().position().x, bodyAt.x, 0.1f);
+    EXPECT_NEAR(s.hero->transform().position().z, bodyAt.z, 0.1f);
     s.StepSeconds(0.5);
     EXPECT_EQ(s.Slave(), nullptr);
     EXPECT_TRUE(s.hero->IsControl);
-    EXPECT_NEAR(s.hero->transform().position().x, bodyAt.x, 0.1f);
-    EXPECT_NEAR(s.hero->transform().position().z, bodyAt.z, 0.1f);
   }
-  EXPECT_EQ(log.Errors(), 0);
+  for (const auto& line : log.lines())
+    if (line.level == engine::LogLevel::Error) ADD_FAILURE() << line.text;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // said in the log: no missing part, parameter, clip event or prefab.
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "game/combat/bullets/effects/SmashAble.h"
 #include "game/data/types/EnumNames.h"
 #include "tests/support/BodyStage.h"
 #include "tests/support/LogCapture.h"
@@ -28,12 +29,20 @@ TEST_P(EveryBody, SteeredAtAnEnemyItHurtsItAndLetsGoCleanly) {
   EXPECT_EQ(body->roleType, role);
   EXPECT_TRUE(body->IsControl);
   const Vec3 start = body->transform().position();
+  // Vehicles fight by driving into it; the others walk up to well within their reach and stop
+  // there, as a player would (a thrower cannot throw at a foe it stands on).
+  const bool rams = body->Root().GetComponentInChildren<game::SmashAble>(true) != nullptr;
   s.HoldToward({0, 0, 1});
   double t = 0;
-  bool moved = false;
+  bool moved = false, held = true;
   for (; t < 5 && enemy->CurrentHp() == hp; t += 1.0 / 60) {
     s.Step();
-    moved = moved || engine::math::Distance(body->transform().position(), start) > 0.5f;
+    const Vec3 at = body->transform().position();
+    moved = moved || engine::math::Distance(at, start) > 0.5f;
+    if (held && !rams && moved && engine::math::Distance(at, enemy->transform().position()) < 0.5f * body->AttackRange) {
+      s.stick().LetGo();
+      held = false;
+    }
   }
   EXPECT_TRUE(moved);
   EXPECT_LT(enemy->CurrentHp(), hp) << "within 5 s";

@@ -43,6 +43,8 @@ struct FireCase {
   float degrees, distance;
   bool releaseSetting, dragged;
   bool fires;
+  // Leave the search to the kind's own frame step instead of asking for one.
+  bool ownStep = false;
 };
 
 std::ostream& operator<<(std::ostream& o, const FireCase& c) {
@@ -54,15 +56,19 @@ class FireTest : public ::testing::TestWithParam<FireCase> {};
 
 TEST_P(FireTest, FiresExactlyWithinItsKindsTest) {
   const FireCase& c = GetParam();
-  ReleaseSetting setting(c.releaseSetting);
   BodyStage s;
+  // The stage's world holds the settings: set them once it stands.
+  ReleaseSetting setting(c.releaseSetting);
   game::EnemyBase* target = s.Dummy({0, 0, 40});
   game::PlayerBase* body = s.Steer(c.role);
   ASSERT_NE(body, nullptr);
   if (c.dragged) s.HoldToward({0, 0, 1});
   const engine::Transform& from = c.from == From::Aim ? *body->mWeaponAimTrans : body->transform();
   Place(target, Off(from, c.degrees, c.distance));
-  body->SearchTarget();
+  if (c.ownStep)
+    s.Step();
+  else
+    body->SearchTarget();
   EXPECT_EQ(body->CanFire(), c.fires);
 }
 
@@ -101,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         FireCase{RoleType::VendMachine, From::Body, 180, 6, false, false, true},
         FireCase{RoleType::VendMachine, From::Body, 180, 6, true, true, false},
         // Cars never look for targets.
-        FireCase{RoleType::Car, From::Body, 0, 1, false, false, false}));
+        FireCase{RoleType::Car, From::Body, 0, 1, false, false, false, true}));
 
 TEST(RangeBody, FiresAtWhereItLastFacedItsTarget) {
   BodyStage s;

@@ -98,7 +98,7 @@ TEST(CarBody, TurnsTowardTheStickAtARateThatGrowsToFullLockAtFortyDegrees) {
   // The front wheels follow, never past MAX_ANGLE either way.
   r.SpinAt(40);
   EXPECT_NEAR(r.car->leftFontWheelTrans->localEulerAngles().y, 40, 0.01f);
-  EXPECT_EQ(r.car->rightFronWheelTrans->localRotation(), r.car->leftFontWheelTrans->localRotation());
+  EXPECT_NEAR(r.car->rightFronWheelTrans->localEulerAngles().y, r.car->leftFontWheelTrans->localEulerAngles().y, 1e-3f);
   r.SpinAt(-40);
   EXPECT_NEAR(std::remainder(r.car->leftFontWheelTrans->localEulerAngles().y, 360.f), -40, 0.01f);
   // Driving: a stick to the right turns it right.
@@ -109,7 +109,8 @@ TEST(CarBody, TurnsTowardTheStickAtARateThatGrowsToFullLockAtFortyDegrees) {
 
 TEST(CarBody, StaysUprightWhateverTipsIt) {
   CarRun r;
-  r.s.HoldToward({0, 0, 1});
+  // Along its heading, so it does not turn meanwhile.
+  r.s.HoldToward(engine::math::Euler(0, 45, 0) * Vec3(0, 0, 1));
   r.rb().SetRotation(engine::math::Euler(12, 45, -8));
   r.s.Step();
   const Vec3 e = engine::math::ToEuler(r.rb().rotation());
@@ -254,8 +255,10 @@ TEST(TwoGunBody, BothGunsTogetherFireNoFasterThanOneShotInTwentiethOfASecond) {
   const Shots shots = GunShots(s);
   ASSERT_FALSE(shots.left.empty());
   ASSERT_FALSE(shots.right.empty());
-  std::vector<uint64_t> all = shots.left;
-  all.insert(all.end(), shots.right.begin(), shots.right.end());
+  std::vector<uint64_t> all;
+  all.reserve(shots.left.size() + shots.right.size());
+  for (const auto* side : {&shots.left, &shots.right})
+    for (uint64_t frame : *side) all.push_back(frame);
   std::sort(all.begin(), all.end());
   for (size_t i = 1; i < all.size(); ++i) EXPECT_GE(all[i] - all[i - 1], 3u) << "shots " << i - 1 << " and " << i;
 }

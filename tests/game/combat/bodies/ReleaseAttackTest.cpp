@@ -63,7 +63,7 @@ TEST(BoxerBody, ASprintThatEndsFreelyStrikesAtOnceAndHoldsTheBodyForHalfASecond)
   b.s.Step();
   const auto strikes = Triggers(b.s, "ReleaseAttack");
   ASSERT_EQ(strikes.size(), 1u);
-  EXPECT_LE(strikes[0], struck);
+  EXPECT_LE(strikes[0], struck + 1) << "a wait of no time still ends on the next frame";
   EXPECT_TRUE(b.boxer->mMoveRb->isKinematic());
   b.s.StepSeconds(0.45);
   EXPECT_TRUE(b.boxer->IsReleaseAttacking());
