@@ -43,10 +43,16 @@ void Weapon::OnDestroy() {
   listening_ = false;
 }
 
-void Weapon::Start() { UpdateProperty(_propHolder.Get()); }
+// The first read comes whether or not the holder has a property holder: without one every
+// value takes its default (a damage of 1, not the 0 it starts with).
+void Weapon::Start() { ScheduleRefresh(); }
 
 void Weapon::UpdateProperty(PropHolder* holder) {
   if (!holder || holder != _propHolder.Get()) return;
+  ScheduleRefresh();
+}
+
+void Weapon::ScheduleRefresh() {
   IProp* prop = _iProp.Get();
   const int level = prop ? prop->CurrentLevel() : 1;
   // Bound to this weapon: a body root destroyed at once (a control switch) cancels it.

@@ -76,6 +76,8 @@ class Weapon : public engine::Component, public IWeaponMuzzle {
   }
 
  protected:
+  // Reads every levelled value 0.1 s (scaled) from now, at the holder's level of now.
+  void ScheduleRefresh();
   // Reads every levelled value; `level` is the holder's level when the check came.
   void ApplyProperty(int level);
   // The master slime's damage bonus (0 without one).

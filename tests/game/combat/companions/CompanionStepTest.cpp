@@ -1,6 +1,7 @@
 // A companion's step on the navigation plane: searching only when armed and free, chasing
 // within its leash, dropping a target it strays too far for, the moving point of weapons that
 // turn with the player, and attacking only while the game is played.
+#include "game/combat/actor/PlayerContainer.h"
 #include "game/combat/companions/PlayerFollowGroup.h"
 #include "game/combat/companions/SmallWeaponBase.h"
 #include "game/combat/companions/SonSlime.h"
@@ -124,6 +125,23 @@ TEST_F(CompanionStep, AWeaponThatTurnsWithThePlayerKeepsToItsMovingPoint) {
   }
   EXPECT_GT(targeted, 0);
   EXPECT_GT(glm::length(s->followPos - firstPoint), 1.f);  // the point went round
+}
+
+TEST_F(CompanionStep, WithoutABodyOrAPointTheFormationKeepsWhatItHas) {
+  w->body->transform().SetPosition({6, 0, 0});
+  w->StepSeconds(0.2);
+  const Vec3 group = w->sons->FollowGroup->transform().position();
+  EXPECT_LT(glm::length(group - Vec3(6, 0, 0)), 1e-4f);
+  const Vec3 point = s->followPos;
+  w->player->SetControlledPlayerTrans(nullptr);  // no body under control
+  w->body->transform().SetPosition({-6, 0, 0});
+  w->StepSeconds(0.2);
+  EXPECT_EQ(w->sons->FollowGroup->transform().position(), group);
+  EXPECT_EQ(s->followPos, point);
+  w->player->SetControlledPlayerTrans(&w->body->transform());
+  w->sons->FollowGroup->followPoints.clear();  // a formation short of points
+  w->StepSeconds(0.2);
+  EXPECT_EQ(s->followPos, point);
 }
 
 TEST_F(CompanionStep, ItAttacksOnlyWhileTheGameIsPlayedAndStandsStillWhilePaused) {

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+
 namespace {
 
 using engine::Vec3;
@@ -56,6 +59,27 @@ TEST(ProjectileMotion, FallsOntoItsTargetAtAConstantSpeedOverTheGround) {
   const Vec3 still = o->transform().position();
   w.Step(5);
   EXPECT_EQ(o->transform().position(), still);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProjectileMotion, ATargetStraightBelowOrNoSpeedLeavesNoInfiniteArc) {
+  for (auto [target, speed] : {std::pair{Vec3(0, 0, 0), 5.0f}, std::pair{Vec3(10, 0, 0), 0.0f}}) {
+    SCOPED_TRACE(speed);
+    testing_support::TestWorld w;
+    engine::SceneObject* o = w->CreateObjectInactive("Shell");
+    o->transform().SetPosition({0, 2, 0});
+    auto* m = o->AddComponent<game::ProjectileMotion>();
+    m->targetPosition = target;
+    m->initialVelocity = speed;
+    o->SetActive(true);
+    w.Step(5);
+    EXPECT_TRUE(std::isfinite(m->gravity()));
+    const Vec3 p = o->transform().position();
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+  }
 }
 
 }  // namespace

@@ -98,11 +98,14 @@ struct AimRig {
 TEST(WeaponBaseAiming, TheAimPointLiesStraightAheadWithinTheRange) {
   struct Case {
     Vec3 target;
-    float ahead;
-  } cases[] = {{{0, 0, 1}, 2}, {{0, 0, 4}, 4}, {{3, 0, 4}, 5}, {{0, 0, 10}, 6}};
+    float minRange, ahead;
+  } cases[] = {{{0, 0, 1}, 2, 2},   {{0, 0, 4}, 2, 4}, {{3, 0, 4}, 2, 5}, {{0, 0, 10}, 2, 6},
+               // Near, with no minimum: the point rests on the target's distance instead of
+               // creeping outwards by the aim height.
+               {{0, 0, 1}, 0, 1}, {{0, 0, 0.5f}, 0, 0.5f}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.ahead);
-    AimRig a(c.target, 100);  // a long aim: the point has time to settle
+    SCOPED_TRACE(testing::Message() << c.target.z << " with minimum " << c.minRange);
+    AimRig a(c.target, 100, c.minRange);  // a long aim: the point has time to settle
     a.rig.world().StepSeconds(5);
     ASSERT_TRUE(a.w->isAiming);
     EXPECT_NEAR(a.w->AimTargetPos.x, 0, 1e-4);

@@ -87,6 +87,22 @@ TEST(WeaponRefresh, DefaultsAndFallbacks) {
   }
 }
 
+TEST(WeaponRefresh, AHolderWithoutPropertiesGivesEveryDefault) {
+  WeaponRig rig;
+  auto h = rig.Holder(Side::Enemy, {});
+  rig.engine().Destroy(h.props);
+  rig.world().Step(1);
+  auto* w = rig.AddWeapon<WeaponCannon>(h);
+  rig.Wake(h);
+  rig.world().Step(kRefreshFrames + 1);
+  EXPECT_EQ(w->tempLevel, 1);
+  EXPECT_EQ(w->Damage, 1);
+  EXPECT_EQ(w->AttackCooldown, 0.5f);
+  EXPECT_EQ(w->SpreadAngle, 0.0f);
+  EXPECT_EQ(w->AttackSpeed, 1.0f);
+  EXPECT_EQ(w->AttackRange, 1.0f);
+}
+
 TEST(WeaponRefresh, AimingOnceStaysOnWhenAimTimeGoesBackToZero) {
   WeaponRig rig;
   auto h = rig.Holder(Side::Enemy, {}, {{PropType::AimTime, 0.5f}});

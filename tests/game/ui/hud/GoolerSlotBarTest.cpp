@@ -121,6 +121,18 @@ TEST_F(GoolerSlotBar, AnArmedSlotShowsItsIconAndOneStarPerLevel) {
   EXPECT_TRUE(w->tw().log().ContainsError("no slot widget 9"));
 }
 
+TEST_F(GoolerSlotBar, ARowShortOfWidgetsShowsWhatItHas) {
+  Make(7);
+  bar().GoolerSlots.resize(2);  // a bar made with two widgets for five slots
+  w->StepSeconds(0.2);
+  EXPECT_TRUE(w->tw().log().ContainsError("2 slot widgets for 5 slots"));
+  EXPECT_EQ(Look(slot(0)), 'U');
+  EXPECT_EQ(Look(slot(1)), 'U');
+  w->sons->AddWeaponToSlot(2, LootObject::Claw, 1);  // the companion is armed all the same
+  EXPECT_TRUE(w->tw().log().ContainsError("no slot widget 2"));
+  EXPECT_EQ(w->sons->currentSlotNumber, 1);
+}
+
 TEST_F(GoolerSlotBar, AWeaponThatCameFirstStaysShownWhenTheRowStarts) {
   Make(7);
   bar().AddWeapon(0, LootObject::SMG, 2);
