@@ -30,6 +30,7 @@ void Transform::Refresh() const {
   }
   Mat4 local = glm::translate(Mat4(1), localPos_) * glm::mat4_cast(localRot_) * glm::scale(Mat4(1), localScale_);
   matrix_ = parent_ ? parent_->matrix_ * local : local;
+  inverseValid_ = false;
   dirty_ = false;
 }
 
@@ -67,7 +68,15 @@ const Mat4& Transform::localToWorldMatrix() const {
   Refresh();
   return matrix_;
 }
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+const Mat4& Transform::worldToLocalMatrix() const {
+  Refresh();
+  // Kept with the matrix: children placed in world space ask for it again and again.
+  if (!inverseValid_) {
+    inverse_ = glm::inverse(matrix_);
+    inverseValid_ = true;
+  }
+  return inverse_;
+}
 
 void Transform::SetPosition(const Vec3& p) {
   SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);

@@ -47,7 +47,7 @@ class Transform {
   void SetForward(const Vec3& dir);
 
   const Mat4& localToWorldMatrix() const;
-  Mat4 worldToLocalMatrix() const;
+  const Mat4& worldToLocalMatrix() const;
   Vec3 TransformPoint(const Vec3& p) const;
   Vec3 InverseTransformPoint(const Vec3& p) const;
   Vec3 TransformDirection(const Vec3& d) const { return rotation() * d; }
@@ -101,6 +101,8 @@ class Transform {
   mutable Quat worldRot_{1, 0, 0, 0};
   mutable Vec3 worldScale_{1};
   mutable Mat4 matrix_{1};
+  mutable Mat4 inverse_{1};
+  mutable bool inverseValid_ = false;
 };
 
 }  // namespace engine

@@ -101,6 +101,7 @@ void World::SetRootIndex(SceneObject& o, int index) {
 }
 
 void World::Reparent(SceneObject& o, Transform* newParent) {
+  ++hierarchyVersion_;
   Transform& t = o.transform_;
   Scene* scene = o.scene();
   if (t.parent_) {

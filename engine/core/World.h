@@ -138,6 +138,8 @@ class World {
   int RootIndex(const SceneObject& o) const;
   void SetRootIndex(SceneObject& o, int index);
   void Reparent(SceneObject& o, Transform* newParent);
+  // Counts parent changes, so that answers drawn from the ancestors can be kept meanwhile.
+  uint64_t hierarchyVersion() const { return hierarchyVersion_; }
   void RegisterHooks(Component* c);
   void UnregisterHooks(Component* c);
   void QueueStart(Component* c);
@@ -189,6 +191,7 @@ class World {
   std::vector<WorldService*> phaseSubscribers_[static_cast<int>(Phase::Count)];
   bool inFrame_ = false;
   bool tearingDown_ = false;
+  uint64_t hierarchyVersion_ = 0;
   bool hasFocus_ = true;
   int nextFocusId_ = 1;
   std::vector<std::pair<int, std::function<void(bool)>>> focusListeners_;

@@ -51,18 +51,34 @@ void CanvasGroup::Fields(FieldList<CanvasGroup>& f) {
 static const bool kCanvasGroupReg = RegisterComponent<CanvasGroup>("CanvasGroup");
 static const bool kRectMaskReg = RegisterComponent<RectMask2D>("RectMask2D");
 
+namespace {
+// Counts canvases switched on or off (in any world): what isRootCanvas knows stays true
+// until it moves.
+uint64_t canvasSwitches = 0;
+}  // namespace
+
 void Canvas::Awake() {
   if (!GetComponent<RectTransform>()) object().AddComponent<RectTransform>();
 }
-void Canvas::OnEnable() { world().Service<UiSystem>().Register(this); }
+void Canvas::OnEnable() {
+  ++canvasSwitches;
+  world().Service<UiSystem>().Register(this);
+}
 void Canvas::OnDisable() {
+  ++canvasSwitches;
   if (auto* ui = world().FindService<UiSystem>()) ui->Unregister(this);
 }
 
 bool Canvas::isRootCanvas() const {
-  for (const Transform* t = transform().parent(); t; t = t->parent())
-    if (auto* c = t->object().GetComponent<Canvas>(); c && c->enabled()) return false;
-  return true;
+  const uint64_t h = world().hierarchyVersion();
+  if (rootKnown_ && rootHierarchy_ == h && rootCanvases_ == canvasSwitches) return root_;
+  root_ = true;
+  for (const Transform* t = transform().parent(); t && root_; t = t->parent())
+    if (auto* c = t->object().GetComponent<Canvas>(); c && c->enabled()) root_ = false;
+  rootKnown_ = true;
+  rootHierarchy_ = h;
+  rootCanvases_ = canvasSwitches;
+  return root_;
 }
 
 Canvas* Canvas::rootCanvas() const {

@@ -42,6 +42,14 @@ class Canvas : public Component {
   void OnDisable() override;
 
   static void Fields(FieldList<Canvas>& f);
+
+ private:
+  // isRootCanvas walks the ancestors; its answer holds until a parent changes or a canvas
+  // is switched on or off anywhere.
+  mutable bool rootKnown_ = false;
+  mutable bool root_ = true;
+  mutable uint64_t rootHierarchy_ = 0;
+  mutable uint64_t rootCanvases_ = 0;
 };
 
 }  // namespace engine

@@ -12,7 +12,12 @@ class ContentSizeFitter : public Component {
   FitMode horizontalFit = FitMode::Unconstrained;
   FitMode verticalFit = FitMode::Unconstrained;
   void SetLayout();
+  void Awake() override;
+  void OnDestroy() override;
   static void Fields(FieldList<ContentSizeFitter>& f);
+
+ private:
+  bool counted_ = false;
 };
 
 }  // namespace engine

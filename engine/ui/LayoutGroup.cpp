@@ -3,6 +3,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/UiFollowTarget.h"
 #include "engine/ui/UiModelView.h"
 
@@ -184,6 +185,18 @@ Vec2 GridLayoutGroup::preferredSize() const {
   return {static_cast<float>(padding.horizontal()) + static_cast<float>(cols) * cellSize.x + static_cast<float>(std::max(cols - 1, 0)) * spacing.x,
           static_cast<float>(padding.vertical()) + static_cast<float>(rows) * cellSize.y + static_cast<float>(std::max(rows - 1, 0)) * spacing.y};
 }
+
+void LayoutGroup::Awake() { RectTransform::MarkDriven(*this); }
+void ContentSizeFitter::Awake() {
+  RectTransform::MarkDriven(*this);
+  world().Service<UiSystem>().AddFitter();
+  counted_ = true;
+}
+void ContentSizeFitter::OnDestroy() {
+  if (!counted_) return;
+  if (auto* ui = world().FindService<UiSystem>()) ui->RemoveFitter();
+}
+void UiFollowTarget::Awake() { RectTransform::MarkDriven(*this); }
 
 void ContentSizeFitter::SetLayout() {
   auto* rt = GetComponent<RectTransform>();

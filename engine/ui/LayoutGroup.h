@@ -17,6 +17,8 @@ class LayoutGroup : public Component {
   // The size the group wants for its children (padding included).
   virtual Vec2 preferredSize() const = 0;
 
+  void Awake() override;
+
   template <class T>
   static void Fields(FieldList<T>& f) {
     f.Field("padding", &LayoutGroup::padding).Field("childAlignment", &LayoutGroup::childAlignment);

@@ -85,15 +85,33 @@ void RectTransform::SetAnchoredPosition(Vec2 p) {
   ApplyToTransform();
 }
 
+RectTransform* RectTransform::MarkDriven(Component& c) {
+  RectTransform* rt = c.GetComponent<RectTransform>();
+  if (!rt) rt = c.object().AddComponent<RectTransform>();
+  rt->MarkLayoutDriver();
+  return rt;
+}
+
 void RectTransform::ApplyToTransform() {
   Canvas* c = nullptr;
   if (IsScreenRoot(*this, c)) return;  // the root of a screen canvas is the screen itself
   Sync();
-  Vec2 local = AnchorReference(Vec2(0)) + anchored_;
+  WriteLocal(AnchorReference(Vec2(0)) + anchored_);
+}
+
+void RectTransform::WriteLocal(Vec2 local) {
   Vec3 lp = transform().localPosition();
   if (!hasWritten_ || lp.x != local.x || lp.y != local.y) transform().SetLocalPosition({local.x, local.y, lp.z});
   written_ = local;
   hasWritten_ = true;
+}
+
+Rect RectTransform::ApplyInLayout(const Rect& parentRect) {
+  Sync();
+  const Vec2 a = anchorMin + (anchorMax - anchorMin) * pivot;
+  WriteLocal(parentRect.min() + a * parentRect.size() + anchored_);
+  const Vec2 size = parentRect.size() * (anchorMax - anchorMin) + sizeDelta;
+  return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
 namespace {

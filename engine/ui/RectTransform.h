@@ -49,18 +49,30 @@ class RectTransform : public Component {
 
   // Puts the transform where the rectangle says (the layout pass does this every frame).
   void ApplyToTransform();
+  // The same inside the layout pass, which knows the parent's rectangle already (a zero
+  // rectangle when the parent has none); answers the own rectangle, as rect() would.
+  Rect ApplyInLayout(const Rect& parentRect);
 
   void Awake() override;
+
+  // Layout groups, size fitters and followers mark the rectangle of their object when they
+  // are created, so that the per-frame layout looks for them only where one may be.
+  void MarkLayoutDriver() { hasLayoutDriver_ = true; }
+  bool hasLayoutDriver() const { return hasLayoutDriver_; }
+  // The rectangle of `c`'s object, added when it has none, marked as driven.
+  static RectTransform* MarkDriven(Component& c);
 
   static void Fields(FieldList<RectTransform>& f);
 
  private:
   void Sync() const;
+  void WriteLocal(Vec2 local);
   Vec2 AnchorReference(Vec2 parentSize) const;
 
   mutable Vec2 anchored_{0};
   mutable Vec2 written_{0};
   mutable bool hasWritten_ = false;
+  bool hasLayoutDriver_ = false;
 };
 
 }  // namespace engine

@@ -13,6 +13,7 @@ class UiFollowTarget : public Component {
   // Screen point of the followed position in the last layout (z < 0: behind the camera).
   Vec3 lastScreenPoint() const { return last_; }
   void Follow();
+  void Awake() override;
   static void Fields(FieldList<UiFollowTarget>& f);
 
  private:

@@ -60,26 +60,43 @@ const std::vector<Canvas*>& UiSystem::RootCanvasesInDrawOrder() const {
   return drawRoots_;
 }
 
+// Only rectangles a group, fitter or follower marked can have one: the others skip the
+// searches (a failed component search is the dearest step of a frame's layout).
 void UiSystem::FitTree(SceneObject& o) {
   for (Transform* c : o.transform().children())
     if (c->object().activeInHierarchy()) FitTree(c->object());
+  auto* rt = o.GetComponent<RectTransform>();
+  if (rt && !rt->hasLayoutDriver()) return;
   if (auto* f = o.GetComponent<ContentSizeFitter>(); f && f->enabled()) f->SetLayout();
 }
 
-void UiSystem::LayoutTree(SceneObject& o) {
-  if (auto* rt = o.GetComponent<RectTransform>()) rt->ApplyToTransform();
-  if (auto* g = o.GetComponent<LayoutGroup>(); g && g->enabled()) g->SetLayout();
-  if (auto* f = o.GetComponent<UiFollowTarget>(); f && f->enabled()) f->Follow();
+// Top down: each rectangle is placed from its parent's, which this pass has just placed, so
+// no rectangle walks up to its canvas again.
+void UiSystem::LayoutTree(SceneObject& o, const Rect* parentRect) {
+  auto* rt = o.GetComponent<RectTransform>();
+  Rect own{};
+  if (rt) {
+    if (parentRect) {
+      own = rt->ApplyInLayout(*parentRect);
+    } else {
+      rt->ApplyToTransform();
+      own = rt->rect();
+    }
+  }
+  if (!rt || rt->hasLayoutDriver()) {
+    if (auto* g = o.GetComponent<LayoutGroup>(); g && g->enabled()) g->SetLayout();
+    if (auto* f = o.GetComponent<UiFollowTarget>(); f && f->enabled()) f->Follow();
+  }
   for (Transform* c : o.transform().children())
-    if (c->object().activeInHierarchy() && !c->object().destroyed()) LayoutTree(c->object());
+    if (c->object().activeInHierarchy() && !c->object().destroyed()) LayoutTree(c->object(), &own);
 }
 
 void UiSystem::Layout() {
   laidOutFrame_ = world_.time().frameCount();
   SortRoots(layoutRoots_);
   for (Canvas* c : layoutRoots_) {
-    FitTree(c->object());
-    LayoutTree(c->object());
+    if (fitters_ > 0) FitTree(c->object());
+    LayoutTree(c->object(), nullptr);
   }
 }
 

@@ -36,6 +36,9 @@ class UiSystem : public WorldService, public IInputListener {
   // Runs layout groups, size fitters, followers and puts every rectangle's transform in
   // place. The frame calls it; call it after building widgets to read positions at once.
   void Layout();
+  // Content size fitters report themselves, so that a world without one skips their pass.
+  void AddFitter() { ++fitters_; }
+  void RemoveFitter() { --fitters_; }
 
   // Root canvases in draw order (world-space first, then camera, then overlay; each by
   // sorting order, then by when they were enabled). The list is the system's own buffer,
@@ -64,7 +67,8 @@ class UiSystem : public WorldService, public IInputListener {
     bool active = false;
   };
   Pointer* FindPointerState(int id);
-  void LayoutTree(SceneObject& o);
+  // `parentRect`: the parent's rectangle as laid out in this pass; nullptr for a root.
+  void LayoutTree(SceneObject& o, const Rect* parentRect);
   void FitTree(SceneObject& o);
   void SortRoots(std::vector<Canvas*>& out) const;
   void Collect(SceneObject& o, float alpha, bool blocks, bool clipped, Rect clip, std::vector<UiDrawItem>& out) const;
@@ -74,6 +78,7 @@ class UiSystem : public WorldService, public IInputListener {
 
   World& world_;
   std::vector<std::pair<Canvas*, uint64_t>> canvases_;
+  int fitters_ = 0;  // live content size fitters: without any the fitting pass is skipped
   uint64_t canvasOrder_ = 0;
   std::vector<Pointer> pointers_;
   uint64_t laidOutFrame_ = ~0ull;

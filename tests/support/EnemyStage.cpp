@@ -96,6 +96,8 @@ engine::SceneObject* EnemyStage::BuildEnemyObject(const EnemyOptions& o) {
     engine::SceneObject* root = w.CreateObjectInactive("Enemy_" + game::EnumName(o.role), parent);
     root->AddComponent<game::EnemyRoot>();
     root->transform().SetPosition(o.position);
+    // The bar comes first, so that it is active when the enemy looks for it.
+    if (o.bar) w.Instantiate(o.bar, &root->transform());
     enemy = w.CreateObject("Body", &root->transform());
   } else {
     enemy = w.CreateObjectInactive("Enemy_" + game::EnumName(o.role), parent);

@@ -136,6 +136,7 @@ class EnemyStage {
     bool isBoss = false;
     bool withRoot = true;           // a wrapper carrying EnemyRoot
     engine::Transform* parent = nullptr;  // default: the container
+    const char* bar = nullptr;            // a bar prefab beside the enemy under its root
   };
 
   EnemyStage() : EnemyStage(Options{}) {}

@@ -1,0 +1,53 @@
+#include "tests/support/WindowRun.h"
+
+#include <stb/stb_image.h>
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace testing_support {
+
+namespace fs = std::filesystem;
+
+bool HaveXvfb() { return std::system("command -v xvfb-run > /dev/null 2>&1") == 0; }
+
+fs::path GoolerExecutable() {
+  if (const char* e = std::getenv("GOOLER_EXE")) return e;
+  return fs::canonical("/proc/self/exe").parent_path().parent_path() / "app" / "gooler";
+}
+
+bool RunForScreenshot(const std::string& arguments, double atSeconds, Screenshot& out, std::string& error) {
+  const fs::path exe = GoolerExecutable();
+  if (!fs::exists(exe)) {
+    error = "no executable at " + exe.string();
+    return false;
+  }
+  static int runs = 0;
+  const std::string tag = std::to_string(getpid()) + "_" + std::to_string(runs++);
+  const fs::path dataDir = fs::temp_directory_path() / ("gooler_window_" + tag);
+  const fs::path png = fs::temp_directory_path() / ("gooler_window_" + tag + ".png");
+  fs::create_directories(dataDir);
+  fs::remove(png);
+  // SDL's system libraries keep a few allocations to the end; they are not ours.
+  const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a '" + exe.string() + "' --data-dir '" + dataDir.string() + "' " +
+                          arguments + " --screenshot '" + png.string() + "' --at " + std::to_string(atSeconds) + " > /dev/null 2>&1";
+  const int rc = std::system(cmd.c_str());
+  bool ok = rc == 0;
+  if (!ok) error = "exit " + std::to_string(rc) + ": " + cmd;
+  if (ok) {
+    int n = 0;
+    unsigned char* px = stbi_load(png.c_str(), &out.width, &out.height, &n, 3);
+    if (!px) {
+      ok = false;
+      error = "not a PNG: " + png.string();
+    } else {
+      out.rgb.assign(px, px + static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 3);
+      stbi_image_free(px);
+    }
+  }
+  fs::remove(png);
+  fs::remove_all(dataDir);
+  return ok;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,28 @@
+#pragma once
+// Runs the game executable in a window under a virtual X display and reads the screenshot
+// it wrote. Tests that use it skip themselves where xvfb-run is not installed.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+bool HaveXvfb();
+// The gooler executable of this build (or $GOOLER_EXE).
+std::filesystem::path GoolerExecutable();
+
+struct Screenshot {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb;  // rows from the top
+  // The pixel at x, y counted from the bottom-left, as screen points are.
+  const uint8_t* At(int x, int yFromBottom) const {
+    return &rgb[(static_cast<size_t>(height - 1 - yFromBottom) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3];
+  }
+};
+
+// Starts the game (fresh data folder) with `arguments`, takes its screenshot at `atSeconds`
+// and loads it; false (with `error` set) when the run or the image failed.
+bool RunForScreenshot(const std::string& arguments, double atSeconds, Screenshot& out, std::string& error);
+
+}  // namespace testing_support
