@@ -18,7 +18,7 @@
 #include "game/enemies/EnemyContainer.h"
 #include "game/enemies/EnemyRoot.h"
 #include "game/framework/core/EventManager.h"
-#include "game/ui/hud/HudUI.h"
+#include "game/ui/hud/world/HudUI.h"
 
 #include "bench/BenchBudget.h"
 #include "tests/support/GameHarness.h"

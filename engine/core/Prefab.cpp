@@ -62,6 +62,43 @@ void PrefabBuilder::ApplyFields(Component& c, const ComponentType& type, const J
   }
 }
 
+void PrefabBuilder::ApplyOverrides(LoadContext& ctx, const Json& overrides, SceneObject& instance) {
+  if (!overrides.is_object()) {
+    ctx.Error("overrides", "expected an object of paths inside the instance");
+    return;
+  }
+  for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+    const std::string where = "overrides." + it.key();
+    Transform* target = it.key().empty() ? &instance.transform() : instance.transform().Find(it.key());
+    if (!target) {
+      ctx.Error(where, "no object '" + it.key() + "' in the instance");
+      continue;
+    }
+    if (!it.value().is_array()) {
+      ctx.Error(where, "expected an array of components");
+      continue;
+    }
+    for (const Json& cj : it.value()) {
+      const ComponentType* type = cj.is_object() && cj.contains("type") && cj["type"].is_string()
+                                      ? FieldRegistry::Find(cj["type"].get<std::string>())
+                                      : nullptr;
+      if (!type) {
+        ctx.Error(where, "each override names a registered component \"type\"");
+        continue;
+      }
+      Component* found = nullptr;
+      for (auto& c : target->object().components())
+        if (!found && !c->destroyed() && std::type_index(typeid(*c)) == type->type) found = c.get();
+      if (!found) {
+        ctx.Error(where, "no " + type->name + " on '" + it.key() + "'");
+        continue;
+      }
+      if (auto en = cj.find("enabled"); en != cj.end() && en->is_boolean()) found->SetEnabled(en->get<bool>());
+      ApplyFields(*found, *type, cj, ctx);
+    }
+  }
+}
+
 SceneObject* PrefabBuilder::BuildNode(LoadContext& ctx, const Json& node, Transform* parent, const std::string& path,
                                       int depth, bool* activeOut) {
   std::string saved = ctx.objectPath;
@@ -91,6 +128,7 @@ SceneObject* PrefabBuilder::BuildNode(LoadContext& ctx, const Json& node, Transf
     if (!node.contains("active")) active = nestedActive;
     if (activeOut) *activeOut = active;
     if (auto n = node.find("name"); n != node.end() && n->is_string()) o->SetName(n->get<std::string>());
+    if (auto ov = node.find("overrides"); ov != node.end()) ApplyOverrides(ctx, *ov, *o);
   } else {
     std::string name = "Object";
     if (auto n = node.find("name"); n != node.end()) {

@@ -7,7 +7,10 @@
 //     "components": [ { "type": "Mover", "enabled": true, "speed": 2 } ],
 //     "children": [ ...nodes... ] }
 // A node may instead instantiate another prefab: { "prefab": "Prefabs/Gun", "name": ...,
-// "position": ..., "active": ..., "components": [...added...] }.
+// "position": ..., "active": ..., "components": [...added...],
+// "overrides": { "Child/Path": [ { "type": "Mover", "speed": 3 } ] } }: fields set on the first
+// component of that type on an object of the instance ("" is its root); references in them
+// resolve where the node stands (the scene, or the enclosing prefab).
 // A scene file: { "objects": [ ...root nodes... ] }.
 // Objects nest at most 128 deep, prefabs at most 16: children past either are refused with
 // an error, as is anything the file names wrongly (the file and object path are given).
@@ -39,6 +42,7 @@ class PrefabBuilder {
  private:
   static SceneObject* BuildTree(World& world, const Json& node, const std::string& file, Transform* parent, int depth, bool* activeOut);
   static SceneObject* BuildNode(LoadContext& ctx, const Json& node, Transform* parent, const std::string& path, int depth, bool* activeOut);
+  static void ApplyOverrides(LoadContext& ctx, const Json& overrides, SceneObject& instance);
 };
 
 }  // namespace engine

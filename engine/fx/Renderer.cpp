@@ -10,7 +10,7 @@ namespace engine {
 // --- material values -------------------------------------------------------------------------
 
 bool MaterialValues::SetColor(std::string_view name, const Color& c) {
-  if (name == "_Color") color = c;
+  if (name == "_Color" || name == "_BaseColor") color = c;
   else if (name == "_EmissionColor") emissionColor = c;
   else return false;
   return true;

@@ -14,7 +14,8 @@ struct MaterialValues {
   Color emissionColor = Color::Black();
   std::vector<std::pair<std::string, float>> floats;
 
-  // "_Color" and "_EmissionColor" name the two colours; other names answer false.
+  // "_Color" (or "_BaseColor") and "_EmissionColor" name the two colours; other names answer
+  // false.
   bool SetColor(std::string_view name, const Color& c);
   Color GetColor(std::string_view name) const;
   void SetFloat(std::string_view name, float v);

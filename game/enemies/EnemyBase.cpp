@@ -26,9 +26,9 @@
 #include "game/framework/sound/FeedbackPlayer.h"
 #include "game/framework/sound/Haptics.h"
 #include "game/stages/IStageManager.h"
-#include "game/ui/hud/IHpBarControl.h"
-#include "game/ui/hud/IHudUI.h"
-#include "game/ui/hud/TargetIndicator.h"
+#include "game/ui/hud/stage/IHpBarControl.h"
+#include "game/ui/hud/world/IHudUI.h"
+#include "game/ui/hud/world/TargetIndicator.h"
 
 #include <cmath>
 #include <string>
@@ -37,18 +37,24 @@ namespace game {
 
 static const bool kEnemyBaseReg = engine::RegisterComponent<EnemyBase>("EnemyBase");
 
-void EnemyBase::Fields(engine::FieldList<EnemyBase>& f) {
-  f.Field("roleType", &EnemyBase::roleType)
-      .Field("CanMoveAttack", &EnemyBase::CanMoveAttack)
-      .Field("level", &EnemyBase::level)
-      .Field("scaleModelTrans", &EnemyBase::scaleModelTrans)
-      .Field("IsBoss", &EnemyBase::isBoss_)
-      .Field("searchAngle", &EnemyBase::searchAngle)
-      .Field("_searchStyle", &EnemyBase::_searchStyle)
-      .Field("patrolStyle", &EnemyBase::patrolStyle)
-      .Field("patrolPath", &EnemyBase::patrolPath)
-      .Field("PathReachingRadius", &EnemyBase::PathReachingRadius);
+namespace {
+// During an object's creation step its children are not active yet (activation reaches them
+// next): one counts as active when it and every object up to `from` are switched on.
+template <class T>
+T* FirstActiveBelow(const engine::SceneObject& from) {
+  if (!from.activeInHierarchy()) return nullptr;
+  for (T* found : from.GetComponentsInChildren<T>(true)) {
+    const auto* c = dynamic_cast<const engine::Component*>(found);
+    bool on = c != nullptr;
+    for (const engine::Transform* t = c ? &c->transform() : nullptr; on && t; t = t->parent()) {
+      on = t->object().activeSelf();
+      if (&t->object() == &from) break;
+    }
+    if (on) return found;
+  }
+  return nullptr;
 }
+}  // namespace
 
 bool EnemyBase::CrazyMode() const { return GameData::Instance().CurrentGameType == GameType::CrazyStage; }
 
@@ -101,7 +107,7 @@ void EnemyBase::Awake() {
 void EnemyBase::FindHudUI(bool includeInactive) {
   engine::Transform* parent = transform().parent();
   engine::SceneObject& from = parent ? parent->object() : object();
-  HudUI_ = from.GetComponentInChildren<IHudUI>(includeInactive);
+  HudUI_ = includeInactive ? from.GetComponentInChildren<IHudUI>(true) : FirstActiveBelow<IHudUI>(from);
 }
 
 void EnemyBase::RegisterWithContainer() {
@@ -130,7 +136,7 @@ void EnemyBase::PrepareTargetIndicator() {
 }
 
 void EnemyBase::PrepareScanLine() {
-  mScan = GetComponentInChildren<IScanLine>(false);
+  mScan = FirstActiveBelow<IScanLine>(object());
   if (!mScan) return;
   if (_searchStyle == SearchStyle::RangeSearch) {
     if (auto* c = dynamic_cast<engine::Component*>(mScan.Get())) c->object().SetActive(false);

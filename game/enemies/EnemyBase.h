@@ -19,6 +19,7 @@
 #include "game/combat/actor/ActorBase.h"
 #include "game/combat/actor/HitBoxData.h"
 #include "game/combat/actor/IEnemy.h"
+#include "game/enemies/IPatrolPath.h"
 #include "game/framework/core/LightFsm.h"
 
 #include <span>
@@ -35,7 +36,6 @@ namespace game {
 class EnemyContainer;
 class FeedbackPlayer;
 class HurtEffect;
-class IPatrolPath;
 class IScanLine;
 class PlayerContainer;
 class PropHolder;
@@ -202,7 +202,20 @@ class EnemyBase : public ActorBase, public IEnemy {
   virtual void OnExitLeavingTarget(int /*next*/) {}
   virtual void OnUpdateLeavingTarget(float /*dt*/, float /*timeInState*/) {}
 
-  static void Fields(engine::FieldList<EnemyBase>& f);
+  // Kinds call it first from their own Fields.
+  template <class T>
+  static void Fields(engine::FieldList<T>& f) {
+    f.Field("roleType", &EnemyBase::roleType)
+        .Field("CanMoveAttack", &EnemyBase::CanMoveAttack)
+        .Field("level", &EnemyBase::level)
+        .Field("scaleModelTrans", &EnemyBase::scaleModelTrans)
+        .Field("IsBoss", &EnemyBase::isBoss_)
+        .Field("searchAngle", &EnemyBase::searchAngle)
+        .Field("_searchStyle", &EnemyBase::_searchStyle)
+        .Field("patrolStyle", &EnemyBase::patrolStyle)
+        .Field("patrolPath", &EnemyBase::patrolPath)
+        .Field("PathReachingRadius", &EnemyBase::PathReachingRadius);
+  }
 
  protected:
   void SetMoveSpeed(float v) { moveSpeed_ = v; }

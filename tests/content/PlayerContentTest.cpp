@@ -18,7 +18,7 @@
 #include "game/data/tables/SlimeLevelTemplate.h"
 #include "game/data/tables/TemplateLanguage.h"
 #include "game/data/types/EnumNames.h"
-#include "game/ui/hud/HudUI.h"
+#include "game/ui/hud/world/HudUI.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>

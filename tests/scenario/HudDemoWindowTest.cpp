@@ -9,7 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/enemies/EnemyBase.h"
-#include "game/ui/hud/HudUI.h"
+#include "game/ui/hud/world/HudUI.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/WindowRun.h"
 

@@ -21,8 +21,8 @@
 #include "game/combat/skills/ISkillControl.h"
 #include "game/framework/app/GameManager.h"
 #include "game/stages/ILevelPart.h"
-#include "game/ui/hud/IControlPanel.h"
-#include "game/ui/hud/IHudUI.h"
+#include "game/ui/hud/control/IControlPanel.h"
+#include "game/ui/hud/world/IHudUI.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/TestWorld.h"
 

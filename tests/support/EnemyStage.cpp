@@ -3,6 +3,9 @@
 #include "engine/core/Layers.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/data/config/GameConfig.h"
+#include "game/data/config/RoleTypeSO.h"
+#include "game/data/config/SmallWeaponSO.h"
+#include "game/data/save/GameDataLinks.h"
 #include "game/data/props/PropHolder.h"
 #include "game/data/save/GameData.h"
 #include "game/enemies/EnemyRoot.h"
@@ -44,6 +47,9 @@ game::PropBase Curve(game::PropType type, float base, float add) {
 
 EnemyStage::EnemyStage(Options options) {
   game::GameConfig::ResetInstance();
+  game::SmallWeaponSO::ResetInstance();
+  game::RoleTypeSO::ResetInstance();
+  game::GameDataLinks::Reset();
   TestWorldOptions wo;
   wo.frameSeconds = options.frameSeconds;
   wo.seed = options.seed;
@@ -51,6 +57,7 @@ EnemyStage::EnemyStage(Options options) {
   game::GameData::Instance().CurrentGameType = options.mode;
   run_->LoadScene(options.scene, [this, options](engine::World& w, engine::Scene&) {
     w.CreateObject("EventManager")->AddComponent<game::EventManager>();
+    playerContainer = w.CreateObject("PlayerContainer")->AddComponent<game::PlayerContainer>();
     engine::SceneObject* services = w.CreateObject("StageServices");
     loot = services->AddComponent<FakeLootControl>();
     stageManager = services->AddComponent<FakeStageManager>();
@@ -73,6 +80,9 @@ EnemyStage::EnemyStage(Options options) {
 EnemyStage::~EnemyStage() {
   run_.reset();
   game::GameConfig::ResetInstance();
+  game::SmallWeaponSO::ResetInstance();
+  game::RoleTypeSO::ResetInstance();
+  game::GameDataLinks::Reset();
 }
 
 void EnemyStage::SetState(game::GameState state) {
@@ -109,7 +119,9 @@ engine::SceneObject* EnemyStage::BuildEnemyObject(const EnemyOptions& o) {
                       Curve(game::PropType::MoveSpeed, 2, 0),
                       Curve(game::PropType::SearchRange, o.searchRange, 0),
                       Curve(game::PropType::AttackRange, o.attackRange, 0)};
-  enemy->AddComponent<engine::BoxCollider>()->SetSize({1, 2, 1});
+  auto* box = enemy->AddComponent<engine::BoxCollider>();
+  box->SetSize({1, 2, 1});
+  box->SetCenter({0, 1, 0});  // standing on the ground
   return enemy;
 }
 

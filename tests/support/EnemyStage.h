@@ -2,7 +2,8 @@
 // A headless stage for enemy tests: a fresh install (GameHarness), a scene of the chosen name
 // and mode with the event bus, one level part holding an enemy container, and recording
 // stand-ins for everything the enemies call of the stages, the loot and the screen (level
-// part, stage manager, stage registry, loot control, boss bar, companion container).
+// part, stage manager, stage registry, loot control, boss bar, companion container), and an
+// empty player container.
 //
 //   EnemyStage stage;                                  // "MainStage", mode MainStage, Playing
 //   EnemyBase* e = stage.AddEnemy({.position = {0, 0, 5}, .hp = 3});
@@ -11,10 +12,11 @@
 //   stage.loot->throws;  stage.killEvents;  stage.part->levelClearCount;
 //
 // Enemies are built as the templates are: a wrapper root carrying EnemyRoot, the enemy below
-// it with its PropHolder (Hp, MoveSpeed, SearchRange, AttackRange curves), a box collider on
-// the "Enemy" layer, and the enemy component.
+// it with its PropHolder (Hp, MoveSpeed, SearchRange, AttackRange curves), a 1 × 2 × 1 box
+// collider standing on its feet on the "Enemy" layer, and the enemy component.
 #include "engine/core/Math.h"
 #include "game/combat/actor/HitBoxData.h"
+#include "game/combat/actor/PlayerContainer.h"
 #include "game/combat/companions/ISonSlimeContainer.h"
 #include "game/data/types/GameConstant.h"
 #include "game/enemies/EnemyBase.h"
@@ -23,7 +25,7 @@
 #include "game/stages/ILevelPart.h"
 #include "game/stages/ILootControl.h"
 #include "game/stages/IStageManager.h"
-#include "game/ui/hud/IHpBarControl.h"
+#include "game/ui/hud/stage/IHpBarControl.h"
 #include "tests/support/GameHarness.h"
 
 #include <memory>
@@ -170,6 +172,7 @@ class EnemyStage {
   void SetState(game::GameState state);
 
   GameHarness harness;
+  game::PlayerContainer* playerContainer = nullptr;  // no hero in it
   FakeLevelPart* part = nullptr;
   game::EnemyContainer* container = nullptr;
   FakeLootControl* loot = nullptr;

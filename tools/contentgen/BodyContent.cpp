@@ -232,33 +232,6 @@ struct Body {
 
 double R3(double v) { return std::round(v * 1000) / 1000; }
 
-// The solid collider around a plan's limbs, standing on the ground: a capsule for people and
-// creatures, a box for machines.
-Json Collider(const std::vector<Limb>& limbs, const std::string& plan, double size) {
-  float lo[3] = {1e9f, 0, 1e9f}, hi[3] = {-1e9f, -1e9f, -1e9f};
-  for (const Limb& l : limbs) {
-    float e[3] = {l.size[0], l.size[1], l.size[2]};
-    // Plans turn limbs by quarter turns about x or z (and by 45 degrees about y).
-    if (std::fabs(std::fabs(l.rot[0]) - 90) < 1) std::swap(e[1], e[2]);
-    if (std::fabs(std::fabs(l.rot[2]) - 90) < 1) std::swap(e[0], e[1]);
-    if (std::fabs(l.rot[1]) > 1) e[0] = e[2] = std::max(e[0], e[2]) * 1.415f;
-    for (int i = 0; i < 3; ++i) {
-      lo[i] = std::min(lo[i], l.pos[i] - e[i] * 0.5f);
-      hi[i] = std::max(hi[i], l.pos[i] + e[i] * 0.5f);
-    }
-  }
-  lo[1] = 0;
-  const float c[3] = {(lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2};
-  const float e[3] = {hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]};
-  const float k = static_cast<float>(size);
-  if (plan == "human" || plan == "blob") {
-    const double height = e[1] * size;
-    const double radius = std::min(std::max(e[0], e[2]) * 0.5 * size, height / 2);
-    return Json{{"type", "CapsuleCollider"}, {"center", At(0, R3(height / 2), 0)}, {"radius", R3(radius)}, {"height", R3(height)}};
-  }
-  return Json{{"type", "BoxCollider"}, {"center", Vec3At(c, k)}, {"size", Vec3At(e, k)}};
-}
-
 Json Particles(const std::string& colour, bool looping, bool playOnAwake, double rate, double speed) {
   return Json{{"type", "ParticleSystem"}, {"duration", looping ? 1.0 : 0.3}, {"looping", looping}, {"playOnAwake", playOnAwake},
               {"startLifetime", 0.5},     {"startSpeed", speed},              {"startSize", 0.25},
@@ -300,21 +273,6 @@ Json WeaponNode(const std::string& name, const std::string& path, const std::str
   Json n = Node(name, std::move(position), components, children);
   n["layer"] = "Weapon";
   return n;
-}
-
-// The plan's limbs; a turret brings its own top and barrel.
-Json Limbs(const std::vector<Limb>& limbs, const float rgb[3], double k, bool turret) {
-  Json out = Json::array();
-  for (const Limb& l : limbs) {
-    if (turret && (std::string(l.name) == "Turret" || std::string(l.name) == "Barrel")) continue;
-    float scale[3];
-    LimbScale(l, scale);
-    Json limb = Node(l.name, Vec3At(l.pos, static_cast<float>(k)), Mesh(l.capsule ? "Capsule" : "Box", Material(LimbColour(l, rgb), "")),
-                     Json::array(), Vec3At(scale, static_cast<float>(k)));
-    limb["rotation"] = Vec3At(l.rot);
-    out.push_back(limb);
-  }
-  return out;
 }
 
 // The turret: at the plan's turret (the cannon) or on top of the body; the weapon on it.
@@ -359,7 +317,7 @@ Json BodyPrefab(const Body& b, const std::vector<Limb>& limbs, const CarriedWeap
   const std::string projectile = b.projectile.empty() ? f.projectile : b.projectile;
   const std::string& role = b.role;
 
-  Json model = Limbs(limbs, rgb, k, (parts & kTurret) != 0);
+  Json model = BodyLimbs(limbs, rgb, k, (parts & kTurret) != 0);
   std::string skin;
   for (const Limb& l : limbs)
     if (skin.empty() && l.tone == Tone::Body) skin = role + "/Model/" + l.name;
@@ -441,7 +399,7 @@ Json BodyPrefab(const Body& b, const std::vector<Limb>& limbs, const CarriedWeap
   constexpr int kYawFree = (1 << 4) | (1 << 6);
   Json components = Json::array({
       Json{{"type", "Rigidbody"}, {"useGravity", false}, {"constraints", (parts & kSteers) ? kYawFree : kFreezeRotation}},
-      Collider(limbs, b.plan, k),
+      BodyCollider(limbs, b.plan, k),
       Json{{"type", "PropHolder"}, {"PropList", props}},
       Json{{"type", "Animator"}, {"controller", ControllerPath(clips)}},
       Json{{"type", "HurtEffect"}, {"skinMesh", Ref(skin)}},

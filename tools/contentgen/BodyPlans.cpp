@@ -1,5 +1,9 @@
 #include "tools/contentgen/BodyPlans.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 namespace contentgen {
 
 const std::map<std::string, std::vector<Limb>>& BodyPlans() {
@@ -67,6 +71,47 @@ void LimbScale(const Limb& l, float out[3]) {
   out[0] = l.size[0];
   out[1] = l.capsule ? l.size[1] / 2 : l.size[1];
   out[2] = l.size[2];
+}
+
+Json BodyLimbs(const std::vector<Limb>& limbs, const float rgb[3], double k, bool turret) {
+  Json out = Json::array();
+  for (const Limb& l : limbs) {
+    if (turret && (std::string(l.name) == "Turret" || std::string(l.name) == "Barrel")) continue;
+    float scale[3];
+    LimbScale(l, scale);
+    Json limb = Node(l.name, Vec3At(l.pos, static_cast<float>(k)), Mesh(l.capsule ? "Capsule" : "Box", Material(LimbColour(l, rgb), "")),
+                     Json::array(), Vec3At(scale, static_cast<float>(k)));
+    limb["rotation"] = Vec3At(l.rot);
+    out.push_back(limb);
+  }
+  return out;
+}
+
+double Round3(double v) { return std::round(v * 1000) / 1000; }
+
+Json BodyCollider(const std::vector<Limb>& limbs, const std::string& plan, double size) {
+  float lo[3] = {1e9f, 0, 1e9f}, hi[3] = {-1e9f, -1e9f, -1e9f};
+  for (const Limb& l : limbs) {
+    float e[3] = {l.size[0], l.size[1], l.size[2]};
+    // Plans turn limbs by quarter turns about x or z (and by 45 degrees about y).
+    if (std::fabs(std::fabs(l.rot[0]) - 90) < 1) std::swap(e[1], e[2]);
+    if (std::fabs(std::fabs(l.rot[2]) - 90) < 1) std::swap(e[0], e[1]);
+    if (std::fabs(l.rot[1]) > 1) e[0] = e[2] = std::max(e[0], e[2]) * 1.415f;
+    for (int i = 0; i < 3; ++i) {
+      lo[i] = std::min(lo[i], l.pos[i] - e[i] * 0.5f);
+      hi[i] = std::max(hi[i], l.pos[i] + e[i] * 0.5f);
+    }
+  }
+  lo[1] = 0;
+  const float c[3] = {(lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2};
+  const float e[3] = {hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]};
+  const float k = static_cast<float>(size);
+  if (plan == "human" || plan == "blob") {
+    const double height = e[1] * size;
+    const double radius = std::min(std::max(e[0], e[2]) * 0.5 * size, height / 2);
+    return Json{{"type", "CapsuleCollider"}, {"center", At(0, Round3(height / 2), 0)}, {"radius", Round3(radius)}, {"height", Round3(height)}};
+  }
+  return Json{{"type", "BoxCollider"}, {"center", Vec3At(c, k)}, {"size", Vec3At(e, k)}};
 }
 
 }  // namespace contentgen

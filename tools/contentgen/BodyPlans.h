@@ -39,5 +39,12 @@ const std::map<std::string, std::string>& ClassColours();
 std::string LimbColour(const Limb& limb, const float rgb[3]);
 // A capsule primitive is 1 across and 2 long: its scale is half its length.
 void LimbScale(const Limb& limb, float out[3]);
+// The plan's limbs as mesh nodes at size k; with skipTurret the turret and barrel are left
+// for the turret to bring.
+Json BodyLimbs(const std::vector<Limb>& limbs, const float rgb[3], double k, bool skipTurret);
+// The solid collider around a plan's limbs, standing on the ground: a capsule for people and
+// creatures, a box for machines.
+Json BodyCollider(const std::vector<Limb>& limbs, const std::string& plan, double size);
+double Round3(double v);
 
 }  // namespace contentgen

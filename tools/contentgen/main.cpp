@@ -10,6 +10,7 @@
 //                                               colour) and every role listed by name
 //   content/Prefabs/Source/DeadEnemy.tsv     -> Prefabs/AllItem/DeadEnemy/Dead_<role>.json, coloured by
 //                                               the role classes of Config/RoleClass/RoleClassConfig.json
+//   the enemy templates and their controllers: see EnemyContent.h
 //   the hero, its skin materials and the playable bodies: see PlayerContent.h
 //
 // Source format: as the table sources (tab-separated, "#" lines are comments). Outputs are
@@ -36,6 +37,7 @@
 
 #include "tools/contentgen/BodyPlans.h"
 #include "tools/contentgen/ContentGen.h"
+#include "tools/contentgen/EnemyContent.h"
 #include "tools/contentgen/PlayerContent.h"
 
 using namespace contentgen;
@@ -562,6 +564,8 @@ int main(int argc, char** argv) {
   GenerateIcons(contentDir / "UI/Texture/Source/Icons.tsv");
   GenerateRoleIcons(contentDir / "UI/Texture/Source/RoleIcons.tsv", contentDir / "Config/RoleClass/RoleClassConfig.json");
   GenerateCorpses(contentDir / "Prefabs/Source/DeadEnemy.tsv", contentDir / "Config/RoleClass/RoleClassConfig.json");
+  GenerateEnemyContent(contentDir / "Prefabs/Source/Enemies.tsv", contentDir / "Prefabs/Source/DeadEnemy.tsv",
+                       contentDir / "Config/RoleClass/RoleClassConfig.json");
   GeneratePlayerContent(contentDir / "Prefabs/Source/SlimeSkins.tsv", contentDir / "Prefabs/Source/PlayerBodies.tsv",
                         contentDir / "Config/RoleClass/RoleClassConfig.json");
   if (errors || stale) return 1;

@@ -33,8 +33,8 @@
 #include "game/framework/sound/FeedbackPlayer.h"
 #include "game/framework/sound/Haptics.h"
 #include "game/stages/ILevelPart.h"
-#include "game/ui/hud/IControlPanel.h"
-#include "game/ui/hud/IHudUI.h"
+#include "game/ui/hud/control/IControlPanel.h"
+#include "game/ui/hud/world/IHudUI.h"
 
 #include <array>
 #include <cmath>

@@ -18,7 +18,7 @@
 #include "game/framework/core/EventNames.h"
 #include "game/framework/core/QuindleUtils.h"
 #include "game/framework/core/WorldStatics.h"
-#include "game/ui/hud/ICollectSlimeUI.h"
+#include "game/ui/hud/stage/ICollectSlimeUI.h"
 
 #include <algorithm>
 #include <charconv>

@@ -4,7 +4,7 @@
 #include "game/combat/companions/SonSlimeContainer.h"
 #include "game/combat/skills/SkillControl.h"
 #include "game/data/config/SmallWeaponSO.h"
-#include "game/ui/hud/GoolerSlotControl.h"
+#include "game/ui/hud/companions/GoolerSlotControl.h"
 
 #include "engine/tween/Tween.h"
 

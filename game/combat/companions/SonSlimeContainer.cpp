@@ -12,7 +12,7 @@
 #include "game/data/save/GameDataLinks.h"
 #include "game/framework/core/QuindleUtils.h"
 #include "game/framework/core/SeamSlot.h"
-#include "game/ui/hud/GoolerSlotControl.h"
+#include "game/ui/hud/companions/GoolerSlotControl.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"

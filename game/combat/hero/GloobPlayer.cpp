@@ -23,7 +23,7 @@
 #include "game/framework/core/EventNames.h"
 #include "game/framework/core/QuindleUtils.h"
 #include "game/ui/FlyTipPanel.h"
-#include "game/ui/hud/IHudUI.h"
+#include "game/ui/hud/world/IHudUI.h"
 
 #include <cmath>
 #include <string>

@@ -11,13 +11,13 @@
 #include "game/enemies/EnemyRoot.h"
 #include "game/framework/core/EventManager.h"
 #include "game/framework/core/EventNames.h"
-#include "game/ui/hud/CollectSlimeUI.h"
-#include "game/ui/hud/ControlPanel.h"
-#include "game/ui/hud/HpBarControl.h"
-#include "game/ui/hud/HudUI.h"
-#include "game/ui/hud/IndicatorArrowTip.h"
-#include "game/ui/hud/MainBaseArrowTip.h"
-#include "game/ui/hud/StageProgress.h"
+#include "game/ui/hud/control/ControlPanel.h"
+#include "game/ui/hud/hub/MainBaseArrowTip.h"
+#include "game/ui/hud/stage/CollectSlimeUI.h"
+#include "game/ui/hud/stage/HpBarControl.h"
+#include "game/ui/hud/stage/StageProgress.h"
+#include "game/ui/hud/world/HudUI.h"
+#include "game/ui/hud/world/IndicatorArrowTip.h"
 
 #include <array>
 

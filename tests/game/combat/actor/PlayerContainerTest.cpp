@@ -4,7 +4,7 @@
 #include "engine/prefs/PrefsStore.h"
 #include "game/base/HostageSlime.h"
 #include "game/data/save/GameData.h"
-#include "game/ui/hud/ICollectSlimeUI.h"
+#include "game/ui/hud/stage/ICollectSlimeUI.h"
 #include "tests/support/ActorFixture.h"
 
 #include <nlohmann/json.hpp>

@@ -13,8 +13,8 @@
 #include "game/data/tables/ConfigManager.h"
 #include "game/data/tables/StringTemplate.h"
 #include "game/data/tables/TemplateLanguage.h"
-#include "game/ui/hud/GoolerSlot.h"
-#include "game/ui/hud/GoolerSlotControl.h"
+#include "game/ui/hud/companions/GoolerSlot.h"
+#include "game/ui/hud/companions/GoolerSlotControl.h"
 #include "tests/support/TestWorld.h"
 
 #include "engine/anim/Animator.h"

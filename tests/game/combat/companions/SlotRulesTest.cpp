@@ -5,8 +5,8 @@
 #include "game/combat/companions/SonSlimeContainer.h"
 #include "game/data/config/GameConfig.h"
 #include "game/data/save/GameDataLinks.h"
-#include "game/ui/hud/GoolerSlot.h"
-#include "game/ui/hud/GoolerSlotControl.h"
+#include "game/ui/hud/companions/GoolerSlot.h"
+#include "game/ui/hud/companions/GoolerSlotControl.h"
 #include "tests/support/CompanionWorld.h"
 
 #include "engine/ui/Image.h"

@@ -5,8 +5,8 @@
 #include "engine/ui/Sprites.h"
 #include "game/data/tables/StageTemplate.h"
 #include "game/stages/ILevelPart.h"
-#include "game/ui/hud/ControlPanel.h"
-#include "game/ui/hud/StageProgress.h"
+#include "game/ui/hud/control/ControlPanel.h"
+#include "game/ui/hud/stage/StageProgress.h"
 #include "tests/game/ui/hud/HudFixture.h"
 
 #include <algorithm>

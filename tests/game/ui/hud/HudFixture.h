@@ -2,14 +2,14 @@
 // Builds heads-up widgets in code over the interface fixture, and fakes the stage side and
 // hub buildings that the widgets read.
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/combat/actor/ActorBase.h"
 #include "game/combat/actor/IEnemy.h"
 #include "game/data/props/PropHolder.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
-#include "game/ui/hud/ArrowTipTarget.h"
 #include "game/stages/ILevelPart.h"
 #include "game/stages/IStageManager.h"
+#include "game/ui/hud/hub/ArrowTipTarget.h"
 #include "tests/support/UiFixture.h"
 
 #include <cmath>

@@ -8,8 +8,8 @@
 #include "game/combat/actor/IEnemy.h"
 #include "game/data/props/PropHolder.h"
 #include "game/framework/core/EventManager.h"
-#include "game/ui/hud/ControlPanel.h"
-#include "game/ui/hud/HudUI.h"
+#include "game/ui/hud/control/ControlPanel.h"
+#include "game/ui/hud/world/HudUI.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,111 @@
+#include "game/enemies/FOVMesh.h"
+
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/fx/MeshRenderer.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+static const bool kFOVMeshReg = engine::RegisterComponent<FOVMesh>("FOVMesh");
+
+int FOVMesh::Step() const { return lod < 1 ? 1 : lod; }
+
+void FOVMesh::Setup() {
+  if (lod < 1 && !warnedLod_) {
+    // A step of 0 degrees would never end the fan.
+    warnedLod_ = true;
+    engine::Log::Error("{}: FOVMesh lod {} is below 1; rays every 1 degree", object().name(), lod);
+  }
+  width = range;
+  segment = angle > 0 ? angle / Step() : 0;
+  verts.assign(static_cast<size_t>(segment + 2), engine::Vec3(0));
+  tris.assign(static_cast<size_t>(segment * 3), 0);
+  uvs.assign(verts.size(), engine::Vec2(0));
+}
+
+void FOVMesh::Start() {
+  go = &object();
+  engine::Transform* parent = transform().parent();
+  pGo = parent ? &parent->object() : nullptr;
+  engine::MeshFilter* filter = GetComponent<engine::MeshFilter>();
+  mesh = filter;
+  if (filter) filter->mesh = engine::PrimitiveType::Custom;
+  const engine::MeshRenderer* renderer = GetComponent<engine::MeshRenderer>();
+  needUpdateMesh = filter && renderer && renderer->enabled();
+  Setup();
+}
+
+float FOVMesh::RayAngle(int k) const {
+  const int step = Step();
+  const int s = k * step;
+  return static_cast<float>(-(angle / 2) + (s + step >= angle ? angle : s));
+}
+
+void FOVMesh::Update() {
+  IsHitPlayer = false;
+  worldPos = transform().position();
+  if (!verts.empty()) verts[0] = engine::Vec3(0);
+  const engine::SceneObject* parent = pGo.Get();
+  const float yaw = parent ? parent->transform().eulerAngles().y : transform().eulerAngles().y;
+  CastRays(yaw);
+  if (needUpdateMesh) BuildMesh(yaw);
+  if (parent) transform().SetLocalEulerAngles(-parent->transform().eulerAngles());
+}
+
+void FOVMesh::CastRays(float yaw) {
+  rays_ = 0;
+  index = 1;
+  if (angle <= 0) return;
+  // Undrawn, a cone with no player within reach can see nothing: its rays are not needed.
+  if (!needUpdateMesh) {
+    engine::Collider* near[1];
+    const uint32_t playerMask = engine::Layers::Bit(engine::Layers::kPlayer) & layerMask.value;
+    if (playerMask == 0 || engine::Physics::OverlapSphereNonAlloc(worldPos, width, near, 1, playerMask) == 0) return;
+  }
+  const int step = Step();
+  for (int s = 0; s < angle; s += step) {
+    const float degrees = yaw - static_cast<float>(angle / 2) + static_cast<float>(s + step >= angle ? angle : s);
+    const float theta = degrees * engine::math::kDeg2Rad;
+    const engine::Vec3 dir(std::sin(theta), 0, std::cos(theta));
+    engine::RaycastHit hit;
+    engine::Vec3 end;
+    if (engine::Physics::Raycast(worldPos, dir, hit, width, layerMask.value)) {
+      end = hit.point - worldPos;
+      if (hit.collider && hit.collider->object().layer() == engine::Layers::kPlayer) IsHitPlayer = true;
+    } else {
+      end = dir * width;
+    }
+    if (index < static_cast<int>(verts.size())) verts[static_cast<size_t>(index)] = end;
+    ++index;
+    ++rays_;
+  }
+}
+
+void FOVMesh::BuildMesh(float yaw) {
+  triIndex = 0;
+  for (int i = 1; i < segment; ++i) {
+    tris[static_cast<size_t>(triIndex++)] = 0;
+    tris[static_cast<size_t>(triIndex++)] = i;
+    tris[static_cast<size_t>(triIndex++)] = i + 1;
+  }
+  const float r = (yaw - 90) * engine::math::kDeg2Rad;
+  const float c = std::cos(r), s = std::sin(r);
+  for (size_t i = 0; i < verts.size(); ++i) {
+    const engine::Vec2 p = engine::Vec2(verts[i].x, verts[i].z) - halfVector;
+    uvs[i] = halfVector + engine::Vec2(c * p.x - s * p.y, s * p.x + c * p.y);
+  }
+  engine::MeshFilter* filter = mesh.Get();
+  if (!filter) return;
+  filter->vertices.assign(verts.begin(), verts.end());
+  filter->indices.assign(tris.begin(), tris.end());
+  ++filter->version;
+}
+
+}  // namespace game

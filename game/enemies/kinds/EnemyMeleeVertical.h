@@ -1,0 +1,9 @@
+#pragma once
+// A melee fighter that fights exactly as the melee soldier does (its own role and body).
+#include "game/enemies/kinds/EnemyMeleeSoldier.h"
+
+namespace game {
+
+class EnemyMeleeVertical : public EnemyMeleeSoldier {};
+
+}  // namespace game

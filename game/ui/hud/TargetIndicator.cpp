@@ -1,9 +1,0 @@
-#include "game/ui/hud/TargetIndicator.h"
-
-#include "engine/core/FieldRegistry.h"
-
-namespace game {
-
-static const bool kTargetIndicatorReg = engine::RegisterComponent<TargetIndicator>("TargetIndicator");
-
-}  // namespace game
