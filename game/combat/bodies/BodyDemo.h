@@ -10,13 +10,17 @@ namespace game {
 class BodyDemo : public engine::Component {
  public:
   int columns = 9;
-  float spacing = 4.5f;  // metres between bodies
+  float spacing = 4.5f;     // metres between bodies along a row
+  float rowSpacing = 4.5f;  // metres between rows
   RoleType steered = RoleType::BoxerMan;
 
   void Start() override;
 
   static void Fields(engine::FieldList<BodyDemo>& f) {
-    f.Field("columns", &BodyDemo::columns).Field("spacing", &BodyDemo::spacing).Field("steered", &BodyDemo::steered);
+    f.Field("columns", &BodyDemo::columns)
+        .Field("spacing", &BodyDemo::spacing)
+        .Field("rowSpacing", &BodyDemo::rowSpacing)
+        .Field("steered", &BodyDemo::steered);
   }
 };
 
