@@ -97,8 +97,8 @@ class EnemyContainer : public engine::Component, public IEnemyContainer {
   // Developer: counts the quota as reached and clears the part.
   void ClearCurrentLevelPart();
   IEnemy* AddRebornEnemy(const engine::SceneObject& enemyTemplate, const engine::Vec3& position) override;
-  void AddHostageSlime(HostageBase* hostage);
-  void RemoveHostageSlime(HostageBase* hostage);
+  void AddHostageSlime(HostageBase* hostage) override;
+  void RemoveHostageSlime(HostageBase* hostage) override;
 
   // --- queries (distances in units, angles in degrees) --------------------------------
   // The nearest targetable enemy in ground-plane distance within range whose line from

@@ -15,6 +15,7 @@ namespace contentgen {
 namespace {
 
 constexpr const char* kBar = "UI/Prefabs/Hud/HudUI_Enemy";
+constexpr const char* kMarker = "UI/Prefabs/Hud/IndicatorArrowTip";
 constexpr double kScanHeight = 0.3;  // the cone's rays and fan, just above the ground
 
 // What a weapon family gives an enemy: its weapon component, the clip set its animator plays
@@ -250,6 +251,8 @@ Json EnemyPrefab(const Enemy& e, const Look& look, const std::vector<Limb>& limb
   } else if (f) {
     children.push_back(WeaponNode(e.role + "/Weapon", e, *f, k, muzzleHeight, muzzleAhead));
   }
+  // The ground marker finds its enemy among its ancestors, so it rides under the body.
+  children.push_back(Json{{"prefab", kMarker}, {"name", "IndicatorArrowTip"}});
 
   Json components = Json::array({Json{{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}}, BodyCollider(hull, look.plan, look.size)});
   if (kc == KindClass::Movable) {

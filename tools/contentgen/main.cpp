@@ -12,6 +12,7 @@
 //                                               the role classes of Config/RoleClass/RoleClassConfig.json
 //   the enemy templates and their controllers: see EnemyContent.h
 //   the hero, its skin materials and the playable bodies: see PlayerContent.h
+//   the upgrade, skin, shop and property screens and the role preview models: see ScreenContent.h
 //
 // Source format: as the table sources (tab-separated, "#" lines are comments). Outputs are
 // written only when they change; --check fails when one is missing or stale.
@@ -39,6 +40,7 @@
 #include "tools/contentgen/ContentGen.h"
 #include "tools/contentgen/EnemyContent.h"
 #include "tools/contentgen/PlayerContent.h"
+#include "tools/contentgen/ScreenContent.h"
 
 using namespace contentgen;
 
@@ -568,6 +570,8 @@ int main(int argc, char** argv) {
                        contentDir / "Config/RoleClass/RoleClassConfig.json");
   GeneratePlayerContent(contentDir / "Prefabs/Source/SlimeSkins.tsv", contentDir / "Prefabs/Source/PlayerBodies.tsv",
                         contentDir / "Config/RoleClass/RoleClassConfig.json");
+  GenerateScreens(contentDir / "Config/RoleClass/RoleClassConfig.json", contentDir / "Config/RoleType/RoleTypeInfo.json",
+                  contentDir / "Config/PropCollect.json", contentDir / "Tables/Source/SlimeLevelTemplate.tsv");
   if (errors || stale) return 1;
   if (written) std::printf("gooler_contentgen: wrote %d file(s) under %s\n", written, contentDir.string().c_str());
   return 0;

@@ -43,6 +43,8 @@ bool RoleClassSO::RoleClassStruct::CanUpdate(int currentLevel) const {
   if (currentLevel >= GameConfig::Instance().maxLevel) return false;
   int d = GetUpgradeRes(game::ResType::Diamond, currentLevel + 1);
   int c = GetUpgradeRes(game::ResType::Coin, currentLevel + 1);
+  // A wrapped formula gives a price below 0: never for sale.
+  if (c < 0 || d < 0) return false;
   GameData& data = GameData::Instance();
   return data.GetResourceByType(game::ResType::Coin) >= c && data.GetResourceByType(game::ResType::Diamond) >= d;
 }

@@ -41,7 +41,7 @@ class RoleClassSO : public ConfigAsset<RoleClassSO> {
     // 32-bit arithmetic; 0 without a formula for the resource.
     int GetUpgradeRes(game::ResType resType, int level) const;
     // Below GameConfig::maxLevel and both the coin and the diamond balance cover the next
-    // level's prices.
+    // level's prices (a price below 0 never does).
     bool CanUpdate(int currentLevel) const;
     static void Fields(engine::FieldList<RoleClassStruct>& f);
   };

@@ -81,6 +81,8 @@ bool RoleTypeSO::IsRoleUnlock(RoleType type) const {
 }
 
 void RoleTypeSO::UnlockRoleType(RoleType type) {
+  // Buying twice would list the role twice and send its analytics again.
+  if (type == RoleType::None || IsRoleUnlock(type)) return;
   engine::Prefs::SetInt(PrefsKeys::Of(PrefsKeys::Unlock_, type), 1);
   unlockRoleType.push_back(type);
   unlockSpecialRoleType.push_back(type);

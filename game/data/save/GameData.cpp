@@ -196,6 +196,8 @@ RoleType GameData::GetNextPrepareUnlockRole() {
 }
 
 void GameData::UnlockRoleType(RoleType type) {
+  // A second unlock would list the role twice and count it twice in its class.
+  if (type == RoleType::None || IsRoleTypeUnlock(type)) return;
   mUnlockedRoleTypeList.push_back(type);
   WriteRoleList(PrefsKeys::UnlockData, mUnlockedRoleTypeList);
   mNewUnlockedRoleTypeList.push_back(type);

@@ -1,12 +1,16 @@
 // The heads-up content: every prefab builds cleanly, the stage bar has a mark for every
-// battle part of the longest shipped stage, and every role type has its icon.
+// battle part of the longest shipped stage, every role type has its icon, and every enemy
+// template carries its bar and its ground marker.
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "engine/ui/Sprites.h"
 #include "game/data/tables/StageTemplate.h"
+#include "game/enemies/EnemyBase.h"
 #include "game/stages/ILevelPart.h"
 #include "game/ui/hud/control/ControlPanel.h"
 #include "game/ui/hud/stage/StageProgress.h"
+#include "game/ui/hud/world/HudUI.h"
+#include "game/ui/hud/world/IndicatorArrowTip.h"
 #include "tests/game/ui/hud/HudFixture.h"
 
 #include <algorithm>
@@ -68,6 +72,32 @@ TEST_F(HudContentTest, EveryRoleTypeHasItsIcon) {
     ASSERT_NE(img, nullptr) << path;
     EXPECT_EQ(img->width, img->height) << path;
   }
+}
+
+TEST_F(HudContentTest, EveryEnemyTemplateCarriesItsBarAndGroundMarker) {
+  int checked = 0;
+  for (const auto& e : game::EnumEntries(game::RoleType{})) {
+    const std::string path = "Prefabs/AllItem/Enemy/Enemy_" + std::string(e.name);
+    if (e.value == game::RoleType::None || !world().resources().Exists(path)) continue;  // roles with no ordinary enemy
+    SCOPED_TRACE(path);
+    engine::World::InstantiateOptions o;
+    o.active = false;
+    engine::SceneObject* root = world().Instantiate(path, o);
+    ASSERT_NE(root, nullptr);
+    game::EnemyBase* enemy = root->GetComponentInChildren<game::EnemyBase>(true);
+    ASSERT_NE(enemy, nullptr);
+    // The bar sits beside the enemy under the root; the marker below the enemy, which it
+    // finds among its ancestors.
+    game::HudUI* bar = root->GetComponentInChildren<game::HudUI>(true);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->transform().parent(), &root->transform());
+    game::IndicatorArrowTip* marker = root->GetComponentInChildren<game::IndicatorArrowTip>(true);
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->object().GetComponentInParent<game::EnemyBase>(true), enemy);
+    world().Destroy(root);
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
 }
 
 }  // namespace
