@@ -159,6 +159,18 @@ class EnemyStage {
     Wake(go, o);
     return e;
   }
+  // Same, with `configure(enemy)` run before it wakes (fields a template would set).
+  template <class T, class F>
+  T* AddEnemy(const EnemyOptions& o, F&& configure) {
+    engine::SceneObject* go = BuildEnemyObject(o);
+    T* e = go->AddComponent<T>();
+    e->roleType = o.role;
+    e->SetCurrentLevel(o.level);
+    e->SetIsBoss(o.isBoss);
+    configure(*e);
+    Wake(go, o);
+    return e;
+  }
   template <class T = game::EnemyBase>
   T* AddEnemy() {
     return AddEnemy<T>(EnemyOptions{});

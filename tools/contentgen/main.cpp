@@ -10,7 +10,7 @@
 //                                               colour) and every role listed by name
 //   content/Prefabs/Source/DeadEnemy.tsv     -> Prefabs/AllItem/DeadEnemy/Dead_<role>.json, coloured by
 //                                               the role classes of Config/RoleClass/RoleClassConfig.json
-//   the enemy templates and their controllers: see EnemyContent.h
+//   the enemy templates and their controllers: see EnemyContent.h; the bosses: see BossContent.h
 //   the hero, its skin materials and the playable bodies: see PlayerContent.h
 //   the upgrade, skin, shop and property screens and the role preview models: see ScreenContent.h
 //
@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "tools/contentgen/BodyPlans.h"
+#include "tools/contentgen/BossContent.h"
 #include "tools/contentgen/ContentGen.h"
 #include "tools/contentgen/EnemyContent.h"
 #include "tools/contentgen/PlayerContent.h"
@@ -568,6 +569,7 @@ int main(int argc, char** argv) {
   GenerateCorpses(contentDir / "Prefabs/Source/DeadEnemy.tsv", contentDir / "Config/RoleClass/RoleClassConfig.json");
   GenerateEnemyContent(contentDir / "Prefabs/Source/Enemies.tsv", contentDir / "Prefabs/Source/DeadEnemy.tsv",
                        contentDir / "Config/RoleClass/RoleClassConfig.json");
+  GenerateBossContent(contentDir / "Prefabs/Source/Bosses.tsv", contentDir / "Prefabs/Source/DeadEnemy.tsv");
   GeneratePlayerContent(contentDir / "Prefabs/Source/SlimeSkins.tsv", contentDir / "Prefabs/Source/PlayerBodies.tsv",
                         contentDir / "Config/RoleClass/RoleClassConfig.json");
   GenerateScreens(contentDir / "Config/RoleClass/RoleClassConfig.json", contentDir / "Config/RoleType/RoleTypeInfo.json",
