@@ -324,8 +324,8 @@ Json SkinButton(const std::string& path, const std::string& name, double x, doub
 
 Json SkillSlot(const std::string& name, double x, double y) {
   return Box(name, 130, 170, x, y, "#2E3F55",
-             Json::array({Icon("icon", 80, 80, 0, 30, ""), Label("skillName", "", 130, 32, 0, -30, 22),
-                          Label("level", "", 130, 30, 0, -62, 22, "#FFE45C"),
+             Json::array({Icon("icon", 80, 80, 0, 36, ""), Label("skillName", "", 136, 40, 0, -24, 18),
+                          Label("level", "", 136, 40, 0, -60, 18, "#FFE45C"),
                           Box("lockMask", 130, 170, 0, 0, "#000000A0")}));
 }
 
@@ -360,8 +360,8 @@ Json SkinScreen(int levels, int skills) {
 Json SkillItemPrefab() {
   return W("skillItem", Rt(150, 180, 0, 0),
            Json::array({ImageC("#2E3F55")}),
-           Json::array({Icon("icon", 80, 80, 0, 36, ""), Label("skillName", "", 150, 32, 0, -24, 22),
-                        Label("level", "", 150, 30, 0, -58, 22, "#FFE45C"),
+           Json::array({Icon("icon", 80, 80, 0, 40, ""), Label("skillName", "", 150, 44, 0, -22, 20),
+                        Label("level", "", 150, 44, 0, -60, 20, "#FFE45C"),
                         Off(Box("new", 60, 28, 44, 78, "#E03A3A", Json::array({Label("Text", "NEW", 60, 28, 0, 0, 18)})))}));
 }
 

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/data/config/GameConfig.h"
+#include "game/data/config/RoleTypeSO.h"
 #include "game/data/save/GameData.h"
 #include "game/framework/core/TipSink.h"
 #include "tests/support/UiFixture.h"
@@ -17,6 +18,15 @@ namespace ui_test {
 
 class ScreensFixture : public UiFixture {
  protected:
+  // The role list keeps what was bought for the rest of the process: each test starts anew.
+  void SetUp() override {
+    game::RoleTypeSO::ResetInstance();
+    UiFixture::SetUp();
+  }
+  void TearDown() override {
+    UiFixture::TearDown();
+    game::RoleTypeSO::ResetInstance();
+  }
   game::GameData& data() { return game::GameData::Instance(); }
 
   // A scene with the screen prefab `name` ("CardUI") in it; its canvas starts as the prefab
