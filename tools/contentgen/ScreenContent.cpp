@@ -92,7 +92,7 @@ constexpr const char* kCardIcon = "UI/Texture/UITexture/card/icon_card";
 // The 3D stage of a preview: its camera and the model root, away from the world on the
 // "UIModel" layer; `x` keeps the stages of different screens out of each other's view.
 Json Stage(const std::string& name, double x) {
-  Json camera{{"name", "Camera"}, {"position", Json::array({0, 1.1, -4.6})}, {"rotation", Json::array({10, 0, 0})},
+  Json camera{{"name", "Camera"}, {"position", Json::array({0, 1.2, -5})}, {"rotation", Json::array({0, 0, 0})},
               {"components", Json::array({Json{{"type", "Camera"}, {"cullingMask", kUiModelMask}, {"fieldOfView", 40}}})}};
   Json root{{"name", "ModelRoot"}, {"layer", "UIModel"}, {"rotation", Json::array({0, 200, 0})}};
   Json effect{{"name", "Effect"}, {"layer", "UIModel"}, {"position", Json::array({0, 1, 0})}};
@@ -424,15 +424,15 @@ Json RecycleScreen() {
 Json ShopScreen() {
   const std::string c = "Canvas";
   const std::string e = c + "/shopRoleItem";
-  Json entry = Off(Box("shopRoleItem", 220, 260, 0, 0, "#41597A",
-                       Json::array({Off(Box("Selected", 220, 12, 0, 124, "#FFE45C")), Icon("itemImage", 140, 140, 0, 40, ""),
-                                    Label("itemName", "", 210, 36, 0, -50, 24, "#FFFFFF", "MiddleCenter", true),
-                                    Off(Box("Lock", 40, 40, 80, 100, "#000000C0", Json::array({Label("Text", "L", 40, 40, 0, 0, 22)}))),
-                                    Off(Label("Unlock", "OWNED", 210, 36, 0, -95, 24, "#7CFC6A", "MiddleCenter", true)),
-                                    Off(W("PriceRoot", Rt(210, 40, 0, -90), Json::array(),
+  Json entry = Off(Box("shopRoleItem", 220, 300, 0, 0, "#41597A",
+                       Json::array({Off(Box("Selected", 220, 12, 0, 144, "#FFE45C")), Icon("itemImage", 130, 130, 0, 62, ""),
+                                    Label("itemName", "", 210, 36, 0, -22, 24, "#FFFFFF", "MiddleCenter", true),
+                                    Off(Box("Lock", 40, 40, 80, 120, "#000000C0", Json::array({Label("Text", "L", 40, 40, 0, 0, 22)}))),
+                                    Off(Label("Unlock", "OWNED", 210, 36, 0, -66, 24, "#7CFC6A", "MiddleCenter", true)),
+                                    Off(W("PriceRoot", Rt(210, 40, 0, -66), Json::array(),
                                           Json::array({Icon("Icon", 34, 34, -50, 0, kCardIcon), Label("priceText", "0", 130, 40, 30, 0, 26, "#FFFFFF", "MiddleLeft", true)}))),
-                                    Off(W("Buy", Rt(200, 50, 0, -160), Json::array(), Json::array({Btn("buyBtn", "Buy", 200, 50, 0, 0, "#3CA55C")}))),
-                                    Off(Box("New", 60, 28, -70, 110, "#E03A3A", Json::array({Label("Text", "NEW", 60, 28, 0, 0, 18)})))}),
+                                    Off(W("Buy", Rt(200, 50, 0, -116), Json::array(), Json::array({Btn("buyBtn", "Buy", 200, 50, 0, 0, "#3CA55C")}))),
+                                    Off(Box("New", 60, 28, -70, 126, "#E03A3A", Json::array({Label("Text", "NEW", 60, 28, 0, 0, 18)})))}),
                        Json::array({ButtonC(),
                                     Json{{"type", "ShopRoleItem"},
                                          {"selectedGo", Ref(e + "/Selected")},
@@ -448,10 +448,10 @@ Json ShopScreen() {
                                          {"newGo", Ref(e + "/New")}}}),
                        true));
   const std::string l = c + "/lockedRoleItem";
-  Json locked = Off(Box("lockedRoleItem", 220, 260, 0, 0, "#2A3444", Json::array({Label("Text", "?", 220, 120, 0, 30, 80, "#5A6B80", "MiddleCenter", true),
+  Json locked = Off(Box("lockedRoleItem", 220, 300, 0, 0, "#2A3444", Json::array({Label("Text", "?", 220, 120, 0, 30, 80, "#5A6B80", "MiddleCenter", true),
                                                                                  Label("Soon", "Coming soon", 210, 36, 0, -70, 22, "#8899AA")}),
                         Json::array({ButtonC(), Json{{"type", "ShopUnlockItem"}, {"bgBtn", Ref(l)}}}), true));
-  Json grid{{"type", "GridLayoutGroup"}, {"cellSize", V2(220, 260)}, {"spacing", V2(20, 40)}, {"constraint", "FixedColumnCount"}, {"constraintCount", 3}};
+  Json grid{{"type", "GridLayoutGroup"}, {"cellSize", V2(220, 300)}, {"spacing", V2(20, 20)}, {"constraint", "FixedColumnCount"}, {"constraintCount", 3}};
   Json list = Box("Scroll", 720, 640, 0, -250, "#00000040", Json::array({W("Content", Rt(700, 900, 0, -150, 0.5, 1, 0.5, 1), Json::array({grid}))}),
                   Json::array({Json{{"type", "RectMask2D"}}, Json{{"type", "ScrollRect"}, {"content", Ref(c + "/Scroll/Content")}, {"horizontal", false}, {"vertical", true}}}),
                   true);
@@ -467,9 +467,9 @@ Json ShopScreen() {
                                   {"mModelIconGo", Ref("ShopStage/Effect")},
                                   {"_uiModelControl", Ref(c + "/Preview")}}}),
                 Json::array({Label("Title", "Role Shop", 400, 60, 0, 570, 44, "#FFFFFF", "MiddleCenter", true),
-                             Btn("backButton", "Back", 160, 70, -280, 570, "#5A6B80"), Preview("Preview", 400, 340, 0, 330, "ShopStage"),
-                             Label("chooseItemName", "", 600, 50, 0, 130, 36, "#FFE45C", "MiddleCenter", true),
-                             Label("chooseItemDesc", "", 640, 80, 0, 70, 24, "#FFFFFF"), list, entry, locked}),
+                             Btn("backButton", "Back", 160, 70, -280, 570, "#5A6B80"), Preview("Preview", 400, 300, 0, 360, "ShopStage"),
+                             Label("chooseItemName", "", 600, 50, 0, 180, 36, "#FFE45C", "MiddleCenter", true),
+                             Label("chooseItemDesc", "", 640, 60, 0, 130, 24, "#FFFFFF"), list, entry, locked}),
                 Json::array({Stage("ShopStage", 1080)}));
 }
 

@@ -168,8 +168,8 @@ void GenerateIcons(const fs::path& file) {
   if (!fs::exists(file)) return;
   for (const Row& r : ReadRows(file)) {
     const std::string where = file.string() + ":" + std::to_string(r.line);
-    if (r.cols.size() != 4) {
-      Error(where, "needs 4 columns: path, shape, colour, label");
+    if (r.cols.size() != 4 && r.cols.size() != 5) {
+      Error(where, "needs 4 or 5 columns: path, shape, colour, label[, size in pixels]");
       continue;
     }
     float rgb[3];
@@ -177,7 +177,12 @@ void GenerateIcons(const fs::path& file) {
       Error(where, "bad colour '" + r.cols[2] + "' (use #RRGGBB)");
       continue;
     }
-    Emit(r.cols[0] + ".png", Icon(r.cols[1], rgb, r.cols[3]));
+    double size = 96;
+    if (r.cols.size() == 5 && (!Number(r.cols[4], size) || size < 16 || size > 512)) {
+      Error(where, "size must be a number of pixels from 16 to 512");
+      continue;
+    }
+    Emit(r.cols[0] + ".png", Icon(r.cols[1], rgb, r.cols[3], static_cast<int>(size)));
   }
 }
 

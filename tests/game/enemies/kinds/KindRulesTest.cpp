@@ -280,7 +280,6 @@ TEST(OffMesh, GuardedKindsNeitherGiveUpNorTurnUntilBackOnTheMesh) {
     s.PlaceHero(base + Vec3(0, 0, -9.5f));  // out of reach of anything that would turn it on the hero again
     bool gaveUp = false;
     for (int i = 0; i < 120; ++i) {
-      e->SetIsAiming(false);  // a throw aimed before is not what this asks
       s.Step();
       gaveUp = gaveUp || e->CurrentState() == State::LoseTarget;
     }
