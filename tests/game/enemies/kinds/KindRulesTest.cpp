@@ -286,3 +286,34 @@ TEST(OffMesh, GuardedKindsNeitherGiveUpNorTurnUntilBackOnTheMesh) {
     EXPECT_EQ(gaveUp, c.onMesh);
   }
 }
+
+// --- no steered body (between two bodies) -------------------------------------------------------
+
+TEST(NoSteeredBody, NothingIsSeenChasedOrFledWhileThePlayerChangesBodies) {
+  KindStage s;
+  auto* clown = dynamic_cast<MovableEnemyBase*>(s.SpawnEnemy(RoleType::MeleeClown, {0, 0, 0}, 0, Stay));
+  auto* bunny = s.Spawn<game::EnemyBunnyGirl>(RoleType::BunnyGirl, {6, 0, 0}, 0, Stay);
+  s.PlaceHero({3, 0, 2});
+  s.Activate();
+  s.Step();
+  ASSERT_EQ(bunny->CurrentState(), State::HavingTarget);
+  ASSERT_EQ(clown->CurrentState(), State::HavingTarget);
+  engine::Transform* target = clown->TargetTrans();
+  const engine::NavMeshAgent* bunnyAgent = bunny->GetComponent<engine::NavMeshAgent>();
+
+  s.players->SetControlledPlayerTrans(nullptr);
+  EXPECT_FALSE(clown->UpdateTarget());
+  EXPECT_EQ(clown->TargetTrans(), target) << "the chase is kept for the next body";
+  EXPECT_TRUE(clown->HaveTarget());
+  const Vec3 fleeingTo = bunnyAgent->destination();
+  s.Step(30);
+  EXPECT_EQ(bunnyAgent->destination(), fleeingTo) << "no new flight from no one";
+
+  // A fresh enemy finds nothing and a hit turns it on no one.
+  auto* fresh = dynamic_cast<MovableEnemyBase*>(s.SpawnEnemy(RoleType::MeleeClown, {-3, 0, 2}, 0, Stay));
+  s.Step(3);
+  EXPECT_EQ(fresh->CurrentState(), State::Patrol);
+  fresh->StartChasing();
+  EXPECT_EQ(fresh->CurrentState(), State::Patrol);
+  EXPECT_FALSE(fresh->HaveTarget());
+}
