@@ -7,6 +7,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/tween/Tween.h"
 #include "game/base/HostageBase.h"
+#include "game/combat/actor/PlayerContainer.h"
 #include "game/data/config/RoleTypeSO.h"
 #include "game/data/save/GameData.h"
 #include "game/enemies/EnemyBase.h"
@@ -26,7 +27,7 @@ namespace game {
 static const bool kEnemyContainerReg = engine::RegisterComponent<EnemyContainer>("EnemyContainer");
 
 void EnemyContainer::Fields(engine::FieldList<EnemyContainer>& f) {
-  f.Field("needKillEnemyCount", &EnemyContainer::needKillEnemyCount);
+  f.Field("needKillEnemyCount", &EnemyContainer::needKillEnemyCount).Field("SupportCoolDown", &EnemyContainer::SupportCoolDown);
 }
 
 namespace {
@@ -110,6 +111,14 @@ void EnemyContainer::AddEnemy(EnemyBase* enemy) {
 void EnemyContainer::DropDestroyed() {
   EraseDestroyed(aliveEnemyList);
   EraseDestroyed(targetEnemyList);
+}
+
+void EnemyContainer::ForgetEnemy(EnemyBase* enemy) {
+  if (!enemy) return;
+  Erase(aliveEnemyList, enemy);
+  Erase(targetEnemyList, enemy);
+  if (enemy->containerMarks.targetList == this) enemy->containerMarks = {};
+  OnContainerActive -= Callback<>(enemy, &EnemyBase::OnActive);
 }
 
 void EnemyContainer::RemoveEnemy(IEnemy* enemy) { RemoveEnemy(dynamic_cast<EnemyBase*>(enemy)); }
@@ -220,6 +229,32 @@ IEnemy* EnemyContainer::AddRebornEnemy(const engine::SceneObject& enemyTemplate,
   enemy->InitSpawnEnemy(1, false);
   enemy->SpawnEnemyActive();
   return enemy;
+}
+
+// --- support enemies -------------------------------------------------------------------
+
+void EnemyContainer::Update() {
+  if (!isGameScene || !isActive_) return;
+  if (const ILevelPart* part = levelPart.Get(); part && part->IsRestPart()) return;
+  tempCoolDown += world().time().deltaTime();
+  DropDestroyed();
+  if (aliveEnemyList.empty()) return;
+  if (const PlayerContainer* players = PlayerContainer::Instance(); players && players->SlavePlayer) return;
+  if (tempCoolDown < SupportCoolDown || !OnlyBossesLeft()) return;
+  const std::vector<engine::PrefabRef>* support = IStageControl::Instance().CurrentSupportEnemys();
+  if (support && !support->empty())
+    if (IEnemySpawn* spawn = _enemySpawn.Get()) spawn->SpawnSupportEnemy(QuindleUtils::RandomList(*support));
+  engine::Log::Info("SpawnSupportEnemy");
+  tempCoolDown = 0;
+}
+
+bool EnemyContainer::OnlyBossesLeft() const {
+  const RoleTypeSO& roles = RoleTypeSO::Instance();
+  for (const auto& ref : aliveEnemyList) {
+    const EnemyBase* e = ref.Get();
+    if (e && !e->IsBoss() && !e->IsBossKind() && e->CanBeTarget() && roles.IsUnlock(e->roleType)) return false;
+  }
+  return true;
 }
 
 // --- captive slimes ---------------------------------------------------------------------

@@ -55,6 +55,8 @@ class EnemyContainer : public engine::Component, public IEnemyContainer {
   engine::Ref<ILevelPart> levelPart;                    // the owning part
   ED_Void OnContainerActive;                            // each registered enemy's OnActive
   int needKillEnemyCount = kDefaultKillCount;           // editor; the part type may override it
+  float SupportCoolDown = 1.5f;  // seconds of scaled time between support enemies
+  float tempCoolDown = 0;
   bool isGameScene = false;                             // in "GameSceneReal" (gate stages)
   std::vector<engine::Ref<HostageBase>> unsavedHostageSlimeList;
   uint32_t obstacleLayerMask = 0;  // "Wall"
@@ -73,6 +75,8 @@ class EnemyContainer : public engine::Component, public IEnemyContainer {
   int GetTotalEnemyCount() const { return needKillEnemyCount; }
 
   void Awake() override;
+  // The support-enemy step of gate stages.
+  void Update() override;
   void OnDestroy() override;
 
   // --- registry ------------------------------------------------------------------------
@@ -81,6 +85,9 @@ class EnemyContainer : public engine::Component, public IEnemyContainer {
   // unregisters it, and at the quota clears the part (once per container).
   void RemoveEnemy(EnemyBase* enemy);
   void RemoveEnemy(IEnemy* enemy) override;
+  // Out of the lists and the part's activation, with no kill and no notice: an enemy a
+  // spawner made beyond its count, which never wakes.
+  void ForgetEnemy(EnemyBase* enemy);
   // The level part, 0.02 s after it woke: current container, enemies wake, help faces.
   void Active();
   // From the part's clear: the rest die; the container is then inactive and clear.
@@ -145,6 +152,8 @@ class EnemyContainer : public engine::Component, public IEnemyContainer {
   engine::Co RefreshHostageSlime();
   void DropDestroyed();
   void QuotaReaction();
+  // Whether only bosses and enemies that cannot be targets are left.
+  bool OnlyBossesLeft() const;
 
   bool isActive_ = false;
   bool isClear_ = false;

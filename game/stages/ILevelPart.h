@@ -5,6 +5,12 @@
 #include "game/data/types/PartType.h"
 #include "game/framework/core/SeamSlot.h"
 
+#include <vector>
+
+namespace engine {
+struct PrefabRef;
+}  // namespace engine
+
 namespace game {
 
 class EnemyContainer;
@@ -36,6 +42,8 @@ class IStageControl {
   virtual bool IsStageFinishOnce(int /*stageNo*/) const { return false; }
   // The gate stage's saved progress: the index of the battle part reached, -1 before any.
   virtual int GetStageProgress() const { return -1; }
+  // The support templates of the gate stage being played; nullptr without one.
+  virtual const std::vector<engine::PrefabRef>* CurrentSupportEnemys() const { return nullptr; }
 
   static IStageControl& Instance() {
     static IStageControl none;

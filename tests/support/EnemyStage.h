@@ -95,6 +95,9 @@ class FakeStageControl : public engine::Component, public game::IStageControl {
   bool HasCurrentStageConfig() const override { return hasConfig; }
   int CurrentStageNo() const override { return stageNo; }
   bool IsStageFinishOnce(int no) const override { return finishOnce && no == stageNo; }
+  // The stage's support templates, offered while hasConfig is set.
+  std::vector<engine::PrefabRef> supportEnemys;
+  const std::vector<engine::PrefabRef>* CurrentSupportEnemys() const override { return hasConfig ? &supportEnemys : nullptr; }
   // None unless a test makes a part current.
   engine::Ref<game::ILevelPart> currentPart;
   game::ILevelPart* CurrentLevelPart() override { return currentPart.Get(); }
@@ -112,9 +115,11 @@ class FakeHpBarControl : public engine::Component, public game::IHpBarControl {
  public:
   std::vector<std::pair<game::EnemyBase*, bool>> updates;  // (enemy, with animation)
   int disables = 0;
+  int warnings = 0;  // boss warnings shown
   void Awake() override;
   void UpdateBossHealth(game::EnemyBase* e, bool withAni) override { updates.emplace_back(e, withAni); }
   void BossDisable(game::EnemyBase*) override { ++disables; }
+  void BossWarningShow() override { ++warnings; }
 };
 
 class EnemyStage {

@@ -1,0 +1,7 @@
+#include "game/enemies/spawners/NewSpawnPoint.h"
+
+namespace game {
+
+static const bool kNewSpawnPointReg = engine::RegisterComponent<NewSpawnPoint>("NewSpawnPoint");
+
+}  // namespace game
