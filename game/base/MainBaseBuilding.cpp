@@ -50,7 +50,6 @@ void MainBaseBuilding::Awake() {
 
   gameUnlockTem = GameUnlockTemplate::Tem(gameType);
   if (!gameUnlockTem) engine::Log::Error("{}: GameUnlockTemplate has no row \"{}\"", object().name(), EnumName(gameType));
-  triggerUI = TriggerUI::Find(world());
   diamondNumber = lockDiamondNumber = gameUnlockTem ? gameUnlockTem->diamond : 0;
   if (engine::Text* t = lockDiamondText.Get()) t->SetText(std::to_string(diamondNumber));
   if (gameUnlockTem) {
@@ -141,20 +140,26 @@ void MainBaseBuilding::SetCameraPriority(int priority) {
     if (auto* vc = cam->GetComponent<engine::VirtualCamera>()) vc->priority = priority;
 }
 
+TriggerUI* MainBaseBuilding::Popup() {
+  // A building made before the popup in the scene finds it at its first ring.
+  if (!triggerUI) triggerUI = TriggerUI::Find(world());
+  return triggerUI.Get();
+}
+
 void MainBaseBuilding::LockedTrigger() {
   SetCameraPriority(999);
-  if (TriggerUI* ui = triggerUI.Get()) ui->Show(gameType, gameStatus, diamondNumber);
+  if (TriggerUI* ui = Popup()) ui->Show(gameType, gameStatus, diamondNumber);
   Sound2D::PlayEffect("Audio/buildbase");
 }
 
 void MainBaseBuilding::UnlockTrigger() {
   SetCameraPriority(999);
-  if (TriggerUI* ui = triggerUI.Get()) ui->Show(gameType, gameStatus, diamondNumber);
+  if (TriggerUI* ui = Popup()) ui->Show(gameType, gameStatus, diamondNumber);
 }
 
 void MainBaseBuilding::LockedTriggerOff() {
   SetCameraPriority(-999);
-  if (TriggerUI* ui = triggerUI.Get()) ui->Hide();
+  if (TriggerUI* ui = Popup()) ui->Hide();
 }
 
 void MainBaseBuilding::UnlockTriggerOff() { LockedTriggerOff(); }

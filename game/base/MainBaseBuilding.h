@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/FieldRegistry.h"
 #include "engine/core/Ref.h"
+#include "game/data/types/EnumNames.h"
 #include "game/data/types/GameConstant.h"
 #include "game/data/types/GameStatus.h"
 #include "game/ui/hud/hub/ArrowTipTarget.h"
@@ -57,8 +58,17 @@ class MainBaseBuilding : public engine::Component, public IArrowTipTarget {
 
  private:
   void RefreshBrokenLook();
+  TriggerUI* Popup();
   void SetCameraPriority(int priority);
   bool needShowTip_ = false;
 };
 
 }  // namespace game
+
+namespace engine {
+template <>
+struct EnumText<game::GameType> {
+  static bool Parse(std::string_view t, game::GameType& v) { return game::EnumFromName(t, v); }
+  static std::string Name(game::GameType v) { return game::EnumName(v); }
+};
+}  // namespace engine
