@@ -160,6 +160,7 @@ struct Family {
   const char* projectile;  // a prefab under Prefabs/Weapon/Bullet/, "" for none
   double range, damage, damageUp, cooldown;
   std::vector<std::pair<const char*, double>> extra;  // further properties, constant over levels
+  bool explodes = false;  // its shells and bottles hurt by their blast: ExplosionDamage grows as AttackDamage
 };
 
 const std::map<std::string, Family>& Families() {
@@ -173,8 +174,10 @@ const std::map<std::string, Family>& Families() {
       {"shotgun", {{"WeaponShotgun"}, "Shoot", "Bullet_Pistol", 6, 6, 0.6, 1.0, {{"ShotNumber", 5}}}},
       {"stream", {{"WeaponContinue"}, "Shoot", "Stream_Water", 5, 6, 0.6, 2, {{"DurationTime", 2}}}},
       {"doublegun", {{"WeaponDoubleGun", "WeaponDoubleGun"}, "Shoot", "Bullet_Pistol", 8, 8, 0.8, 0.3, {}}},
-      {"throw", {{"ThrowWeaponBase"}, "Throw", "Bullet_Grenade", 8, 25, 2.5, 1.2, {{"AimTime", 0.4}, {"AttackMinRange", 2}}}},
-      {"cannon", {{"WeaponCannon"}, "Shoot", "Bullet_Cannon", 11, 45, 4.5, 1.5, {}}},
+      {"throw",
+       {{"ThrowWeaponBase"}, "Throw", "Bullet_Grenade", 8, 25, 2.5, 1.2,
+        {{"AimTime", 0.4}, {"AttackMinRange", 2}, {"ExplosionRadius", 2}, {"GroundEffectRange", 3}, {"DurationTime", 3}}, true}},
+      {"cannon", {{"WeaponCannon"}, "Shoot", "Bullet_Cannon", 11, 45, 4.5, 1.5, {{"ExplosionRadius", 2.5}}, true}},
       {"vend", {{"WeaponShoumaiji"}, "Shoot", "Bullet_Can", 7, 10, 1, 1.2, {{"ShotNumber", 3}}}},
       // Vehicles fight by running enemies over: the ramming contact on the body.
       {"smash", {{}, "Walk", "", 2, 0, 0, 1, {}}},
@@ -262,6 +265,9 @@ Json WeaponNode(const std::string& name, const std::string& path, const std::str
       w["continueBullet"] = Ref(path + "/Muzzle/Stream");
     }
     w["mBulletGo"] = "Prefabs/Weapon/Bullet/" + projectile;
+    // The aim ring walks out to the target's distance: fast enough to meet it within the
+    // short aim time.
+    if (weapon == "ThrowWeaponBase") w["aimSpeed"] = 12;
   }
   components.push_back(w);
   Json n = Node(name, std::move(position), components, children);
@@ -385,6 +391,7 @@ Json BodyPrefab(const Body& b, const std::vector<Limb>& limbs, const CarriedWeap
   } else {
     props.push_back(Prop("AttackDamage", f.damage, f.damageUp));
     props.push_back(Prop("AttackCooldown", f.cooldown, 0));
+    if (f.explodes) props.push_back(Prop("ExplosionDamage", f.damage, f.damageUp));
   }
   for (const auto& [type, value] : f.extra) props.push_back(Prop(type, value, 0));
 

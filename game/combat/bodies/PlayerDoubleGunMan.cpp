@@ -13,7 +13,7 @@ void PlayerDoubleGunMan::Awake() {
   PlayerBase::Awake();
   hasAimPoints_ = leftAimTrans && rightAimTrans;
   if (!hasAimPoints_) {
-    BodyFacing::MissingPart(*this, "leftAimTrans and rightAimTrans");
+    BodyFacing::MissingPart(*this, "aim points (leftAimTrans and rightAimTrans)");
     return;
   }
   _originLeftTargetPos = leftAimTrans->localPosition();
