@@ -16,6 +16,36 @@
 #include <cstdio>
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define GOOLER_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GOOLER_LEAK_CHECKED 1
+#endif
+#endif
+
+#if GOOLER_LEAK_CHECKED
+#include <dlfcn.h>
+#include <link.h>
+
+// The system's D-Bus library and the OpenGL driver keep allocations to the end of the
+// process, which the leak checker would report at the end of every window run: not ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\nleak:_dri.so\nleak:libLLVM\n"; }
+
+// The driver is unloaded before the leak check runs, which then cannot tell whose a leak
+// is: every library loaded once the window is up stays to the end.
+static void KeepLoadedLibraries() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        if (info->dlpi_name && *info->dlpi_name) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
+#else
+static void KeepLoadedLibraries() {}
+#endif
+
 // Developer check of the desktop phone side: asks for a rewarded advertisement once the first
 // scene is up (the application object is made when the scene has none).
 static void RequestRewardedAd(engine::World& world) {
@@ -102,10 +132,12 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "gooler: cannot open the window (%s); run with --headless\n", error.c_str());
       return 2;
     }
+    KeepLoadedLibraries();
     world.scenes().LoadScene(scene);
     if (rewardedAd) RequestRewardedAd(world);
     int code = host->Run(world);
     std::printf("frames: %llu\n", static_cast<unsigned long long>(world.time().frameCount()));
+    std::fflush(stdout);  // before anything at exit can end the process
     return code;
   }
 
@@ -116,5 +148,6 @@ int main(int argc, char** argv) {
   long total = frames >= 0 ? frames : seconds >= 0 ? std::lround(seconds / frame) : 600;
   for (long i = 0; i < total; ++i) world.Frame(frame);
   std::printf("frames: %llu\n", static_cast<unsigned long long>(world.time().frameCount()));
+  std::fflush(stdout);
   return 0;
 }

@@ -1,20 +1,38 @@
 #pragma once
-// Reports a benchmark's time per iteration as a share of the 16.7 ms frame budget (60 fps):
-//   BudgetTimer timer(state);  for (auto _ : state) { ... }   // reported when timer ends
+// The one way a benchmark reports its cost against the frame budget: `budget_%`, its time
+// per iteration as a percentage of one frame at 60 frames a second (1/60 s), measured on the
+// benchmark's own clock (CPU time, or real time where the benchmark asks for it).
+//
+//   for (auto _ : state) world.Frame(1.0 / 60);
+//   bench::ReportBudget(state);
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+namespace bench {
 
+inline constexpr double kFrameSeconds = 1.0 / 60.0;
+
+// `seconds` as a percentage of the frame budget (for costs measured by hand, per frame).
+inline double BudgetPercent(double seconds) { return seconds / kFrameSeconds * 100.0; }
+
+// Call after the benchmark's loop.
+inline void ReportBudget(benchmark::State& state) {
+  // An inverted rate is seconds per unit: with units of (1/60 s) / 100 per iteration it
+  // reads as the percentage of the budget one iteration takes.
+  state.counters["budget_%"] = benchmark::Counter(static_cast<double>(state.iterations()) * kFrameSeconds / 100.0,
+                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+}  // namespace bench
+
+// The same counter for benchmarks written against the older form, reported when the timer
+// leaves its scope after the loop: { BudgetTimer budget(state); for (auto _ : state) ...; }
 class BudgetTimer {
  public:
-  explicit BudgetTimer(benchmark::State& state) : state_(state), start_(std::chrono::steady_clock::now()) {}
-  ~BudgetTimer() {
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-    double perIteration = state_.iterations() ? seconds / static_cast<double>(state_.iterations()) : 0;
-    state_.counters["budget_%"] = perIteration / (1.0 / 60.0) * 100.0;
-  }
+  explicit BudgetTimer(benchmark::State& state) : state_(state) {}
+  ~BudgetTimer() { bench::ReportBudget(state_); }
+  BudgetTimer(const BudgetTimer&) = delete;
+  BudgetTimer& operator=(const BudgetTimer&) = delete;
 
  private:
   benchmark::State& state_;
-  std::chrono::steady_clock::time_point start_;
 };

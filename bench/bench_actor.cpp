@@ -75,13 +75,11 @@ void BM_PlayerSide_HeroBodyAnd30Followers(benchmark::State& state) {
   for (int i = 0; i < 400; ++i) frame();
   const long before = bench::AllocCount();
   long frames = 0;
-  {
-    BudgetTimer budget(state);
-    for (auto _ : state) {
-      frame();
-      ++frames;
-    }
+  for (auto _ : state) {
+    frame();
+    ++frames;
   }
+  bench::ReportBudget(state);
   state.counters["allocs_per_frame"] = frames ? static_cast<double>(bench::AllocCount() - before) / static_cast<double>(frames) : 0;
 }
 BENCHMARK(BM_PlayerSide_HeroBodyAnd30Followers)->Unit(benchmark::kMicrosecond);
@@ -109,13 +107,11 @@ void HurtFlashes(benchmark::State& state, bool flashing) {
   for (int i = 0; i < 60; ++i) w.Frame(1.0 / 60);
   const long before = bench::AllocCount();
   long frames = 0;
-  {
-    BudgetTimer budget(state);
-    for (auto _ : state) {
-      w.Frame(1.0 / 60);
-      ++frames;
-    }
+  for (auto _ : state) {
+    w.Frame(1.0 / 60);
+    ++frames;
   }
+  bench::ReportBudget(state);
   state.counters["allocs_per_frame"] = frames ? static_cast<double>(bench::AllocCount() - before) / static_cast<double>(frames) : 0;
   game::GameConfig::ResetInstance();
 }

@@ -15,6 +15,7 @@
 #include "game/framework/core/SeamSlot.h"
 #include "tests/support/GameHarness.h"
 
+#include "bench/BenchBudget.h"
 #include "bench/BenchLevel.h"
 
 #include <benchmark/benchmark.h>
@@ -77,8 +78,9 @@ struct FrameTimes {
     const double p99 = us[std::min(us.size() - 1, us.size() * 99 / 100)];
     state.counters["median_us"] = median;
     state.counters["p99_us"] = p99;
-    state.counters["median_%"] = median / 16667.0 * 100;
-    state.counters["p99_%"] = p99 / 16667.0 * 100;
+    state.counters["median_%"] = bench::BudgetPercent(median * 1e-6);
+    state.counters["p99_%"] = bench::BudgetPercent(p99 * 1e-6);
+    bench::ReportBudget(state);
   }
 };
 

@@ -72,18 +72,18 @@ struct CompanionCrowd {
 void BM_Companions_30ArmedAmong300Enemies(benchmark::State& state) {
   CompanionCrowd crowd;
   for (int i = 0; i < 200; ++i) crowd.CompanionWork();
-  BudgetTimer budget(state);
   for (auto _ : state) crowd.CompanionWork();
+  bench::ReportBudget(state);
 }
 BENCHMARK(BM_Companions_30ArmedAmong300Enemies)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_Companions_WholeFrame(benchmark::State& state) {
   CompanionCrowd crowd;
-  BudgetTimer budget(state);
   for (auto _ : state) {
     crowd.Shuffle();
     crowd.w->Step();
   }
+  bench::ReportBudget(state);
 }
 BENCHMARK(BM_Companions_WholeFrame)->Unit(benchmark::kMicrosecond);
 

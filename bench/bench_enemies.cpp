@@ -48,13 +48,11 @@ void BM_EnemyContainer_QueriesOf250Enemies(benchmark::State& state) {
   for (int i = 0; i < 50; ++i) frame();
   const long before = bench::AllocCount();
   long frames = 0;
-  {
-    BudgetTimer budget(state);
-    for (auto _ : state) {
-      frame();
-      ++frames;
-    }
+  for (auto _ : state) {
+    frame();
+    ++frames;
   }
+  bench::ReportBudget(state);
   benchmark::DoNotOptimize(found);
   state.counters["allocs_per_frame"] = frames ? static_cast<double>(bench::AllocCount() - before) / static_cast<double>(frames) : 0;
 }

@@ -24,8 +24,8 @@ void BM_Frame_1000UpdatingObjects(benchmark::State& state) {
   });
   world.scenes().LoadScene("Bench");
   world.Frame(1.0 / 60);
-  BudgetTimer budget(state);
   for (auto _ : state) world.Frame(1.0 / 60);
+  bench::ReportBudget(state);
 }
 BENCHMARK(BM_Frame_1000UpdatingObjects)->Unit(benchmark::kMicrosecond);
 

@@ -159,6 +159,7 @@ void BM_TextLayout_RichUnchanged(benchmark::State& state) {
   engine::Text* t = RichText(world);
   t->Glyphs();
   for (auto _ : state) benchmark::DoNotOptimize(t->Glyphs().size());
+  bench::ReportBudget(state);
 }
 BENCHMARK(BM_TextLayout_RichUnchanged);
 
@@ -172,6 +173,7 @@ void BM_TextLayout_RichChangedEachCall(benchmark::State& state) {
     t->text = (flip = !flip) ? b : a;
     benchmark::DoNotOptimize(t->Glyphs().size());
   }
+  bench::ReportBudget(state);
 }
 BENCHMARK(BM_TextLayout_RichChangedEachCall);
 
@@ -195,11 +197,11 @@ void BM_RenderedFrame_HudDemo(benchmark::State& state) {
   tw->LoadScene("HudDemo");
   world.Frame(1.0 / 60);
   host->RenderOnly(world);
-  BudgetTimer budget(state);
   for (auto _ : state) {
     world.Frame(1.0 / 60);
     host->RenderOnly(world);
   }
+  bench::ReportBudget(state);
 }
 BENCHMARK(BM_RenderedFrame_HudDemo)->Unit(benchmark::kMillisecond);
 

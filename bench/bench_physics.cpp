@@ -1,5 +1,4 @@
-// Hot physics and navigation costs, each reported as a share of the 16.7 ms frame budget
-// (budget_share = time per iteration / 16.7 ms).
+// Hot physics and navigation costs, each reported beside the 16.7 ms frame budget.
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -13,6 +12,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 
+#include "bench/BenchBudget.h"
 #include "bench/BenchLevel.h"
 
 #include <benchmark/benchmark.h>
@@ -22,11 +22,6 @@
 namespace {
 
 using namespace engine;
-
-void ReportBudget(benchmark::State& state) {
-  state.counters["budget_share"] = benchmark::Counter(static_cast<double>(state.iterations()) * 0.0167,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
 
 struct Ray {
   Vec3 origin, dir;
@@ -58,7 +53,7 @@ void BM_Physics_1000Raycasts_300Colliders(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(total);
   }
-  ReportBudget(state);
+  bench::ReportBudget(state);
 }
 BENCHMARK(BM_Physics_1000Raycasts_300Colliders)->Unit(benchmark::kMicrosecond);
 
@@ -77,7 +72,7 @@ void BM_Physics_1000SphereCasts_300Colliders(benchmark::State& state) {
       total += Physics::SphereCastNonAlloc(r.origin, 0.125f, r.dir, buf.data(), 300, 0.5f, kAllLayers);
     benchmark::DoNotOptimize(total);
   }
-  ReportBudget(state);
+  bench::ReportBudget(state);
 }
 BENCHMARK(BM_Physics_1000SphereCasts_300Colliders)->Unit(benchmark::kMicrosecond);
 
@@ -117,7 +112,7 @@ void BM_Physics_Step_300Bodies(benchmark::State& state) {
     state.ResumeTiming();
     pw.Step(0.02f);
   }
-  ReportBudget(state);
+  bench::ReportBudget(state);
 }
 BENCHMARK(BM_Physics_Step_300Bodies)->Unit(benchmark::kMicrosecond);
 
@@ -161,7 +156,7 @@ void BM_Nav_Frame_200Agents(benchmark::State& state) {
     retarget();
     world.Frame(1.0 / 60);
   }
-  ReportBudget(state);
+  bench::ReportBudget(state);
 }
 BENCHMARK(BM_Nav_Frame_200Agents)->Unit(benchmark::kMicrosecond);
 

@@ -3,6 +3,8 @@
 #include "engine/prefs/PrefsStore.h"
 #include "tests/support/TempDir.h"
 
+#include "bench/BenchBudget.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -23,6 +25,7 @@ void BM_PrefsSetInt(benchmark::State& state) {
   FileStore f;
   int v = 0;
   for (auto _ : state) f.store->SetInt("CITY_HP_KEY", ++v);  // a new value each time: a real write
+  bench::ReportBudget(state);
 }
 BENCHMARK(BM_PrefsSetInt);
 
@@ -31,6 +34,7 @@ void BM_PrefsGetInt(benchmark::State& state) {
   for (int i = 0; i < 500; ++i) f.store->SetInt("key" + std::to_string(i), i);
   f.store->SetInt("CITY_HP_KEY", 5);
   for (auto _ : state) benchmark::DoNotOptimize(f.store->GetInt("CITY_HP_KEY"));
+  bench::ReportBudget(state);
 }
 BENCHMARK(BM_PrefsGetInt);
 
@@ -40,6 +44,7 @@ void BM_PrefsSetString2KB(benchmark::State& state) {
   bool flip = false;
   for (auto _ : state) f.store->SetString("MergeGameData", (flip = !flip) ? a : b);
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(a.size()));
+  bench::ReportBudget(state);
 }
 BENCHMARK(BM_PrefsSetString2KB);
 
@@ -50,6 +55,7 @@ void BM_PrefsSave(benchmark::State& state) {
     f.store->SetInt("CITY_HP_KEY", ++v);
     f.store->Save();
   }
+  bench::ReportBudget(state);
 }
 BENCHMARK(BM_PrefsSave);
 

@@ -13,6 +13,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+#include "bench/BenchBudget.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -81,8 +83,7 @@ void BM_RenderedFrame_300Shapes200Widgets(benchmark::State& state) {
   state.counters["meshes"] = st.meshes;
   state.counters["widgets"] = st.graphics;
   state.counters["draw_calls"] = st.drawCalls;
-  state.counters["budget_share"] = benchmark::Counter(static_cast<double>(state.iterations()) * 0.0167,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  bench::ReportBudget(state);
   state.SetLabel(host->isGles() ? "GLES" : "GL core");
 }
 // Wall time: most of a software-rendered frame is spent on the rasteriser's threads.
@@ -97,8 +98,7 @@ void BM_WorldFrame_300Shapes200Widgets(benchmark::State& state) {
   world.Service<engine::Screen>().SetSize(540, 960);
   world.Frame(1.0 / 60);
   for (auto _ : state) world.Frame(1.0 / 60);
-  state.counters["budget_share"] = benchmark::Counter(static_cast<double>(state.iterations()) * 0.0167,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  bench::ReportBudget(state);
 }
 BENCHMARK(BM_WorldFrame_300Shapes200Widgets)->Unit(benchmark::kMicrosecond);
 

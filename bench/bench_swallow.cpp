@@ -34,13 +34,11 @@ void BM_Swallow_AimAmong300Enemies(benchmark::State& state) {
   if (!hero->mCurrentSwallowTarget) state.SkipWithError("no pick");
   const long before = bench::AllocCount();
   long frames = 0;
-  {
-    BudgetTimer budget(state);
-    for (auto _ : state) {
-      hero->Update();
-      ++frames;
-    }
+  for (auto _ : state) {
+    hero->Update();
+    ++frames;
   }
+  bench::ReportBudget(state);
   state.counters["allocs_per_frame"] = frames ? static_cast<double>(bench::AllocCount() - before) / static_cast<double>(frames) : 0;
   stick->IsTouching = false;
 }

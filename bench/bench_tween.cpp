@@ -5,6 +5,8 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
 
+#include "bench/BenchBudget.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -26,8 +28,7 @@ void BM_Frame_1000LiveTweens(benchmark::State& state) {
   for (auto _ : state) world.Frame(1.0 / 60);
   benchmark::DoNotOptimize(sink);
   state.counters["live"] = world.Service<engine::TweenManager>().activeCount();
-  state.counters["budget_share"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * 0.0167, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  bench::ReportBudget(state);
 }
 BENCHMARK(BM_Frame_1000LiveTweens)->Unit(benchmark::kMicrosecond);
 

@@ -146,7 +146,8 @@ struct FrameTimes {
     const double p99 = us[std::min(us.size() - 1, us.size() * 99 / 100)];
     state.counters["median_us"] = median;
     state.counters["p99_us"] = p99;
-    state.counters["median_%"] = median / 16667.0 * 100;
+    state.counters["median_%"] = bench::BudgetPercent(median * 1e-6);
+    bench::ReportBudget(state);
   }
 };
 
@@ -187,7 +188,6 @@ void BM_Weapons_IdleFrameAllocations(benchmark::State& state) {
   a.rig->world().StepSeconds(2);
   for (game::Weapon* w : a.weapons) a.rig->engine().UnregisterHooks(w);
   testing_support::RigBullet::Clear();
-  BudgetTimer budget(state);
   long weaponAllocs = 0, frameAllocs = 0;
   int frames = 0;
   for (auto _ : state) {
@@ -201,6 +201,7 @@ void BM_Weapons_IdleFrameAllocations(benchmark::State& state) {
   }
   // The rest of the frame allocates on its own now and then (the play-time bookkeeping writes
   // the save once a second).
+  bench::ReportBudget(state);
   state.counters["weapon_allocs_per_frame"] = frames ? static_cast<double>(weaponAllocs) / frames : 0;
   state.counters["other_allocs_per_frame"] = frames ? static_cast<double>(frameAllocs) / frames : 0;
   state.counters["shots"] = static_cast<double>(testing_support::RigBullet::Launches().size());

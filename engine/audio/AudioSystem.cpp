@@ -103,8 +103,17 @@ void AudioSystem::RegisterListener(AudioListener* l) {
   for (auto& r : listeners_)
     if (r.Get() == l) return;
   listeners_.emplace_back(l);
-  if (listeners_.size() > 1)
-    Log::Warn("audio: {} audio listeners are enabled; the first one is used", listeners_.size());
+}
+
+void AudioSystem::CheckListeners() {
+  // Counted when sound is mixed, not as each registers: a listener added and destroyed in
+  // the same frame (the 2D sound player's, beside the camera's) is no second listener.
+  int live = 0;
+  for (auto& r : listeners_)
+    if (AudioListener* l = r.Get(); l && l->isActiveAndEnabled()) ++live;
+  if (live > 1 && live != warnedListeners_)
+    Log::Warn("audio: {} audio listeners are enabled; the first one is used", live);
+  warnedListeners_ = live > 1 ? live : 0;
 }
 
 void AudioSystem::UnregisterListener(AudioListener* l) {
@@ -157,6 +166,7 @@ void AudioSystem::StopVoice(AudioSource& s) {
 
 void AudioSystem::OnPhase(Phase phase, float) {
   if (phase != Phase::PostLate) return;
+  if (listeners_.size() > 1 || warnedListeners_) CheckListeners();
   const Time& t = world_.time();
   const double dt = t.unscaledDeltaTime();
   const uint64_t frame = t.frameCount();

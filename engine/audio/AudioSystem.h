@@ -59,6 +59,8 @@ class AudioSystem : public WorldService {
 
  private:
   VoiceParams ParamsOf(const AudioSource& s) const;
+  // Warns, once for each new count, while more than one listener is enabled.
+  void CheckListeners();
 
   World& world_;
   std::unique_ptr<AudioBackend> backend_;
@@ -66,6 +68,7 @@ class AudioSystem : public WorldService {
   std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips_;
   std::vector<Ref<AudioSource>> sources_;
   std::vector<Ref<AudioListener>> listeners_;
+  int warnedListeners_ = 0;  // how many were enabled when that was last warned of
   float master_ = 1;
   uint32_t nextVoice_ = 1;
   bool iterating_ = false;

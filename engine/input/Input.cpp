@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -45,13 +46,9 @@ void Input::Schedule(const std::vector<TimedInputCommand>& commands) {
 
 const Touch* Input::FindTouch(int id) const {
   // A touch that ended this frame may share its id with one that went down after it.
-  const Touch* ended = nullptr;
-  for (auto& t : touches_) {
-    if (t.id != id) continue;
-    if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) return &t;
-    ended = &t;
-  }
-  return ended;
+  if (auto it = down_.find(id); it != down_.end()) return &touches_[it->second];
+  if (auto it = ended_.find(id); it != ended_.end()) return &touches_[it->second];
+  return nullptr;
 }
 
 void Input::AddListener(IInputListener* listener) {
@@ -65,9 +62,13 @@ void Input::RemoveListener(IInputListener* listener) {
 void Input::OnPhase(Phase phase, float) {
   if (phase != Phase::Input) return;
   // Last frame's ended touches leave; the rest stand still until a command moves them.
-  touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
-                                [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }),
-                 touches_.end());
+  if (!ended_.empty()) {
+    touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
+                                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }),
+                   touches_.end());
+    ended_.clear();
+    for (size_t i = 0; i < touches_.size(); ++i) down_[touches_[i].id] = i;
+  }
   for (auto& t : touches_) {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = Vec2(0);
@@ -92,31 +93,31 @@ void Input::OnPhase(Phase phase, float) {
 void Input::Apply(const InputCommand& c) {
   switch (c.type) {
     case InputCommandType::TouchDown: {
-      if (const Touch* held = FindTouch(c.touchId); held && held->phase != TouchPhase::Ended && held->phase != TouchPhase::Canceled)
-        return;  // already down: a duplicate from the device
-      if (!multiTouch_) {
-        for (auto& t : touches_)
-          if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) return;
-      }
+      if (down_.count(c.touchId)) return;  // already down: a duplicate from the device
+      if (!multiTouch_ && !down_.empty()) return;
       Touch t;
       t.id = c.touchId;
       t.position = t.startPosition = c.position;
       t.phase = TouchPhase::Began;
+      down_.emplace(c.touchId, touches_.size());
       touches_.push_back(t);
       break;
     }
     case InputCommandType::TouchMove:
     case InputCommandType::TouchUp:
     case InputCommandType::TouchCancel: {
-      Touch* t = nullptr;
-      for (auto& x : touches_)
-        if (x.id == c.touchId && x.phase != TouchPhase::Ended && x.phase != TouchPhase::Canceled) t = &x;
-      if (!t) return;  // a touch we ignored or never saw
+      auto held = down_.find(c.touchId);
+      if (held == down_.end()) return;  // a touch we ignored or never saw
+      Touch* t = &touches_[held->second];
       t->deltaPosition += c.position - t->position;
       t->position = c.position;
-      if (c.type == InputCommandType::TouchUp) t->phase = TouchPhase::Ended;
-      else if (c.type == InputCommandType::TouchCancel) t->phase = TouchPhase::Canceled;
-      else if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+      if (c.type == InputCommandType::TouchMove) {
+        if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+        break;
+      }
+      t->phase = c.type == InputCommandType::TouchUp ? TouchPhase::Ended : TouchPhase::Canceled;
+      ended_[c.touchId] = held->second;
+      down_.erase(held);
       break;
     }
     case InputCommandType::KeyDown: {
@@ -145,6 +146,8 @@ void Input::Apply(const InputCommand& c) {
 
 std::vector<TimedInputCommand> InputScript::Parse(std::string_view text, std::vector<std::string>* errors) {
   std::vector<TimedInputCommand> out;
+  // Editors on some systems begin a UTF-8 file with a byte-order mark.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   std::istringstream in{std::string(text)};
   std::string line;
   int lineNo = 0;
@@ -215,13 +218,18 @@ std::vector<TimedInputCommand> InputScript::Parse(std::string_view text, std::ve
 }
 
 bool InputScript::LoadFile(const std::string& file, std::vector<TimedInputCommand>& out) {
-  std::ifstream f(file);
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) {
+    Log::Error("input script '{}' is a folder, not a file", file);
+    return false;
+  }
+  std::ifstream f(file, std::ios::binary);
+  std::stringstream ss;
+  if (f) ss << f.rdbuf();
   if (!f) {
     Log::Error("input script '{}' cannot be read", file);
     return false;
   }
-  std::stringstream ss;
-  ss << f.rdbuf();
   std::vector<std::string> errors;
   out = Parse(ss.str(), &errors);
   for (auto& e : errors) Log::Error("input script '{}' {}", file, e);

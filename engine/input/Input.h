@@ -12,6 +12,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -77,6 +78,9 @@ class Input : public WorldService {
   std::vector<TimedInputCommand> scheduled_;
   size_t scheduledNext_ = 0;
   std::vector<Touch> touches_;
+  // Where in touches_ each touch that is down is, and each that ended in this frame: a
+  // command finds its touch at once however many are held.
+  std::unordered_map<int, size_t> down_, ended_;
   std::vector<IInputListener*> listeners_;
   Vec2 pointer_{0};
   bool multiTouch_ = true;
@@ -85,7 +89,8 @@ class Input : public WorldService {
   bool keysUp_[static_cast<int>(Key::Count)] = {};
 };
 
-// Input scripts: one command per line, '#' starts a comment.
+// Input scripts: one command per line, '#' starts a comment; a UTF-8 byte-order mark at the
+// start is skipped.
 //   <seconds> down|move|up|cancel <id> <x> <y>
 //   <seconds> key down|up <KeyName>
 //   <seconds> multitouch on|off
@@ -93,7 +98,7 @@ class InputScript {
  public:
   // Bad lines are reported in `errors` ("line 3: ...") and skipped.
   static std::vector<TimedInputCommand> Parse(std::string_view text, std::vector<std::string>* errors = nullptr);
-  // false (and a logged error) when the file cannot be read.
+  // false (and a logged error) when the file cannot be read or is a folder.
   static bool LoadFile(const std::string& file, std::vector<TimedInputCommand>& out);
 };
 

@@ -24,7 +24,9 @@ inline btTransform ToBt(const Vec3& p, const Quat& q) { return btTransform(ToBt(
 
 // One Bullet collision object: either a single collider (static, trigger, mesh; following
 // its body as a kinematic object when attached to one) or a rigid body with the compound of
-// its solid primitive colliders.
+// its solid primitive colliders. A body whose only collider sits on its own object takes that
+// collider's shape directly (a one-child compound costs a third of the step): Bullet then
+// holds the shape's pose, `shapeOffset` from the body's.
 struct Proxy {
   enum class Type { Single, Body };
   Type type = Type::Single;
@@ -35,6 +37,9 @@ struct Proxy {
   std::vector<std::unique_ptr<btCollisionShape>> childShapes;
   std::unique_ptr<btTriangleMesh> mesh;
   std::vector<Collider*> children;  // Body: compound children by child index
+  bool compound = false;             // Body: `shape` is the compound of `children`
+  bool offset = false;               // Body: `shapeOffset` is not the identity
+  btTransform shapeOffset = btTransform::getIdentity();
   Vec3 lastPos{0};
   Quat lastRot{1, 0, 0, 0};
   std::vector<Vec3> scales;  // lossy scale each collider was built at (one per collider)
@@ -46,6 +51,9 @@ struct Proxy {
   float builtMass = 0;
 
   btRigidBody* rigid() const { return static_cast<btRigidBody*>(object.get()); }
+  // The Bullet pose of a body at `pose`, and back.
+  btTransform ShapeFrame(const btTransform& pose) const { return offset ? pose * shapeOffset : pose; }
+  btTransform BodyFrame(const btTransform& shapePose) const { return offset ? shapePose * shapeOffset.inverse() : shapePose; }
 };
 
 // The components' private physics state, for the world.

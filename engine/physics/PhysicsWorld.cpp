@@ -340,6 +340,17 @@ void PhysicsWorld::Impl::BuildBody(Rigidbody* b) {
   uint32_t group = 0;
   if (p->children.empty()) {
     p->shape = std::make_unique<btEmptyShape>();
+  } else if (p->children.size() == 1 && &p->children[0]->object() == &b->object()) {
+    // On the body's own object the collider cannot move against it: no compound needed.
+    Collider* c = p->children[0];
+    p->shape = MakePrimitive(*c, AbsScale(c->transform()));
+    const Vec3 off = c->center() * c->transform().lossyScale();
+    p->offset = off != Vec3(0);
+    if (p->offset) p->shapeOffset = btTransform(btQuaternion::getIdentity(), ToBt(off));
+    p->childPos.push_back(Vec3(0));
+    p->childRot.push_back(Quat(1, 0, 0, 0));
+    p->scales.push_back(c->transform().lossyScale());
+    group = Layers::Bit(c->layer());
   } else {
     auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(p->children.size()));
     for (Collider* c : p->children) {
@@ -355,6 +366,7 @@ void PhysicsWorld::Impl::BuildBody(Rigidbody* b) {
       group |= Layers::Bit(c->layer());
     }
     p->shape = std::move(compound);
+    p->compound = true;
   }
   bool kinematic = b->isKinematic();
   float mass = kinematic ? 0.0f : std::max(1e-4f, b->mass());
@@ -364,7 +376,7 @@ void PhysicsWorld::Impl::BuildBody(Rigidbody* b) {
     else p->shape->calculateLocalInertia(mass, inertia);
   }
   btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, p->shape.get(), inertia);
-  info.m_startWorldTransform = ToBt(bpos, brot);
+  info.m_startWorldTransform = p->ShapeFrame(ToBt(bpos, brot));
   info.m_friction = 0.6f;
   info.m_restitution = 0.0f;
   info.m_linearSleepingThreshold = kSleepLinear;

@@ -91,6 +91,9 @@ struct FastRay : btBroadphaseRayCallback {
         if (!Accept(c, meshCb->mask, meshCb->triggers)) continue;
         Test(c, compound->getChildShape(i), obj->getWorldTransform() * compound->getChildTransform(i));
       }
+    } else if (p->children.size() == 1 && shape->getShapeType() != EMPTY_SHAPE_PROXYTYPE) {
+      // A body holding its one collider's shape directly, at that shape's pose.
+      if (Accept(p->children[0], meshCb->mask, meshCb->triggers)) Test(p->children[0], shape, obj->getWorldTransform());
     }
     return true;
   }
@@ -192,6 +195,9 @@ struct FastSweep : btBroadphaseAabbCallback {
         if (!Accept(c, mask, triggers)) continue;
         Test(c, compound->getChildShape(i), obj->getWorldTransform() * compound->getChildTransform(i));
       }
+    } else if (p->children.size() == 1 && shape->getShapeType() != EMPTY_SHAPE_PROXYTYPE) {
+      // A body holding its one collider's shape directly, at that shape's pose.
+      if (Accept(p->children[0], mask, triggers)) Test(p->children[0], shape, obj->getWorldTransform());
     }
     return true;
   }

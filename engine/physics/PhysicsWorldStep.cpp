@@ -49,7 +49,7 @@ void PhysicsWorld::Impl::PreStepBody(Proxy* p, float dt, bool stepping) {
   if (A::HasMoveRotation(b)) rot = A::MoveRotation(b);
   if (b->isKinematic()) {
     if (pos != p->lastPos || rot != p->lastRot) {
-      r->setWorldTransform(ToBt(pos, rot));
+      r->setWorldTransform(p->ShapeFrame(ToBt(pos, rot)));
       if (!stepping) {
         r->setInterpolationWorldTransform(r->getWorldTransform());
         dyn->updateSingleAabb(r);
@@ -62,7 +62,7 @@ void PhysicsWorld::Impl::PreStepBody(Proxy* p, float dt, bool stepping) {
     return;
   }
   if (pos != p->lastPos || rot != p->lastRot) {
-    r->setWorldTransform(ToBt(pos, rot));
+    r->setWorldTransform(p->ShapeFrame(ToBt(pos, rot)));
     r->setInterpolationWorldTransform(r->getWorldTransform());
     r->activate(true);
     if (!stepping) dyn->updateSingleAabb(r);
@@ -101,7 +101,7 @@ void PhysicsWorld::Impl::PostStepBody(Proxy* p) {
   Transform& t = b->transform();
   if (b->isKinematic()) {
     if (A::HasMovePosition(b) || A::HasMoveRotation(b)) {
-      const btTransform& wt = r->getWorldTransform();
+      const btTransform wt = p->BodyFrame(r->getWorldTransform());
       t.SetPositionAndRotation(FromBt(wt.getOrigin()), FromBt(wt.getRotation()));
       p->lastPos = t.position();
       p->lastRot = t.rotation();
@@ -117,7 +117,7 @@ void PhysicsWorld::Impl::PostStepBody(Proxy* p) {
     ClampAngular(w, b->maxAngularVelocity());
     r->setAngularVelocity(w);
   }
-  const btTransform& wt = r->getWorldTransform();
+  const btTransform wt = p->BodyFrame(r->getWorldTransform());
   t.SetPositionAndRotation(FromBt(wt.getOrigin()), FromBt(wt.getRotation()));
   p->lastPos = t.position();
   p->lastRot = t.rotation();
@@ -135,7 +135,7 @@ void PhysicsWorld::Impl::CheckScales() {
 }
 
 void PhysicsWorld::Impl::MoveChildren(Proxy* p) {
-  if (p->children.empty()) return;
+  if (!p->compound) return;
   const Transform& bt = p->body->transform();
   Vec3 bpos;
   Quat brot, inv;

@@ -2,7 +2,9 @@
 // A rigid body: dynamic (moved by the solver) or kinematic (moved by its transform or by
 // MovePosition/MoveRotation, pushing dynamic bodies). Its shape is the compound of the solid
 // primitive colliders on its object and its children (triggers and meshes ride along as
-// their own objects).
+// their own objects), or the shape itself of a single collider on its own object; it turns
+// about, and its velocity is that of, the centre of that shape (the body's origin for a
+// compound).
 //
 // Units: metres, seconds, kilograms. Angular velocity is in radians per second (game
 // formulas feed it radians); rotations at the API are quaternions.

@@ -19,7 +19,7 @@ using testing_support::TestWorld;
 
 namespace {
 
-constexpr uint64_t kExpected = 0xb3fba1742c243447ull;
+constexpr uint64_t kExpected = 0xec86f41977a535a3ull;
 
 struct Kicker : Component {
   Co Kick(Rigidbody* body) {

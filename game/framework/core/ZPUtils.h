@@ -21,8 +21,9 @@ class ZPUtils {
   static bool Debounce(std::map<std::string, double, std::less<>>& lastTimes, std::string_view key, float t, double now);
 
   // The language in lower case ("english", "chinese", ...); "chinesesimplified" reads as
-  // "chinese". The language setting (engine::Device::SetLanguageOverride, from the player,
-  // the command line or GOOLER_LANGUAGE), when set, stands in for the device's language.
+  // "chinese". It is the device's: a language set in the game (engine::Device::
+  // SetLanguageOverride), else the GOOLER_LANGUAGE environment variable, else the locale
+  // (LC_ALL, LC_MESSAGES, LANG).
   static std::string GetLanguage();
 
   // Note the inverted sense, which the settings screen relies on: true while the background

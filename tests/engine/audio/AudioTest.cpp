@@ -165,6 +165,30 @@ TEST(AudioMix, DistanceRolloffAndPanFollowTheListener) {
   }
 }
 
+// A player that brings its own listener into a scene whose camera has one, and removes it at
+// once, never had two; two that stay are warned of once, and again only when a third comes.
+TEST(AudioMix, ASecondListenerIsWarnedOfOnlyWhileItStays) {
+  Audio a;
+  auto warnings = [&] {
+    int n = 0;
+    for (auto& l : a.w.log().lines()) n += l.text.find("audio listeners are enabled") != std::string::npos;
+    return n;
+  };
+  a.w.Create("camera")->AddComponent<engine::AudioListener>();
+  auto* extra = a.w.Create("sound player")->AddComponent<engine::AudioListener>();
+  a.w->Destroy(extra);
+  a.w.Step(3);
+  EXPECT_EQ(warnings(), 0);
+  EXPECT_EQ(a.sys.listener()->object().name(), "camera");
+
+  a.w.Create("second")->AddComponent<engine::AudioListener>();
+  a.w.Step(3);
+  EXPECT_EQ(warnings(), 1);
+  a.w.Create("third")->AddComponent<engine::AudioListener>();
+  a.w.Step(3);
+  EXPECT_EQ(warnings(), 2);
+}
+
 TEST(AudioClips, MissingClipPlaysNothingAndLogsOnce) {
   engine::Log::ClearOnce();
   Audio a;

@@ -11,19 +11,35 @@ using testing_support::TestWorld;
 
 namespace {
 
+// What a spawner leaves behind, counted from its making to its freeing.
+struct Leftover : Component {
+  static inline int made = 0, woke = 0, destroyed = 0, freed = 0;
+  Leftover() { ++made; }
+  ~Leftover() override { ++freed; }
+  void Awake() override { ++woke; }
+  void OnDestroy() override { ++destroyed; }
+};
+
 // Leaves something behind when it goes, as effects and drops do.
 struct Spawner : Component {
-  void OnDestroy() override { world().CreateObject("leftover"); }
+  void OnDestroy() override { world().CreateObject("leftover")->AddComponent<Leftover>(); }
 };
 
 TEST(EdgeCases, ObjectsMadeByOnDestroyDuringTeardownAreFreedToo) {
+  Leftover::made = Leftover::woke = Leftover::destroyed = Leftover::freed = 0;
   auto w = std::make_unique<TestWorld>();
   auto* keeper = w->Create("keeper");
   keeper->AddComponent<Spawner>();
   (*w)->DontDestroyOnLoad(keeper);
   w->Create("plain")->AddComponent<Spawner>();
   w->Step();
-  w.reset();  // leak checking reports any object left out of teardown
+  EXPECT_EQ(Leftover::made, 0);
+  w.reset();
+  // Both spawners, the kept one too, left one behind in the teardown; each is gone with it.
+  EXPECT_EQ(Leftover::made, 2);
+  EXPECT_EQ(Leftover::woke, 2);
+  EXPECT_EQ(Leftover::destroyed, 2);
+  EXPECT_EQ(Leftover::freed, 2);
 }
 
 // Turns its object straight back on the first time it is turned off.

@@ -1,7 +1,11 @@
 #include "engine/input/Input.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace {
 
@@ -135,4 +139,52 @@ TEST(Input, ATouchIdEndedThisFrameCanGoDownAgain) {
   EXPECT_EQ(input.touchCount(), 1);
   EXPECT_EQ(input.FindTouch(0)->phase, engine::TouchPhase::Ended);
   input.RemoveListener(&rec);
+}
+
+TEST(Input, AScriptFileWithAByteOrderMarkReadsItsFirstLineAndAFolderIsRefused) {
+  testing_support::TempDir dir;
+  {
+    std::ofstream f(dir.File("tap.txt"), std::ios::binary);
+    f << "\xEF\xBB\xBF" "0.5 down 0 384 640\n0.6 up 0 384 640\n";
+  }
+  std::vector<engine::TimedInputCommand> cmds;
+  testing_support::LogCapture log;
+  ASSERT_TRUE(engine::InputScript::LoadFile(dir.File("tap.txt"), cmds));
+  ASSERT_EQ(cmds.size(), 2u);
+  EXPECT_EQ(cmds[0].command.type, InputCommandType::TouchDown);
+  EXPECT_EQ(log.Errors(), 0);
+
+  EXPECT_FALSE(engine::InputScript::LoadFile(dir.path(), cmds));
+  EXPECT_TRUE(log.ContainsError("is a folder"));
+  EXPECT_FALSE(engine::InputScript::LoadFile(dir.File("missing.txt"), cmds));
+}
+
+// Touches that never lift (a script that only presses) stay findable, each command finding
+// its own among thousands, and they still leave when they end.
+TEST(Input, ThousandsOfHeldTouchesEachAnswerToTheirOwnCommands) {
+  testing_support::TestWorld tw;
+  auto& input = tw->Service<engine::Input>();
+  for (int id = 0; id < 3000; ++id) input.Queue(InputCommand::Down(id, {static_cast<float>(id), 0}));
+  tw.Step();
+  input.Queue(InputCommand::Move(1234, {7, 7}));
+  input.Queue(InputCommand::Up(2999, {1, 1}));
+  input.Queue(InputCommand::Down(5, {9, 9}));  // a duplicate
+  tw.Step();
+  EXPECT_EQ(input.touchCount(), 3000);
+  EXPECT_EQ(input.FindTouch(1234)->phase, engine::TouchPhase::Moved);
+  EXPECT_EQ(input.FindTouch(1234)->position.x, 7);
+  EXPECT_EQ(input.FindTouch(2999)->phase, engine::TouchPhase::Ended);
+  EXPECT_EQ(input.FindTouch(5)->position.x, 5);
+  input.Queue(InputCommand::Up(0, {0, 0}));
+  tw.Step();
+  EXPECT_EQ(input.touchCount(), 2999);  // 2999 has left, 0 ends in this frame
+  EXPECT_EQ(input.FindTouch(2999), nullptr);
+  EXPECT_EQ(input.FindTouch(0)->phase, engine::TouchPhase::Ended);
+  tw.Step();
+  EXPECT_EQ(input.touchCount(), 2998);
+  EXPECT_EQ(input.GetTouch(0).id, 1);
+  EXPECT_EQ(input.FindTouch(1234)->phase, engine::TouchPhase::Stationary);
+  input.Queue(InputCommand::Move(1234, {8, 8}));
+  tw.Step();
+  EXPECT_EQ(input.FindTouch(1234)->position.x, 8);
 }

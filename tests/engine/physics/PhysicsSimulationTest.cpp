@@ -398,6 +398,59 @@ TEST_F(SimFixture, BodyAddedToAnObjectWithCollidersTakesThemAndGivesThemBack) {
   EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
 }
 
+// A body's only collider, set off from its origin (a character's capsule standing on its
+// feet): the body rests on the collider's underside, turns with it, and queries find the
+// shape where it is drawn, after teleports and turns alike.
+TEST_F(SimFixture, ABodyWithOneOffsetColliderRestsTurnsAndIsFoundAtItsShape) {
+  Floor();
+  struct Case {
+    const char* name;
+    float top;  // of the shape at rest, above the body's origin
+  };
+  const Case cases[] = {{"capsule", 2}, {"box", 1}, {"sphere", 1}};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(cases[i].name);
+    const float x = static_cast<float>(i) * 4;
+    SceneObject* o = tw.Create(cases[i].name);
+    o->transform().SetPosition({x, 3, 0});
+    auto* rb = o->AddComponent<Rigidbody>();
+    rb->SetConstraints(kFreezeRotation);
+    if (i == 0) {
+      auto* c = o->AddComponent<CapsuleCollider>();
+      c->SetHeight(2);
+      c->SetCenter({0, 1, 0});
+    } else if (i == 1) {
+      o->AddComponent<BoxCollider>()->SetCenter({0, 0.5f, 0});
+    } else {
+      o->AddComponent<SphereCollider>()->SetCenter({0, 0.5f, 0});
+    }
+    ASSERT_TRUE(tw.StepUntil([&] { return rb->IsSleeping(); }, 500));
+    EXPECT_NEAR(o->transform().position().y, 0, 0.05f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({x, 5, 0}, {0, -1, 0}, hit, 10));
+    EXPECT_EQ(hit.rigidbody(), rb);
+    EXPECT_NEAR(hit.point.y, cases[i].top, 0.06f);
+    EXPECT_EQ(Physics::OverlapSphere({x, cases[i].top - 0.2f, 0}, 0.05f).size(), 1u);
+    EXPECT_TRUE(Physics::OverlapSphere({x, cases[i].top + 0.3f, 0}, 0.05f).empty());
+
+    // Lying on its side in the air: the shape lies beside the origin, not above it.
+    rb->SetIsKinematic(true);
+    rb->SetPosition({x, 5, 0});
+    rb->MoveRotation(glm::angleAxis(glm::radians(90.0f), Vec3(0, 0, 1)));
+    tw.Step();
+    EXPECT_EQ(o->transform().position(), Vec3(x, 5, 0));
+    EXPECT_EQ(Physics::OverlapSphere({x - cases[i].top + 0.2f, 5, 0}, 0.05f).size(), 1u);
+    EXPECT_TRUE(Physics::OverlapSphere({x, 5 + cases[i].top - 0.2f, 0}, 0.05f).empty());
+
+    // Falling again, it keeps its pose about the origin.
+    rb->SetIsKinematic(false);
+    tw.Step(5);
+    EXPECT_NEAR(o->transform().position().x, x, 1e-4f);
+    EXPECT_LT(o->transform().position().y, 5);
+    EXPECT_LT(std::abs(o->transform().rotation().z - std::sin(glm::radians(45.0f))), 1e-4f);
+  }
+}
+
 TEST_F(SimFixture, SetPositionTeleportsAtOnce) {
   SceneObject* o = tw.Create("Body");
   auto* rb = o->AddComponent<Rigidbody>();

@@ -7,6 +7,7 @@
 #include "game/ui/screens/role/CardUI.h"
 #include "game/ui/screens/role/CheckCanUpdate.h"
 #include "game/ui/screens/role/RoleClassItem.h"
+#include "game/ui/screens/role/UIModelControl.h"
 #include "game/ui/screens/role/UnlockNewRoleUI.h"
 #include "game/ui/screens/role/UpgradeUI.h"
 #include "tests/game/ui/screens/ScreensFixture.h"
@@ -285,6 +286,48 @@ TEST(RoleUnlocks, UnlockingNoneOrTwiceChangesNothing) {
   data.UnlockRoleType(RoleType::Car);
   EXPECT_FALSE(data.IsRoleTypeUnlock(RoleType::None));
   EXPECT_EQ(data.GetUnlockRoleCountByRoleClass(RoleClass::Vehicle), 1);
+}
+
+}  // namespace
+}  // namespace ui_test
+
+namespace ui_test {
+namespace {
+
+// A farm slime or egg stand-in that records being turned into a display-only model.
+class ShowOnlyProbe : public engine::Component, public game::IUiShowOnly {
+ public:
+  bool shown = false;
+  void UIShowOnly() override { shown = true; }
+};
+const bool kShowOnlyProbeReg = engine::RegisterComponent<ShowOnlyProbe>("ShowOnlyProbe");
+
+TEST_F(RoleScreensTest, ThePreviewPlacesFarmModelsAndTurnsThemDisplayOnly) {
+  LoadScreen("EggChangePanel");
+  for (const char* path : {"Prefabs/AllItem/MergeGame/Egg/Egg2", "Prefabs/AllItem/MergeGame/Egg/Egg5", "Prefabs/AllItem/MergeGame/MergeSlime3"})
+    world().resources().AddText(path, R"({"name": "Model", "components": [{"type": "ShowOnlyProbe"}]})");
+  auto* preview = At("EggChangePanel/Canvas/Panel/Preview")->GetComponent<game::UIModelControl>();
+  preview->ShowChangeEgg(2, 5);
+  engine::Transform& root = At("EggChangePanel/EggStage/ModelRoot")->transform();
+  ASSERT_EQ(root.childCount(), 2);
+  EXPECT_EQ(root.children()[0]->localPosition(), engine::Vec3(-1.1f, 0, 0));
+  EXPECT_EQ(root.children()[1]->localPosition(), engine::Vec3(1.1f, 0, 0));
+  for (engine::Transform* egg : root.children()) {
+    EXPECT_TRUE(egg->object().GetComponent<ShowOnlyProbe>()->shown);
+    EXPECT_EQ(egg->localScale(), engine::Vec3(1));
+  }
+  // The next model replaces what was shown.
+  preview->ShowMergeSlime(3);
+  tw->Step();
+  ASSERT_EQ(root.childCount(), 1);
+  EXPECT_EQ(root.children()[0]->localScale(), engine::Vec3(2));
+  EXPECT_EQ(root.children()[0]->localPosition(), engine::Vec3(0));
+  // A level without a model leaves the preview empty.
+  preview->ShowMergeSlime(99);
+  tw->Step();
+  EXPECT_EQ(root.childCount(), 0);
+  preview->Hide();
+  EXPECT_FALSE(At("EggChangePanel/EggStage")->activeSelf());
 }
 
 }  // namespace
