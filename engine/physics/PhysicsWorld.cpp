@@ -36,6 +36,18 @@ uint32_t MaskForGroup(uint32_t group) {
 
 }  // namespace
 
+namespace {
+
+// A dynamic body or a trigger: the objects whose pairs are worth generating. A collider that
+// follows its body as its own object (a trigger, a mesh) counts by its body's kind now.
+bool MakesContacts(const Proxy* p) {
+  if (p->type == Proxy::Type::Body) return !p->builtKinematic;
+  if (p->collider && p->collider->isTrigger()) return true;
+  return p->body && !p->body->isKinematic();
+}
+
+}  // namespace
+
 bool physics_detail::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
   auto g0 = static_cast<uint32_t>(p0->m_collisionFilterGroup), m0 = static_cast<uint32_t>(p0->m_collisionFilterMask);
   auto g1 = static_cast<uint32_t>(p1->m_collisionFilterGroup), m1 = static_cast<uint32_t>(p1->m_collisionFilterMask);
@@ -43,6 +55,10 @@ bool physics_detail::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, 
   auto* a = static_cast<Proxy*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
   auto* b = static_cast<Proxy*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
   if (a && b && a->body && a->body == b->body) return false;
+  // Bodies moved by code (kinematic) and the static world push nothing and feel nothing from
+  // each other, so such pairs make no contacts and no collision events: a crowd of walkers
+  // shoulder to shoulder costs nothing. A trigger still hears everything that enters it.
+  if (a && b && !MakesContacts(a) && !MakesContacts(b)) return false;
   return true;
 }
 
@@ -544,6 +560,11 @@ void PhysicsWorld::BodyChanged(Rigidbody* b) {
   Proxy* p = A::ProxyOf(b);
   if (!p) return;
   if (p->builtKinematic != b->isKinematic() || (!b->isKinematic() && p->builtMass != std::max(1e-4f, b->mass()))) {
+    // Colliders that follow it as objects of their own make contacts by its kind: let the
+    // broadphase decide their pairs again.
+    if (p->builtKinematic != b->isKinematic())
+      for (Proxy* q : impl_->proxies)
+        if (q->type == Proxy::Type::Single && q->body == b) impl_->RefreshFilter(q);
     impl_->MarkBody(b);
     return;
   }

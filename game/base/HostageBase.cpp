@@ -11,6 +11,8 @@
 #include "game/combat/companions/ISonSlimeContainer.h"
 #include "game/data/types/GameConstant.h"
 #include "game/framework/core/QuindleUtils.h"
+#include "game/framework/sound/Haptics.h"
+#include "game/framework/sound/Sound2D.h"
 
 namespace game {
 
@@ -19,12 +21,84 @@ static const bool kHostageBaseReg = engine::RegisterComponent<HostageBase>("Host
 void HostageBase::Awake() {
   currentPos = transform().position();
   _collider = GetComponent<engine::Collider>();
+  FindCanvas();
+  if (engine::SceneObject* canvas = canvasGo.Get()) canvas->SetActive(false);
+}
+
+void HostageBase::FindCanvas() {
+  if (engine::Animator* bubble = bubbleAnimator.Get())
+    if (engine::Transform* parent = bubble->transform().parent()) canvasGo = &parent->object();
+}
+
+void HostageBase::Start() {
+  if (IEnemyContainer* container = GetComponentInParent<IEnemyContainer>(true)) container->AddHostageSlime(this);
+}
+
+void HostageBase::OnTriggerEnter(engine::Collider& other) {
+  if (IsFollow || other.object().layer() != GameConstant::LayerMask_Player()) return;
+  Haptics::Haptic(HapticTypes::MediumImpact);
+  Sound2D::PlayEffect("Audio/hostage");
+  SaveToPocket();
+}
+
+void HostageBase::Lock() {
+  if (engine::Collider* c = _collider.Get()) c->SetEnabled(false);
+}
+
+void HostageBase::Unlock() {
+  if (engine::Collider* c = _collider.Get()) c->SetEnabled(true);
+}
+
+// --- faces ------------------------------------------------------------------------------
+
+void HostageBase::ShowOneFace(engine::SceneObject* root, const std::vector<engine::Ref<engine::SceneObject>>& faces) {
+  if (!canvasGo) FindCanvas();
+  if (engine::SceneObject* canvas = canvasGo.Get()) canvas->SetActive(true);
+  engine::SceneObject* other = root == helpFaceRootGo.Get() ? happyFaceRootGo.Get() : helpFaceRootGo.Get();
+  if (other) other->SetActive(false);
+  if (root) root->SetActive(true);
   if (engine::Animator* bubble = bubbleAnimator.Get()) {
-    if (engine::Transform* parent = bubble->transform().parent()) {
-      canvasGo = &parent->object();
-      parent->object().SetActive(false);
-    }
+    // Off and on again restarts the pop.
+    bubble->object().SetActive(false);
+    bubble->object().SetActive(true);
   }
+  std::vector<engine::SceneObject*> live;
+  for (const auto& f : faces)
+    if (engine::SceneObject* face = f.Get()) {
+      face->SetActive(false);
+      live.push_back(face);
+    }
+  if (!live.empty()) QuindleUtils::RandomList(live)->SetActive(true);
+}
+
+void HostageBase::ShowHelpFace() {
+  if (IsShowHelpFace) return;
+  engine::Tween::KillById(kHideCanvasId);
+  IsShowHelpFace = true;
+  ShowOneFace(helpFaceRootGo.Get(), helpFaceList);
+}
+
+void HostageBase::ShowHappyFace() {
+  engine::Tween::KillById(kHideCanvasId);
+  ShowOneFace(happyFaceRootGo.Get(), happyFaceList);
+  engine::Animator* bubble = bubbleAnimator.Get();
+  if (!bubble) return;
+  engine::Tween::KillTarget(bubble);
+  engine::Tween::DelayedCall(3, [this] { HideFace(); }).SetTarget(bubble);
+}
+
+void HostageBase::HideFace() {
+  engine::Animator* bubble = bubbleAnimator.Get();
+  if (bubble) {
+    engine::Tween::KillTarget(bubble);
+    bubble->SetTrigger("Hide");
+  }
+  IsShowHelpFace = false;
+  engine::Tween::DelayedCall(0.5f, [this] {
+    if (engine::SceneObject* canvas = canvasGo.Get()) canvas->SetActive(false);
+  })
+      .SetId(std::string(kHideCanvasId))
+      .SetTarget(&object());
 }
 
 HostageBase* HostageBase::LoadFollowHostage(HostageType hostageType, const engine::Vec3& pos) {

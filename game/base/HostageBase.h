@@ -9,6 +9,7 @@
 #include "engine/core/FieldRegistry.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/physics/IPhysicsListener.h"
 #include "game/data/types/HostageType.h"
 
 #include <string_view>
@@ -22,12 +23,14 @@ class SceneObject;
 
 namespace game {
 
-class HostageBase : public engine::Component {
+class HostageBase : public engine::Component, public engine::IPhysicsListener {
  public:
   static constexpr std::string_view kSonSlime = "Prefabs/AllItem/Hostage/SonSlime";
   static constexpr std::string_view kHostageSlime = "Prefabs/AllItem/Hostage/HostageSlime";
   static constexpr std::string_view kHostageBuildingWorker = "Prefabs/AllItem/Hostage/HostageBuildingWorker";
   static constexpr float kPatrolSpeed = 5;  // units per second along a path home
+  // One id for every hostage's pending canvas hide: showing any face cancels them all.
+  static constexpr std::string_view kHideCanvasId = "HideCanvas";
 
   HostageType hostageType = HostageType::normal;
   engine::Ref<engine::Animator> animator;
@@ -36,6 +39,9 @@ class HostageBase : public engine::Component {
   bool IsFollow = false;
   engine::Vec3 currentPos{0};  // where the follow step keeps the body
   bool mIsMoving = false;      // walking a path
+  engine::Ref<engine::SceneObject> helpFaceRootGo, happyFaceRootGo;
+  std::vector<engine::Ref<engine::SceneObject>> helpFaceList, happyFaceList;  // one shown at a time
+  bool IsShowHelpFace = false;
 
   // A following hostage of that kind at `pos` (joined to the player's chain); nullptr when
   // its template is missing. Only the three kinds exist.
@@ -48,23 +54,42 @@ class HostageBase : public engine::Component {
   // 5 units per second and is removed at the end.
   void MoveWithPatrol(const std::vector<engine::Vec3>& path, float delayTime);
 
-  // The help face asks the player for rescue; the enemy container shows one waiting
-  // hostage's at a time. The faces come with the hub's hostages; until then nothing shows.
-  virtual void ShowHelpFace() {}
-  virtual void HideFace() {}
+  // Collider off while caged, on again once the cage opens.
+  void Lock();
+  void Unlock();
+  // A rescued slime records its level with the player container and vanishes; other kinds
+  // are not carried and stay.
+  virtual void SaveToPocket() {}
+
+  // The help face asks the player for rescue (the enemy container shows one waiting
+  // hostage's at a time); the happy face closes by itself after 3 s. Delays run in real time.
+  virtual void ShowHelpFace();
+  virtual void ShowHappyFace();
+  virtual void HideFace();
 
   void Awake() override;
+  void Start() override;
+  void OnTriggerEnter(engine::Collider& other) override;
 
   template <class T>
   static void Fields(engine::FieldList<T>& f) {
     f.Field("hostageType", &HostageBase::hostageType)
         .Field("animator", &HostageBase::animator)
-        .Field("bubbleAnimator", &HostageBase::bubbleAnimator);
+        .Field("bubbleAnimator", &HostageBase::bubbleAnimator)
+        .Field("helpFaceRootGo", &HostageBase::helpFaceRootGo)
+        .Field("happyFaceRootGo", &HostageBase::happyFaceRootGo)
+        .Field("helpFaceList", &HostageBase::helpFaceList)
+        .Field("happyFaceList", &HostageBase::happyFaceList);
   }
 
  protected:
   engine::Ref<engine::Collider> _collider;
   engine::Ref<engine::SceneObject> canvasGo;
+
+ private:
+  // Restarts the bubble's pop and shows one random face of `faces`, hiding the others.
+  void ShowOneFace(engine::SceneObject* root, const std::vector<engine::Ref<engine::SceneObject>>& faces);
+  void FindCanvas();
 };
 
 }  // namespace game

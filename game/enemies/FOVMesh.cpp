@@ -15,6 +15,25 @@ namespace game {
 
 static const bool kFOVMeshReg = engine::RegisterComponent<FOVMesh>("FOVMesh");
 
+namespace {
+
+constexpr int kNearPlayers = 8;      // more than this near a cone: cast every ray
+constexpr float kRayMargin = 0.05f;  // slack on the bounding spheres against rounding
+
+// Whether a flat ray from the cone (unit direction d, any length) comes within reach of one
+// of the bounding circles around the players near it: a ray passing wider cannot hit them.
+bool PassesNear(const engine::Vec2& d, const engine::Vec2* at, const float* radius, int count) {
+  for (int i = 0; i < count; ++i) {
+    const float along = d.x * at[i].x + d.y * at[i].y;
+    if (along < -radius[i]) continue;
+    const float across = d.x * at[i].y - d.y * at[i].x;
+    if (std::fabs(across) <= radius[i]) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 int FOVMesh::Step() const { return lod < 1 ? 1 : lod; }
 
 void FOVMesh::Setup() {
@@ -63,17 +82,36 @@ void FOVMesh::CastRays(float yaw) {
   rays_ = 0;
   index = 1;
   if (angle <= 0) return;
-  // Undrawn, a cone with no player within reach can see nothing: its rays are not needed.
+  // Undrawn, only the answer matters: a cone with no player within reach sees nothing, and a
+  // ray that passes wide of every player collider near it cannot be the one that sees.
+  int nearCount = -1;  // players to aim at; -1 casts every ray
+  engine::Vec2 nearAt[kNearPlayers];
+  float nearRadius[kNearPlayers];
   if (!needUpdateMesh) {
-    engine::Collider* near[1];
+    engine::Collider* near[kNearPlayers];
     const uint32_t playerMask = engine::Layers::Bit(engine::Layers::kPlayer) & layerMask.value;
-    if (playerMask == 0 || engine::Physics::OverlapSphereNonAlloc(worldPos, width, near, 1, playerMask) == 0) return;
+    const int n = playerMask == 0 ? 0 : engine::Physics::OverlapSphereNonAlloc(worldPos, width, near, kNearPlayers, playerMask);
+    if (n == 0) return;
+    if (n < kNearPlayers) {
+      nearCount = n;
+      for (int i = 0; i < n; ++i) {
+        const engine::Bounds b = near[i]->bounds();
+        nearAt[i] = engine::Vec2(b.center.x - worldPos.x, b.center.z - worldPos.z);
+        nearRadius[i] = glm::length(b.extents) + kRayMargin;
+      }
+    }
   }
   const int step = Step();
   for (int s = 0; s < angle; s += step) {
     const float degrees = yaw - static_cast<float>(angle / 2) + static_cast<float>(s + step >= angle ? angle : s);
     const float theta = degrees * engine::math::kDeg2Rad;
     const engine::Vec3 dir(std::sin(theta), 0, std::cos(theta));
+    // Once one ray has seen the player the rest cannot change the answer.
+    if (!needUpdateMesh && (IsHitPlayer || (nearCount >= 0 && !PassesNear(engine::Vec2(dir.x, dir.z), nearAt, nearRadius, nearCount)))) {
+      ++index;
+      ++rays_;
+      continue;
+    }
     engine::RaycastHit hit;
     engine::Vec3 end;
     if (engine::Physics::Raycast(worldPos, dir, hit, width, layerMask.value)) {

@@ -13,6 +13,7 @@
 //   the enemy templates and their controllers: see EnemyContent.h; the bosses: see BossContent.h
 //   the hero, its skin materials and the playable bodies: see PlayerContent.h
 //   the upgrade, skin, shop and property screens and the role preview models: see ScreenContent.h
+//   the slime farm's tuning: see FarmContent.h
 //
 // Source format: as the table sources (tab-separated, "#" lines are comments). Outputs are
 // written only when they change; --check fails when one is missing or stale.
@@ -40,6 +41,7 @@
 #include "tools/contentgen/BossContent.h"
 #include "tools/contentgen/ContentGen.h"
 #include "tools/contentgen/EnemyContent.h"
+#include "tools/contentgen/FarmContent.h"
 #include "tools/contentgen/PlayerContent.h"
 #include "tools/contentgen/ScreenContent.h"
 
@@ -579,6 +581,7 @@ int main(int argc, char** argv) {
                         contentDir / "Config/RoleClass/RoleClassConfig.json");
   GenerateScreens(contentDir / "Config/RoleClass/RoleClassConfig.json", contentDir / "Config/RoleType/RoleTypeInfo.json",
                   contentDir / "Config/PropCollect.json", contentDir / "Tables/Source/SlimeLevelTemplate.tsv");
+  GenerateFarmConfig();
   if (errors || stale) return 1;
   if (written) std::printf("gooler_contentgen: wrote %d file(s) under %s\n", written, contentDir.string().c_str());
   return 0;

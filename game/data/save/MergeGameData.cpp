@@ -3,7 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/platform/DateTime.h"
 
+#include <algorithm>
 #include <optional>
+#include <unordered_set>
 
 namespace game {
 namespace {
@@ -34,6 +36,30 @@ bool ReadInt(const nlohmann::json& o, const char* name, int& out) {
 }
 
 }  // namespace
+
+bool MergeGameData::CanPair() const {
+  std::unordered_set<int> seen;
+  for (int level : slimeLevelList)
+    if (!seen.insert(level).second) return true;
+  return false;
+}
+
+void MergeGameData::AddNestData(const HatchingEggData& data) {
+  hatchingEggDatas.push_back(data);
+  SaveDataWithDict();
+}
+
+void MergeGameData::RemoveNestData(int nestNo) {
+  auto it = std::find_if(hatchingEggDatas.begin(), hatchingEggDatas.end(),
+                         [nestNo](const HatchingEggData& e) { return e.nestNo == nestNo; });
+  if (it != hatchingEggDatas.end()) hatchingEggDatas.erase(it);
+  SaveDataWithDict();
+}
+
+void MergeGameData::ReplaceNestData(const HatchingEggData& data) {
+  RemoveNestData(data.nestNo);
+  AddNestData(data);
+}
 
 void MergeGameData::WriteFields(nlohmann::ordered_json& out, JsonFlavour) const {
   out["slimeLevelList"] = slimeLevelList;

@@ -15,6 +15,14 @@ class MergeGameData : public GameDataBase {
   std::vector<int> shitLevelList;
   std::vector<HatchingEggData> hatchingEggDatas;
 
+  // Whether some level lives on the farm two or more times.
+  bool CanPair() const;
+  // Each of these saves the record (dictionary flavour) after the change.
+  void AddNestData(const HatchingEggData& data);
+  // Removes the first egg of that nest, if any.
+  void RemoveNestData(int nestNo);
+  void ReplaceNestData(const HatchingEggData& data);
+
  protected:
   void WriteFields(nlohmann::ordered_json& out, JsonFlavour flavour) const override;
   bool ReadFields(const nlohmann::json& in, JsonFlavour flavour) override;

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
 #include "engine/prefs/PrefsStore.h"
+#include "game/data/config/MergeResCreateSO.h"
 #include "game/data/save/GameData.h"
 #include "game/data/save/PrefsKeys.h"
 #include "game/framework/ads/AdManager.h"
@@ -153,6 +154,8 @@ void GameManager::Awake() {
   DateUtils::InitDate();
   engine::Log::Info("EndInitDate");
   GameApplication::Instance();
+  // Loaded now so that no scene of the farm or the hub pays for it on its first frame.
+  MergeResCreateSO::Instance();
 }
 
 void GameManager::WatchSaving() {

@@ -13,6 +13,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -250,6 +251,43 @@ TEST_F(SimFixture, CollisionEnterReportsPointNormalAndImpulse) {
   EXPECT_EQ(floorRec->collisions[0].rigidbody, rb);
   EXPECT_NEAR(floorRec->collisions[0].contact.normal.y, -1, 1e-3f);
   EXPECT_NEAR(floorRec->collisions[0].impulse.y, -c.impulse.y, 1e-4f);
+}
+
+// Bodies moved by code touch neither each other nor the static world; a dynamic body still
+// collides with them, a trigger still hears them, and a body turned dynamic collides again.
+TEST_F(SimFixture, KinematicBodiesMakeNoContactsWithEachOtherOrTheStaticWorld) {
+  std::vector<std::string> log;
+  auto make = [&](const char* name, Vec3 at, bool kinematic) {
+    SceneObject* o = tw.Create(name);
+    o->transform().SetPosition(at);
+    auto* rb = o->AddComponent<Rigidbody>();
+    rb->SetIsKinematic(kinematic);
+    rb->SetUseGravity(false);
+    o->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
+    o->AddComponent<Recorder>()->log = &log;
+    return rb;
+  };
+  SceneObject* wall = tw.Create("Wall");
+  wall->transform().SetPosition({0, 0, 0.4f});
+  wall->AddComponent<BoxCollider>()->SetSize({4, 1, 0.2f});
+  wall->AddComponent<Recorder>()->log = &log;
+  make("KinA", {0, 0, 0}, true);
+  Rigidbody* b = make("KinB", {0.5f, 0, 0}, true);
+  tw.Step(3);
+  EXPECT_TRUE(log.empty()) << log[0];
+
+  SceneObject* zone = tw.Create("Zone");
+  auto* zc = zone->AddComponent<BoxCollider>();
+  zc->SetSize({3, 3, 3});
+  zc->SetIsTrigger(true);
+  tw.Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"KinA:enter:Zone", "KinB:enter:Zone"}));
+
+  log.clear();
+  b->SetIsKinematic(false);
+  tw.Step();
+  EXPECT_NE(std::find(log.begin(), log.end(), "KinB:collide:KinA"), log.end());
+  EXPECT_NE(std::find(log.begin(), log.end(), "KinB:collide:Wall"), log.end());
 }
 
 TEST_F(SimFixture, DroppedBodyComesToRestAndSleeps) {

@@ -180,6 +180,37 @@ TEST(VisionCone, AHiddenConeStillSeesButLeavesItsMeshAlone) {
   EXPECT_EQ(filter->version, 0u);
 }
 
+// A hidden cone casts only the rays that can reach a player: it must answer exactly as a
+// drawn one, which casts every ray, wherever the player stands, walls or not.
+TEST(VisionCone, AHiddenConeSeesExactlyWhatADrawnOneSees) {
+  struct Case {
+    Vec3 player, size;
+    bool wall;
+  };
+  const Case cases[] = {
+      {{0, 0, 5}, {1, 2, 1}, false},              // straight ahead
+      {{3.09f, 0, 5.14f}, {0.1f, 2, 0.1f}, false},  // thin, just outside the fan (31 degrees)
+      {{2.91f, 0, 5.25f}, {0.1f, 2, 0.1f}, false},  // thin, just inside its edge (29 degrees)
+      {{2.82f, 0, 5.3f}, {0.05f, 2, 0.05f}, false}, // thin, in the gap before the last ray
+      {{0.105f, 0, 6}, {0.05f, 2, 0.05f}, false},   // thin, between two rays
+      {{5, 0, -1}, {1, 2, 1}, false},        // beside, within reach
+      {{0, 0, -3}, {1, 2, 1}, false},        // behind
+      {{0, 0, 0.3f}, {1, 2, 1}, false},      // on top of the cone
+      {{0, 0, 6}, {1, 2, 1}, true},          // behind the wall
+      {{3.4f, 0, 6}, {1, 2, 1}, true},       // beside the wall
+  };
+  for (const Case& c : cases) {
+    TestWorld tw;
+    Cone drawn = MakeCone(tw, 60, 2, 8);
+    Cone hidden = MakeCone(tw, 60, 2, 8, 0, /*drawn=*/false);
+    Block(tw, "Player", engine::Layers::kPlayer, c.player, c.size);
+    Block(tw, "Other", engine::Layers::kPlayer, {-20, 0, 0}, {1, 2, 1});  // far off: not near
+    if (c.wall) Block(tw, "Wall", engine::Layers::kWall, {0, 0, 4}, {2, 2, 0.2f});
+    tw.Step(2);
+    EXPECT_EQ(hidden.scan->IsHitPlayer(), drawn.scan->IsHitPlayer()) << c.player.x << "," << c.player.z;
+  }
+}
+
 TEST(VisionCone, TheConeStaysWorldAlignedUnderATurningHolder) {
   TestWorld tw;
   Cone cone = MakeCone(tw, 60, 2, 4, 40);

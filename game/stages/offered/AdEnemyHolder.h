@@ -1,0 +1,18 @@
+#pragma once
+// The main stage's offered bodies: the kinds of the stage's table row, shuffled, one per
+// stand point. On stage 1 the whole group around the holder stays hidden.
+#include "game/stages/offered/OfferedEnemyHolder.h"
+
+namespace game {
+
+class AdEnemyHolder : public OfferedEnemyHolder {
+ public:
+  static constexpr const char* kTemplatePrefix = "Prefabs/AllItem/Enemy/Enemy_";
+
+  void Start() override;
+  void GetAdEnemy(int no);
+
+  static void Fields(engine::FieldList<AdEnemyHolder>& f) { HolderFields(f); }
+};
+
+}  // namespace game
