@@ -132,7 +132,6 @@ class Animator : public Component {
   float speed_ = 1;
   bool pendingEnter_ = false;
   bool wasDisabled_ = false;
-  bool registered_ = false;
 };
 
 }  // namespace engine

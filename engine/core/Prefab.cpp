@@ -87,8 +87,10 @@ void PrefabBuilder::ApplyOverrides(LoadContext& ctx, const Json& overrides, Scen
         continue;
       }
       Component* found = nullptr;
-      for (auto& c : target->object().components())
-        if (!found && !c->destroyed() && std::type_index(typeid(*c)) == type->type) found = c.get();
+      for (auto& c : target->object().components()) {
+        const Component& comp = *c;
+        if (!found && !comp.destroyed() && std::type_index(typeid(comp)) == type->type) found = c.get();
+      }
       if (!found) {
         ctx.Error(where, "no " + type->name + " on '" + it.key() + "'");
         continue;

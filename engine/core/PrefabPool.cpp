@@ -88,7 +88,8 @@ void PrefabPool::Capture(Record& r, SceneObject* root) {
       ComponentState cs;
       cs.component = c.get();
       cs.enabled = c->enabled();
-      if (const ComponentType* type = FieldRegistry::Find(std::type_index(typeid(*c))))
+      const Component& comp = *c;
+      if (const ComponentType* type = FieldRegistry::Find(std::type_index(typeid(comp))))
         if (type->snapshotFields) cs.restore = type->snapshotFields(*c);
       r.components.push_back(std::move(cs));
     }

@@ -37,7 +37,9 @@ TEST(FarmContent, TheShippedTuningIsComplete) {
   for (const auto& e : so.EggDatas) hatchable.insert(e.eggLevel);
   for (const auto& top : so.SlimeEggDatas)
     for (const auto& w : top.bornEggWeightList)
-      if (w.weight > 0) EXPECT_TRUE(hatchable.count(w.eggLevel)) << "top " << top.topLevel << " egg " << w.eggLevel;
+      if (w.weight > 0) {
+        EXPECT_TRUE(hatchable.count(w.eggLevel)) << "top " << top.topLevel << " egg " << w.eggLevel;
+      }
   for (int top = so.StartMergeLevel; top <= so.MaxSlimeLevel; ++top) EXPECT_NE(so.GetSlimeEggData(top), nullptr) << top;
 
   // The free farm sells level 1 only; the first upgrade needs a merge first.
