@@ -47,13 +47,14 @@ void OfferedEnemyHolder::TakeEnemy(int no, const std::string& eventName, int sta
   PlayerContainer* pc = PlayerContainer::Instance();
   PlayerBase* controlled = pc ? pc->ControlledPlayerBase.Get() : nullptr;
   if (!controlled) return;
+  // Marked before the hand-over: a body given up may be on its way out.
+  controlled->isInRest = true;
   if (auto* hero = dynamic_cast<GloobPlayer*>(controlled)) {
     hero->mCurrentSwallowTarget = enemy;
     hero->Swallow();
   } else {
     controlled->ChangeControlSlave(enemy);
   }
-  controlled->isInRest = true;
 }
 
 }  // namespace game

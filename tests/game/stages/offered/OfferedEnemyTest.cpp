@@ -122,16 +122,18 @@ TEST_F(OfferedEnemyTest, OnFootTheHeroSwallowsItThenABodyHandsControlOver) {
 
   holder->GetAdEnemy(1);  // served once
   s.StepSeconds(1.5);
-  game::PlayerBase* body = s.Slave();
-  ASSERT_NE(body, nullptr);
-  EXPECT_EQ(s.players->ControlledPlayerBase.Get(), body);
+  engine::Ref<game::PlayerBase> body = s.Slave();
+  ASSERT_TRUE(body);
+  EXPECT_EQ(s.players->ControlledPlayerBase.Get(), body.Get());
 
   EnemyBase* second = Offered(1);
   holder->GetAdEnemy(2);
   s.Step();
   EXPECT_TRUE(second->IsControlled());
-  EXPECT_NE(s.Slave(), body) << "control moved straight to the second body";
-  EXPECT_TRUE(body->isInRest);
+  EXPECT_NE(s.Slave(), body.Get()) << "control moved straight to the second body";
+  if (body) {
+    EXPECT_TRUE(body->isInRest);
+  }
 }
 
 }  // namespace
