@@ -10,7 +10,7 @@
 #include "game/combat/actor/ActorBase.h"
 #include "game/combat/actor/IEnemy.h"
 #include "game/combat/actor/IEnemyContainer.h"
-#include "game/combat/bullets/special/BulletContinueBase.h"
+#include "game/combat/bullets/kinds/BulletContinueBase.h"
 #include "game/combat/bullets/BulletPool.h"
 #include "game/framework/core/SeamSlot.h"
 #include "tests/support/GameHarness.h"

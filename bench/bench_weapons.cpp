@@ -13,7 +13,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "engine/physics/SphereCollider.h"
-#include "game/combat/bullets/special/BulletContinueBase.h"
+#include "game/combat/bullets/kinds/BulletContinueBase.h"
 #include "game/combat/weapons/AimLookAt.h"
 #include "game/combat/weapons/melee/MeleeWeaponBase.h"
 #include "game/combat/weapons/ranged/RangeWeapon.h"

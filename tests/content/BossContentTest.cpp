@@ -5,7 +5,7 @@
 #include "engine/core/FieldRegistry.h"
 #include "engine/core/Layers.h"
 #include "engine/physics/Collider.h"
-#include "game/combat/bullets/special/BulletContinueBase.h"
+#include "game/combat/bullets/kinds/BulletContinueBase.h"
 #include "game/combat/weapons/melee/MeleeAttackAnimationEvent.h"
 #include "game/combat/weapons/melee/MeleeWeaponBase.h"
 #include "game/data/props/PropHolder.h"

@@ -4,7 +4,7 @@
 // is left in the scene.
 #include "engine/core/PrefabPool.h"
 #include "engine/core/World.h"
-#include "game/combat/bullets/special/BulletContinueBase.h"
+#include "game/combat/bullets/kinds/BulletContinueBase.h"
 #include "game/combat/bullets/BulletPool.h"
 #include "game/combat/bullets/BulletRangeDemo.h"
 #include "game/combat/bullets/RangeDummy.h"

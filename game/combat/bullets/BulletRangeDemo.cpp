@@ -1,7 +1,7 @@
 #include "game/combat/bullets/BulletRangeDemo.h"
 
 #include "engine/core/World.h"
-#include "game/combat/bullets/special/BulletContinueBase.h"
+#include "game/combat/bullets/kinds/BulletContinueBase.h"
 #include "game/combat/bullets/BulletPool.h"
 #include "game/combat/bullets/RangeDummy.h"
 #include "game/data/config/ConfigAssetLoader.h"

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "game/combat/bullets/special/BulletContinueBase.h"
+#include "game/combat/bullets/kinds/BulletContinueBase.h"
 #include "game/combat/bullets/thrown/BulletThrowEnemy.h"
 #include "game/combat/weapons/melee/MeleeWeaponBase.h"
 #include "game/framework/core/EventManager.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/World.h"
 #include "game/combat/actor/ISearchTarget.h"
-#include "game/combat/bullets/special/BulletContinueBase.h"
+#include "game/combat/bullets/kinds/BulletContinueBase.h"
 #include "game/framework/app/GameManager.h"
 
 #include <algorithm>

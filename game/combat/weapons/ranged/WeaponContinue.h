@@ -2,7 +2,7 @@
 // A stream weapon (a water jet, a flame): it streams while its tank lasts and refills while
 // idle. A full tank streams for DurationTime seconds; an empty one refills in AttackCooldown
 // seconds and may start again once half full.
-#include "game/combat/bullets/special/BulletContinueBase.h"
+#include "game/combat/bullets/kinds/BulletContinueBase.h"
 #include "game/combat/weapons/WeaponBase.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 // Launch, life timer, the physics-step protocol and the shared direct-hit rules.
 #include "engine/core/Layers.h"
-#include "game/combat/bullets/special/BulletLaserRing.h"
+#include "game/combat/bullets/kinds/BulletLaserRing.h"
 #include "game/combat/bullets/BulletM1911.h"
 #include "game/framework/core/QuindleUtils.h"
 #include "game/framework/sound/FeedbackPlayer.h"

@@ -1,7 +1,7 @@
 // Per-shot bullets from the pool: a reused bullet flies as a fresh one, ends once however
 // often it is ended, and no query result of a target destroyed earlier in the frame counts.
 #include "engine/core/PrefabPool.h"
-#include "game/combat/bullets/special/BulletJunkWords.h"
+#include "game/combat/bullets/kinds/BulletJunkWords.h"
 #include "game/combat/bullets/BulletM1911.h"
 #include "game/combat/bullets/thrown/BulletThrowBase.h"
 #include "tests/game/combat/bullets/BulletRange.h"

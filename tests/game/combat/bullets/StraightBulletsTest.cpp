@@ -1,7 +1,7 @@
 // The straight kinds: the pistol bullet (pierce, homing, the race rule), the junk-word bullet
 // and the laser ring, against dummies, a wall and a fake building.
-#include "game/combat/bullets/special/BulletJunkWords.h"
-#include "game/combat/bullets/special/BulletLaserRing.h"
+#include "game/combat/bullets/kinds/BulletJunkWords.h"
+#include "game/combat/bullets/kinds/BulletLaserRing.h"
 #include "game/combat/bullets/BulletM1911.h"
 #include "game/data/save/GameData.h"
 #include "tests/game/combat/bullets/BulletRange.h"

@@ -2,7 +2,7 @@
 // double guns, and the stream's tank.
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/core/World.h"
-#include "game/combat/bullets/special/BulletContinueBase.h"
+#include "game/combat/bullets/kinds/BulletContinueBase.h"
 #include "game/combat/weapons/AimLookAt.h"
 #include "game/combat/weapons/melee/MeleeAttackAnimationEvent.h"
 #include "game/combat/weapons/ranged/RangeWeapon.h"

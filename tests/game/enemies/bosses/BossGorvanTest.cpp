@@ -4,7 +4,7 @@
 
 #include "engine/core/World.h"
 #include "engine/fx/ParticleSystem.h"
-#include "game/combat/bullets/special/BulletContinueBase.h"
+#include "game/combat/bullets/kinds/BulletContinueBase.h"
 #include "tests/support/BossStage.h"
 
 #include <gtest/gtest.h>

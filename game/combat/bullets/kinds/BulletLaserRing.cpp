@@ -1,4 +1,4 @@
-#include "game/combat/bullets/special/BulletLaserRing.h"
+#include "game/combat/bullets/kinds/BulletLaserRing.h"
 
 #include "engine/core/World.h"
 

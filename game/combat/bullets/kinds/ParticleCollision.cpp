@@ -1,6 +1,6 @@
-#include "game/combat/bullets/special/ParticleCollision.h"
+#include "game/combat/bullets/kinds/ParticleCollision.h"
 
-#include "game/combat/bullets/special/BulletContinueBase.h"
+#include "game/combat/bullets/kinds/BulletContinueBase.h"
 #include "game/framework/core/QuindleUtils.h"
 
 namespace game {

@@ -1,4 +1,4 @@
-#include "game/combat/bullets/special/BulletJunkWords.h"
+#include "game/combat/bullets/kinds/BulletJunkWords.h"
 
 #include "engine/core/World.h"
 #include "engine/tween/Tween.h"

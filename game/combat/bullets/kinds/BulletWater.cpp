@@ -1,4 +1,4 @@
-#include "game/combat/bullets/special/BulletWater.h"
+#include "game/combat/bullets/kinds/BulletWater.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/combat/bullets/special/BulletShoumaiji.h"
+#include "game/combat/bullets/kinds/BulletShoumaiji.h"
 
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"

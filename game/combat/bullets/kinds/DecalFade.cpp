@@ -1,4 +1,4 @@
-#include "game/combat/bullets/special/DecalFade.h"
+#include "game/combat/bullets/kinds/DecalFade.h"
 
 #include "engine/core/FieldRegistry.h"
 

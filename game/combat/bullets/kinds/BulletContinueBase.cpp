@@ -1,4 +1,4 @@
-#include "game/combat/bullets/special/BulletContinueBase.h"
+#include "game/combat/bullets/kinds/BulletContinueBase.h"
 
 #include "engine/core/World.h"
 #include "game/combat/actor/IHealth.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The water stream: a particle stream like any other.
-#include "game/combat/bullets/special/BulletContinueBase.h"
+#include "game/combat/bullets/kinds/BulletContinueBase.h"
 
 namespace game {
 
