@@ -8,7 +8,7 @@
 #include "game/data/save/GameData.h"
 #include "game/data/types/EnumNames.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/SwallowStage.h"
+#include "tests/support/combat/SwallowStage.h"
 
 #include <gtest/gtest.h>
 

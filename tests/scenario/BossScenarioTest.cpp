@@ -7,7 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "game/combat/actor/IHealth.h"
 #include "game/enemies/bosses/BossBase.h"
-#include "tests/support/KindStage.h"
+#include "tests/support/combat/KindStage.h"
 
 #include <gtest/gtest.h>
 

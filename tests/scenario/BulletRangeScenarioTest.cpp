@@ -8,7 +8,7 @@
 #include "game/combat/bullets/BulletPool.h"
 #include "game/combat/bullets/BulletRangeDemo.h"
 #include "game/combat/bullets/RangeDummy.h"
-#include "tests/support/CombatFakes.h"
+#include "tests/support/combat/CombatFakes.h"
 #include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>

@@ -13,8 +13,8 @@
 #include "game/framework/core/QuindleUtils.h"
 #include "game/ui/hud/companions/GoolerSlot.h"
 #include "game/ui/hud/companions/GoolerSlotControl.h"
-#include "tests/support/BulletLog.h"
-#include "tests/support/SwallowStage.h"
+#include "tests/support/combat/BulletLog.h"
+#include "tests/support/combat/SwallowStage.h"
 #include "tests/support/UiDriver.h"
 
 #include "engine/nav/NavMeshSource.h"

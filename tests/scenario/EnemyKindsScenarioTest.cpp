@@ -4,7 +4,7 @@
 #include "engine/core/Transform.h"
 #include "game/enemies/kinds/EnemyMeleeSoldier.h"
 #include "game/enemies/kinds/EnemySoldier.h"
-#include "tests/support/KindStage.h"
+#include "tests/support/combat/KindStage.h"
 
 #include <gtest/gtest.h>
 

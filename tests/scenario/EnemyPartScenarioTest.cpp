@@ -11,7 +11,7 @@
 #include "game/combat/actor/IHealth.h"
 #include "game/data/config/GameConfig.h"
 #include "game/enemies/DeadRagdoll.h"
-#include "tests/support/EnemyStage.h"
+#include "tests/support/combat/EnemyStage.h"
 
 #include <gtest/gtest.h>
 

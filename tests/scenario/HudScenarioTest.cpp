@@ -9,7 +9,7 @@
 #include "game/ui/hud/stage/HpBarControl.h"
 #include "game/ui/hud/stage/KillPanel.h"
 #include "game/ui/hud/world/HudUI.h"
-#include "tests/support/SwallowStage.h"
+#include "tests/support/combat/SwallowStage.h"
 #include "tests/support/UiDriver.h"
 
 #include <gtest/gtest.h>

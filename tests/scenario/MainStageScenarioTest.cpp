@@ -17,8 +17,8 @@
 #include "game/stages/loot/LootKey.h"
 #include "game/stages/parts/LogicWall.h"
 #include "game/stages/parts/LogicWallControl.h"
-#include "tests/support/MainStageRun.h"
-#include "tests/support/StagePilot.h"
+#include "tests/support/combat/MainStageRun.h"
+#include "tests/support/combat/StagePilot.h"
 #include "tests/support/UiDriver.h"
 
 #include <gtest/gtest.h>

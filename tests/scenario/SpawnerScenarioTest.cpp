@@ -15,8 +15,8 @@
 #include "game/enemies/spawners/EnemySpawn.h"
 #include "game/enemies/spawners/SpawnPoint.h"
 #include "tests/support/GameHarness.h"
-#include "tests/support/StickDriver.h"
-#include "tests/support/SwallowStage.h"
+#include "tests/support/combat/StickDriver.h"
+#include "tests/support/combat/SwallowStage.h"
 
 #include <gtest/gtest.h>
 

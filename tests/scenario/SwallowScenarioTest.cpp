@@ -3,7 +3,7 @@
 // out, swallows again, dies with that body, and is revived into a new one.
 #include "game/combat/actor/HurtEffect.h"
 #include "game/framework/app/GameManager.h"
-#include "tests/support/SwallowStage.h"
+#include "tests/support/combat/SwallowStage.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "game/combat/weapons/melee/MeleeWeaponBase.h"
 #include "game/combat/weapons/ranged/RangeWeapon.h"
 #include "game/data/props/PropHolder.h"
-#include "tests/support/ActorFixture.h"
+#include "tests/support/combat/ActorFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "game/base/BaseTrigger.h"
 #include "game/base/BaseTriggerNew.h"
 #include "game/data/types/GameConstant.h"
-#include "tests/support/ActorFixture.h"
+#include "tests/support/combat/ActorFixture.h"
 
 namespace actor_test {
 namespace {

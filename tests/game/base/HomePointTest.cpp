@@ -10,7 +10,7 @@
 #include "game/data/save/PrefsKeys.h"
 #include "game/enemies/PatrolPath.h"
 #include "game/framework/sound/Sound2D.h"
-#include "tests/support/ActorFixture.h"
+#include "tests/support/combat/ActorFixture.h"
 
 #include <nlohmann/json.hpp>
 

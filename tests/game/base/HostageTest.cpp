@@ -14,7 +14,7 @@
 #include "game/framework/core/QuindleUtils.h"
 #include "game/framework/sound/Haptics.h"
 #include "game/framework/sound/Sound2D.h"
-#include "tests/support/ActorFixture.h"
+#include "tests/support/combat/ActorFixture.h"
 
 #include <set>
 

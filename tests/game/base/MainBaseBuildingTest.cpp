@@ -14,7 +14,7 @@
 #include "game/framework/core/EventManager.h"
 #include "game/framework/core/EventNames.h"
 #include "game/framework/sound/Sound2D.h"
-#include "tests/support/ActorFixture.h"
+#include "tests/support/combat/ActorFixture.h"
 
 #include "engine/prefs/PrefsStore.h"
 

@@ -6,7 +6,7 @@
 #include "game/enemies/DeadRagdoll.h"
 #include "game/framework/app/GameManager.h"
 #include "tests/game/enemies/TestEnemyKinds.h"
-#include "tests/support/EnemyStage.h"
+#include "tests/support/combat/EnemyStage.h"
 
 #include <gtest/gtest.h>
 

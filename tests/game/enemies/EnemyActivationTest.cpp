@@ -7,7 +7,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "game/ui/hud/world/TargetIndicator.h"
 #include "tests/game/enemies/TestEnemyKinds.h"
-#include "tests/support/EnemyStage.h"
+#include "tests/support/combat/EnemyStage.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // the kill notice and count, and a death that leaves the lists.
 #include "game/enemies/EnemyBase.h"
 #include "game/enemies/EnemyContainer.h"
-#include "tests/support/EnemyStage.h"
+#include "tests/support/combat/EnemyStage.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "game/framework/app/GameManager.h"
 #include "game/framework/sound/FeedbackPlayer.h"
 #include "tests/game/enemies/TestEnemyKinds.h"
-#include "tests/support/EnemyStage.h"
+#include "tests/support/combat/EnemyStage.h"
 
 #include <gtest/gtest.h>
 

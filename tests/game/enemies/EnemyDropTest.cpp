@@ -3,7 +3,7 @@
 #include "game/data/config/SmallWeaponSO.h"
 #include "game/data/save/GameDataLinks.h"
 #include "tests/game/enemies/TestEnemyKinds.h"
-#include "tests/support/EnemyStage.h"
+#include "tests/support/combat/EnemyStage.h"
 #include "tests/support/SaveStoreFixture.h"
 
 #include <gtest/gtest.h>

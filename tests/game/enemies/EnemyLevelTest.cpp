@@ -5,7 +5,7 @@
 #include "game/framework/core/EventManager.h"
 #include "game/framework/core/EventNames.h"
 #include "tests/game/enemies/TestEnemyKinds.h"
-#include "tests/support/EnemyStage.h"
+#include "tests/support/combat/EnemyStage.h"
 
 #include <gtest/gtest.h>
 

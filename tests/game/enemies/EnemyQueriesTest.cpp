@@ -6,7 +6,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "game/data/save/GameData.h"
 #include "tests/game/enemies/TestEnemyKinds.h"
-#include "tests/support/EnemyStage.h"
+#include "tests/support/combat/EnemyStage.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // forced start, an offered enemy waiting in Start, and thinking only while the game plays.
 #include "engine/core/World.h"
 #include "tests/game/enemies/TestEnemyKinds.h"
-#include "tests/support/EnemyStage.h"
+#include "tests/support/combat/EnemyStage.h"
 
 #include <gtest/gtest.h>
 

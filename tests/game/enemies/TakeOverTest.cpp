@@ -2,7 +2,7 @@
 // that kills it, and the switch from one body straight to another.
 #include "game/combat/actor/PlayerBase.h"
 #include "game/data/config/GameConfig.h"
-#include "tests/support/SwallowStage.h"
+#include "tests/support/combat/SwallowStage.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "game/combat/actor/PlayerContainer.h"
 #include "game/framework/app/GameManager.h"
 #include "game/stages/panels/FailPanelNew.h"
-#include "tests/support/MainStageRun.h"
+#include "tests/support/combat/MainStageRun.h"
 
 #include <gtest/gtest.h>
 

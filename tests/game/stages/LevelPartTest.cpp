@@ -12,7 +12,7 @@
 #include "game/stages/parts/LogicWall.h"
 #include "game/stages/parts/LogicWallControl.h"
 #include "game/stages/parts/WallLocker.h"
-#include "tests/support/MainStageRun.h"
+#include "tests/support/combat/MainStageRun.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "game/stages/loot/LootControl.h"
 #include "game/stages/loot/LootItems.h"
 #include "game/stages/loot/LootRes.h"
-#include "tests/support/MainStageRun.h"
+#include "tests/support/combat/MainStageRun.h"
 
 #include <gtest/gtest.h>
 

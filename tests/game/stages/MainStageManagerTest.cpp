@@ -11,7 +11,7 @@
 #include "game/data/tables/StageTemplate.h"
 #include "game/stages/MainStageManager.h"
 #include "tests/support/GameHarness.h"
-#include "tests/support/MainStageRun.h"
+#include "tests/support/combat/MainStageRun.h"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,7 @@
 #include "game/stages/finish/RewardThrow.h"
 #include "game/stages/loot/LootRes.h"
 #include "game/stages/panels/SuccessPanel.h"
-#include "tests/support/MainStageRun.h"
+#include "tests/support/combat/MainStageRun.h"
 
 #include <gtest/gtest.h>
 

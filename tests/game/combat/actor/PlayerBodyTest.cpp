@@ -13,7 +13,7 @@
 #include "game/framework/core/QuindleUtils.h"
 #include "game/framework/sound/FeedbackPlayer.h"
 #include "game/framework/sound/Haptics.h"
-#include "tests/support/ActorFixture.h"
+#include "tests/support/combat/ActorFixture.h"
 
 namespace actor_test {
 namespace {

@@ -5,7 +5,7 @@
 #include "game/base/HostageSlime.h"
 #include "game/data/save/GameData.h"
 #include "game/ui/hud/stage/ICollectSlimeUI.h"
-#include "tests/support/ActorFixture.h"
+#include "tests/support/combat/ActorFixture.h"
 
 #include <nlohmann/json.hpp>
 

@@ -5,7 +5,7 @@
 #include "engine/core/World.h"
 #include "game/combat/bullets/effects/SmashAble.h"
 #include "game/data/types/EnumNames.h"
-#include "tests/support/BodyStage.h"
+#include "tests/support/combat/BodyStage.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>

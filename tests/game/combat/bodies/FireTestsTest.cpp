@@ -6,7 +6,7 @@
 #include "game/combat/bodies/machines/TankPlayer.h"
 #include "game/data/config/GameConfig.h"
 #include "game/data/types/EnumNames.h"
-#include "tests/support/BodyStage.h"
+#include "tests/support/combat/BodyStage.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "game/combat/bodies/machines/VendMachinePlayer.h"
 #include "game/data/types/EnumNames.h"
 #include "game/framework/core/QuindleUtils.h"
-#include "tests/support/BodyStage.h"
+#include "tests/support/combat/BodyStage.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>

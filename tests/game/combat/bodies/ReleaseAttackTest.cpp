@@ -8,7 +8,7 @@
 #include "game/combat/bodies/PlayerBoxerMan.h"
 #include "game/combat/bodies/PlayerMeleeSword.h"
 #include "game/framework/core/QuindleUtils.h"
-#include "tests/support/BodyStage.h"
+#include "tests/support/combat/BodyStage.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>

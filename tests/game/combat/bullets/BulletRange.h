@@ -6,7 +6,7 @@
 #include "engine/core/World.h"
 #include "game/combat/bullets/BulletBase.h"
 #include "game/combat/bullets/BulletPool.h"
-#include "tests/support/CombatFakes.h"
+#include "tests/support/combat/CombatFakes.h"
 #include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "game/combat/companions/SonSlimeContainer.h"
 #include "game/framework/app/GameManager.h"
 #include "game/framework/core/QuindleUtils.h"
-#include "tests/support/CompanionWorld.h"
+#include "tests/support/combat/CompanionWorld.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Random.h"

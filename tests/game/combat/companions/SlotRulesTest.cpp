@@ -7,7 +7,7 @@
 #include "game/data/save/GameDataLinks.h"
 #include "game/ui/hud/companions/GoolerSlot.h"
 #include "game/ui/hud/companions/GoolerSlotControl.h"
-#include "tests/support/CompanionWorld.h"
+#include "tests/support/combat/CompanionWorld.h"
 
 #include "engine/ui/Image.h"
 

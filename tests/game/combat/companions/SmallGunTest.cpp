@@ -3,8 +3,8 @@
 #include "game/combat/bullets/BulletPool.h"
 #include "game/combat/companions/SmallRangeWeapon.h"
 #include "game/framework/core/QuindleUtils.h"
-#include "tests/support/BulletLog.h"
-#include "tests/support/CompanionWorld.h"
+#include "tests/support/combat/BulletLog.h"
+#include "tests/support/combat/CompanionWorld.h"
 
 #include <gtest/gtest.h>
 

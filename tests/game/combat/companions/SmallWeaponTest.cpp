@@ -7,7 +7,7 @@
 #include "game/combat/hero/IGloobPlayer.h"
 #include "game/framework/app/GameManager.h"
 #include "game/framework/core/QuindleUtils.h"
-#include "tests/support/CompanionWorld.h"
+#include "tests/support/combat/CompanionWorld.h"
 
 #include "engine/physics/BoxCollider.h"
 

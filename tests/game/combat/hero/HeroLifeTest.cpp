@@ -7,7 +7,7 @@
 #include "game/framework/core/EventManager.h"
 #include "game/framework/core/EventNames.h"
 #include "game/framework/core/TipSink.h"
-#include "tests/support/SwallowStage.h"
+#include "tests/support/combat/SwallowStage.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "game/data/config/GameConfig.h"
 #include "game/data/save/GameData.h"
 #include "game/stages/ILootControl.h"
-#include "tests/support/SwallowStage.h"
+#include "tests/support/combat/SwallowStage.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "game/framework/core/QuindleUtils.h"
 #include "game/framework/core/TipSink.h"
 #include "game/data/tables/StringTemplate.h"
-#include "tests/support/SwallowStage.h"
+#include "tests/support/combat/SwallowStage.h"
 
 #include <gtest/gtest.h>
 

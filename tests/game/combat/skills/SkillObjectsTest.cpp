@@ -8,8 +8,8 @@
 #include "game/combat/skills/SkillWing.h"
 #include "game/framework/core/QuindleUtils.h"
 #include "game/framework/sound/FeedbackPlayer.h"
-#include "tests/support/BulletLog.h"
-#include "tests/support/CompanionWorld.h"
+#include "tests/support/combat/BulletLog.h"
+#include "tests/support/combat/CompanionWorld.h"
 
 #include "engine/anim/Animator.h"
 

@@ -3,7 +3,7 @@
 #include "game/combat/weapons/AimLookAt.h"
 #include "game/combat/weapons/AttackRangeIndicator.h"
 #include "game/data/save/GameData.h"
-#include "tests/support/WeaponRig.h"
+#include "tests/support/combat/WeaponRig.h"
 
 #include <gtest/gtest.h>
 

@@ -17,8 +17,8 @@
 #include "game/framework/app/GameState.h"
 #include "game/framework/core/EventManager.h"
 #include "game/framework/core/EventNames.h"
-#include "tests/support/RigBullet.h"
-#include "tests/support/WeaponRig.h"
+#include "tests/support/combat/RigBullet.h"
+#include "tests/support/combat/WeaponRig.h"
 
 #include <gtest/gtest.h>
 

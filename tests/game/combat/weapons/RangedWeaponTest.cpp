@@ -15,8 +15,8 @@
 #include "game/framework/app/GameState.h"
 #include "game/framework/sound/FeedbackPlayer.h"
 #include "game/framework/sound/Haptics.h"
-#include "tests/support/RigBullet.h"
-#include "tests/support/WeaponRig.h"
+#include "tests/support/combat/RigBullet.h"
+#include "tests/support/combat/WeaponRig.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "game/combat/weapons/thrown/ThrowEnemyWeapon.h"
 #include "game/combat/weapons/thrown/ThrowWeaponBase.h"
 #include "game/combat/weapons/thrown/ThrowWeaponShow.h"
-#include "tests/support/RigBullet.h"
-#include "tests/support/WeaponRig.h"
+#include "tests/support/combat/RigBullet.h"
+#include "tests/support/combat/WeaponRig.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "engine/core/World.h"
 #include "game/combat/weapons/ranged/WeaponCannon.h"
 #include "game/framework/app/GameState.h"
-#include "tests/support/RigBullet.h"
-#include "tests/support/WeaponRig.h"
+#include "tests/support/combat/RigBullet.h"
+#include "tests/support/combat/WeaponRig.h"
 
 #include <gtest/gtest.h>
 

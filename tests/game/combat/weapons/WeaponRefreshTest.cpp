@@ -7,7 +7,7 @@
 #include "game/data/props/PropHolder.h"
 #include "game/framework/core/EventManager.h"
 #include "game/framework/core/EventNames.h"
-#include "tests/support/WeaponRig.h"
+#include "tests/support/combat/WeaponRig.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "game/data/save/GameData.h"
 #include "game/framework/sound/Haptics.h"
-#include "tests/support/BossStage.h"
+#include "tests/support/combat/BossStage.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "game/combat/bullets/thrown/BulletThrowEnemy.h"
 #include "game/combat/weapons/melee/MeleeAttackAnimationEvent.h"
-#include "tests/support/BossStage.h"
+#include "tests/support/combat/BossStage.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/fx/ParticleSystem.h"
 #include "game/combat/bullets/kinds/BulletContinueBase.h"
-#include "tests/support/BossStage.h"
+#include "tests/support/combat/BossStage.h"
 
 #include <gtest/gtest.h>
 

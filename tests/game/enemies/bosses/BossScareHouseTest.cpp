@@ -7,7 +7,7 @@
 #include "engine/core/World.h"
 #include "game/enemies/bosses/BehaviorTreeRunner.h"
 #include "game/enemies/bosses/BossPumpkin.h"
-#include "tests/support/BossStage.h"
+#include "tests/support/combat/BossStage.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "game/enemies/kinds/EnemyMeleeSoldier.h"
 #include "game/enemies/kinds/EnemyMolotovTrooper.h"
 #include "game/enemies/kinds/TankEnemy.h"
-#include "tests/support/KindStage.h"
+#include "tests/support/combat/KindStage.h"
 
 #include <gtest/gtest.h>
 

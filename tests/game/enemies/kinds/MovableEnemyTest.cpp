@@ -12,7 +12,7 @@
 #include "game/enemies/kinds/GarbageCanEnemy.h"
 #include "game/enemies/kinds/SweepingRobotEnemy.h"
 #include "game/framework/sound/Haptics.h"
-#include "tests/support/KindStage.h"
+#include "tests/support/combat/KindStage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "game/enemies/kinds/EnemySoldier.h"
-#include "tests/support/KindStage.h"
+#include "tests/support/combat/KindStage.h"
 
 #include <gtest/gtest.h>
 

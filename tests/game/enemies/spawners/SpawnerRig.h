@@ -8,7 +8,7 @@
 #include "game/enemies/spawners/EnemySpawn.h"
 #include "game/enemies/spawners/NewSpawnPoint.h"
 #include "game/enemies/spawners/SpawnPoint.h"
-#include "tests/support/EnemyStage.h"
+#include "tests/support/combat/EnemyStage.h"
 
 #include <functional>
 #include <string>

@@ -4,7 +4,7 @@
 #include "tests/game/enemies/TestEnemyKinds.h"
 #include "tests/game/enemies/spawners/SpawnerRig.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/SwallowStage.h"
+#include "tests/support/combat/SwallowStage.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "game/framework/analytics/AnalyticsSink.h"
 #include "game/stages/offered/AdEnemyHolder.h"
 #include "game/stages/offered/IOfferedEnemyStage.h"
-#include "tests/support/SwallowStage.h"
+#include "tests/support/combat/SwallowStage.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "game/framework/core/TipSink.h"
 #include "game/stages/pickups/CollectBase.h"
 #include "game/stages/pickups/CollectControl.h"
-#include "tests/support/SwallowStage.h"
+#include "tests/support/combat/SwallowStage.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "game/ui/hud/companions/GoolerSlot.h"
 #include "game/ui/hud/companions/GoolerSlotControl.h"
 #include "game/stages/ILevelPart.h"
-#include "tests/support/CompanionWorld.h"
+#include "tests/support/combat/CompanionWorld.h"
 #include "tests/support/UiDriver.h"
 
 #include "engine/anim/Animator.h"

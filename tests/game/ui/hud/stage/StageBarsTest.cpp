@@ -9,7 +9,7 @@
 #include "game/ui/hud/stage/HpBarControl.h"
 #include "game/ui/hud/stage/KillPanel.h"
 #include "game/ui/hud/world/IndicatorArrowTip.h"
-#include "tests/support/EnemyStage.h"
+#include "tests/support/combat/EnemyStage.h"
 
 #include <gtest/gtest.h>
 

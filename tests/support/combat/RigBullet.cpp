@@ -1,4 +1,4 @@
-#include "tests/support/RigBullet.h"
+#include "tests/support/combat/RigBullet.h"
 
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"

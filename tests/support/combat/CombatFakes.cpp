@@ -1,4 +1,4 @@
-#include "tests/support/CombatFakes.h"
+#include "tests/support/combat/CombatFakes.h"
 
 #include "engine/core/Layers.h"
 #include "engine/physics/BoxCollider.h"

@@ -11,7 +11,7 @@
 //   s.stage.Activate();     // the boss enters Idle
 //   s.Seconds(1.0);
 #include "game/enemies/bosses/BossBase.h"
-#include "tests/support/EnemyStage.h"
+#include "tests/support/combat/EnemyStage.h"
 
 #include <functional>
 #include <string>

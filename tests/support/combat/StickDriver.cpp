@@ -1,4 +1,4 @@
-#include "tests/support/StickDriver.h"
+#include "tests/support/combat/StickDriver.h"
 
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"

@@ -1,4 +1,4 @@
-#include "tests/support/WeaponRig.h"
+#include "tests/support/combat/WeaponRig.h"
 
 #include "engine/core/Resources.h"
 #include "engine/physics/Rigidbody.h"
@@ -9,7 +9,7 @@
 #include "game/data/props/PropHolder.h"
 #include "game/framework/app/GameManager.h"
 #include "game/framework/core/EventManager.h"
-#include "tests/support/RigBullet.h"
+#include "tests/support/combat/RigBullet.h"
 
 namespace testing_support {
 

@@ -1,4 +1,4 @@
-#include "tests/support/MainStageRun.h"
+#include "tests/support/combat/MainStageRun.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"

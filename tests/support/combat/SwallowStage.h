@@ -11,8 +11,8 @@
 //   s.hero->IsControl; s.container->KillEnemyCount();
 #include "game/combat/actor/PlayerContainer.h"
 #include "game/combat/hero/GloobPlayer.h"
-#include "tests/support/EnemyStage.h"
-#include "tests/support/StickDriver.h"
+#include "tests/support/combat/EnemyStage.h"
+#include "tests/support/combat/StickDriver.h"
 
 #include <memory>
 

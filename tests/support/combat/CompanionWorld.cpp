@@ -1,4 +1,4 @@
-#include "tests/support/CompanionWorld.h"
+#include "tests/support/combat/CompanionWorld.h"
 
 #include "engine/nav/NavMeshSource.h"
 #include "engine/nav/NavMeshSurface.h"

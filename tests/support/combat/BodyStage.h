@@ -10,7 +10,7 @@
 //   dummy->CurrentHp();
 #include "engine/core/Math.h"
 #include "game/combat/actor/PlayerBase.h"
-#include "tests/support/SwallowStage.h"
+#include "tests/support/combat/SwallowStage.h"
 
 #include <functional>
 

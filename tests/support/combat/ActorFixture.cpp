@@ -1,4 +1,4 @@
-#include "tests/support/ActorFixture.h"
+#include "tests/support/combat/ActorFixture.h"
 
 #include "engine/core/Layers.h"
 #include "engine/core/SceneObject.h"

@@ -13,7 +13,7 @@
 #include "engine/core/Math.h"
 #include "game/data/types/GameConstant.h"
 #include "game/framework/app/GameState.h"
-#include "tests/support/CombatFakes.h"
+#include "tests/support/combat/CombatFakes.h"
 #include "tests/support/GameHarness.h"
 
 #include <memory>

@@ -1,4 +1,4 @@
-#include "tests/support/BossStage.h"
+#include "tests/support/combat/BossStage.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Layers.h"

@@ -1,4 +1,4 @@
-#include "tests/support/StagePilot.h"
+#include "tests/support/combat/StagePilot.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -15,7 +15,7 @@
 #include "game/stages/finish/DoorTrigger.h"
 #include "game/stages/loot/LootKey.h"
 #include "game/ui/hud/control/ControlPanel.h"
-#include "tests/support/StickDriver.h"
+#include "tests/support/combat/StickDriver.h"
 #include "tests/support/UiDriver.h"
 
 #include <limits>

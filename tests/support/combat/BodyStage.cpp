@@ -1,4 +1,4 @@
-#include "tests/support/BodyStage.h"
+#include "tests/support/combat/BodyStage.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Layers.h"

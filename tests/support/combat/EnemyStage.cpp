@@ -1,4 +1,4 @@
-#include "tests/support/EnemyStage.h"
+#include "tests/support/combat/EnemyStage.h"
 
 #include "engine/core/Layers.h"
 #include "engine/physics/BoxCollider.h"

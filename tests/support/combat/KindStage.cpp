@@ -1,4 +1,4 @@
-#include "tests/support/KindStage.h"
+#include "tests/support/combat/KindStage.h"
 
 #include "engine/core/Layers.h"
 #include "engine/core/World.h"

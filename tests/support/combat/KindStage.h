@@ -15,7 +15,7 @@
 // dies unless told to (IsPlayerDebug keeps its health).
 #include "engine/core/Math.h"
 #include "game/enemies/PatrolPath.h"
-#include "tests/support/SwallowStage.h"
+#include "tests/support/combat/SwallowStage.h"
 
 #include <functional>
 #include <initializer_list>

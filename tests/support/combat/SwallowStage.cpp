@@ -1,4 +1,4 @@
-#include "tests/support/SwallowStage.h"
+#include "tests/support/combat/SwallowStage.h"
 
 #include "engine/input/Input.h"
 #include "engine/core/World.h"
