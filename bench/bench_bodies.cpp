@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "game/combat/actor/JoystickControl.h"
 #include "game/data/types/EnumNames.h"
-#include "tests/support/BodyStage.h"
+#include "tests/support/combat/BodyStage.h"
 
 #include "bench/AllocCounter.h"
 #include "bench/BenchBudget.h"

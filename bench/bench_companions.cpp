@@ -9,7 +9,7 @@
 #include "game/combat/companions/SonSlime.h"
 #include "game/combat/companions/SonSlimeContainer.h"
 #include "game/framework/core/QuindleUtils.h"
-#include "tests/support/CompanionWorld.h"
+#include "tests/support/combat/CompanionWorld.h"
 
 #include "bench/BenchBudget.h"
 

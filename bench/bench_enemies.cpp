@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
-#include "tests/support/EnemyStage.h"
+#include "tests/support/combat/EnemyStage.h"
 
 #include "bench/AllocCounter.h"
 #include "bench/BenchBudget.h"

@@ -10,7 +10,7 @@
 #include "game/combat/actor/PlayerContainer.h"
 #include "game/stages/loot/LootControl.h"
 #include "game/stages/loot/LootRes.h"
-#include "tests/support/MainStageRun.h"
+#include "tests/support/combat/MainStageRun.h"
 
 #include "bench/BenchBudget.h"
 

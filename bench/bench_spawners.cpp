@@ -5,7 +5,7 @@
 #include "engine/core/World.h"
 #include "game/enemies/spawners/EnemyNewSpawner.h"
 #include "game/enemies/spawners/NewSpawnPoint.h"
-#include "tests/support/KindStage.h"
+#include "tests/support/combat/KindStage.h"
 
 #include <benchmark/benchmark.h>
 

@@ -14,7 +14,7 @@
 #include "engine/core/World.h"
 #include "game/enemies/EnemyBase.h"
 #include "game/enemies/bosses/BossGorvan.h"
-#include "tests/support/KindStage.h"
+#include "tests/support/combat/KindStage.h"
 
 #include "bench/AllocCounter.h"
 

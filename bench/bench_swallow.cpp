@@ -3,7 +3,7 @@
 // the heap allocations a warm frame makes.
 #include "engine/core/Log.h"
 #include "game/combat/actor/JoystickControl.h"
-#include "tests/support/SwallowStage.h"
+#include "tests/support/combat/SwallowStage.h"
 
 #include "bench/AllocCounter.h"
 #include "bench/BenchBudget.h"

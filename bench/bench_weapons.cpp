@@ -23,8 +23,8 @@
 #include "game/combat/weapons/ranged/WeaponM1911.h"
 #include "game/combat/weapons/ranged/WeaponShotgun.h"
 #include "game/combat/weapons/thrown/ThrowEnemyWeapon.h"
-#include "tests/support/RigBullet.h"
-#include "tests/support/WeaponRig.h"
+#include "tests/support/combat/RigBullet.h"
+#include "tests/support/combat/WeaponRig.h"
 
 #include "bench/AllocCounter.h"
 #include "bench/BenchBudget.h"
