@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,10 +44,12 @@ class FarmTest : public ::testing::Test {
     game::MergeResCreateSO::ResetInstance();
   }
 
-  // Opens the farm as a new launch of the game would, and runs its first frame.
-  void Open() {
+  // Opens the farm as a new launch of the game would, and runs its first frame; `before`
+  // sees the new world before the scene loads (to script its random draws).
+  void Open(const std::function<void(engine::World&)>& before = {}) {
     run.reset();
     run = game.NewRun();
+    if (before) before(run->world());
     game::DateUtils::InitDate();
     (*run)->Service<engine::Screen>().SetSize(540, 960);
     run->LoadScene("MergeScene");
