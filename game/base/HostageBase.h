@@ -94,10 +94,3 @@ class HostageBase : public engine::Component, public engine::IPhysicsListener {
 
 }  // namespace game
 
-namespace engine {
-template <>
-struct EnumText<game::HostageType> {
-  static bool Parse(std::string_view t, game::HostageType& v) { return game::EnumFromName(t, v); }
-  static std::string Name(game::HostageType v) { return game::EnumName(v); }
-};
-}  // namespace engine

@@ -65,10 +65,3 @@ class MainBaseBuilding : public engine::Component, public IArrowTipTarget {
 
 }  // namespace game
 
-namespace engine {
-template <>
-struct EnumText<game::GameType> {
-  static bool Parse(std::string_view t, game::GameType& v) { return game::EnumFromName(t, v); }
-  static std::string Name(game::GameType v) { return game::EnumName(v); }
-};
-}  // namespace engine

@@ -17,40 +17,6 @@
 #include <string>
 #include <string_view>
 
-namespace engine {
-// The same text forms GameConfig uses.
-template <>
-struct EnumText<game::ResType> {
-  static bool Parse(std::string_view t, game::ResType& v) { return game::EnumFromName(t, v); }
-  static std::string Name(game::ResType v) { return game::EnumName(v); }
-};
-template <>
-struct EnumText<game::LootObject> {
-  static bool Parse(std::string_view t, game::LootObject& v) { return game::EnumFromName(t, v); }
-  static std::string Name(game::LootObject v) { return game::EnumName(v); }
-};
-template <>
-struct EnumText<game::RoleType> {
-  static bool Parse(std::string_view t, game::RoleType& v) { return game::EnumFromName(t, v); }
-  static std::string Name(game::RoleType v) { return game::EnumName(v); }
-};
-template <>
-struct EnumText<game::RoleClass> {
-  static bool Parse(std::string_view t, game::RoleClass& v) { return game::EnumFromName(t, v); }
-  static std::string Name(game::RoleClass v) { return game::EnumName(v); }
-};
-template <>
-struct EnumText<game::UserType> {
-  static bool Parse(std::string_view t, game::UserType& v) { return game::EnumFromName(t, v); }
-  static std::string Name(game::UserType v) { return game::EnumName(v); }
-};
-template <>
-struct EnumText<game::SkillType> {
-  static bool Parse(std::string_view t, game::SkillType& v) { return game::EnumFromName(t, v); }
-  static std::string Name(game::SkillType v) { return game::EnumName(v); }
-};
-}  // namespace engine
-
 namespace game {
 
 class ConfigAssetLoader {

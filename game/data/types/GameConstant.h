@@ -190,3 +190,40 @@ inline constexpr EnumEntry<GameType> kGameTypeNames[] = {
 constexpr std::span<const EnumEntry<GameType>> EnumEntries(GameType) { return kGameTypeNames; }
 
 }  // namespace game
+
+namespace engine {
+template <class E>
+struct EnumText;
+// Data fields name these by member ("ResType": "Coin"). They stand beside the enumerations so that every
+// reader sees them: a file reading one without them would build the numeric default instead.
+template <>
+struct EnumText<game::ResType> {
+  static bool Parse(std::string_view t, game::ResType& v) { return game::EnumFromName(t, v); }
+  static std::string Name(game::ResType v) { return game::EnumName(v); }
+};
+template <>
+struct EnumText<game::LootObject> {
+  static bool Parse(std::string_view t, game::LootObject& v) { return game::EnumFromName(t, v); }
+  static std::string Name(game::LootObject v) { return game::EnumName(v); }
+};
+template <>
+struct EnumText<game::RoleType> {
+  static bool Parse(std::string_view t, game::RoleType& v) { return game::EnumFromName(t, v); }
+  static std::string Name(game::RoleType v) { return game::EnumName(v); }
+};
+template <>
+struct EnumText<game::RoleClass> {
+  static bool Parse(std::string_view t, game::RoleClass& v) { return game::EnumFromName(t, v); }
+  static std::string Name(game::RoleClass v) { return game::EnumName(v); }
+};
+template <>
+struct EnumText<game::UserType> {
+  static bool Parse(std::string_view t, game::UserType& v) { return game::EnumFromName(t, v); }
+  static std::string Name(game::UserType v) { return game::EnumName(v); }
+};
+template <>
+struct EnumText<game::GameType> {
+  static bool Parse(std::string_view t, game::GameType& v) { return game::EnumFromName(t, v); }
+  static std::string Name(game::GameType v) { return game::EnumName(v); }
+};
+}  // namespace engine

@@ -25,3 +25,14 @@ inline constexpr EnumEntry<ResIapType> kResIapTypeNames[] = {
 constexpr std::span<const EnumEntry<ResIapType>> EnumEntries(ResIapType) { return kResIapTypeNames; }
 
 }  // namespace game
+
+namespace engine {
+template <class E>
+struct EnumText;
+// Data fields name the pack by member.
+template <>
+struct EnumText<game::ResIapType> {
+  static bool Parse(std::string_view text, game::ResIapType& v) { return game::EnumTryParse(text, v); }
+  static std::string Name(game::ResIapType v) { return game::EnumName(v); }
+};
+}  // namespace engine

@@ -18,3 +18,14 @@ inline constexpr EnumEntry<SkillType> kSkillTypeNames[] = {
 constexpr std::span<const EnumEntry<SkillType>> EnumEntries(SkillType) { return kSkillTypeNames; }
 
 }  // namespace game
+
+namespace engine {
+template <class E>
+struct EnumText;
+// Data fields name the skill by member.
+template <>
+struct EnumText<game::SkillType> {
+  static bool Parse(std::string_view t, game::SkillType& v) { return game::EnumFromName(t, v); }
+  static std::string Name(game::SkillType v) { return game::EnumName(v); }
+};
+}  // namespace engine

@@ -12,14 +12,6 @@
 
 #include <cstdint>
 
-namespace engine {
-template <>
-struct EnumText<game::ResIapType> {
-  static bool Parse(std::string_view text, game::ResIapType& v) { return game::EnumTryParse(text, v); }
-  static std::string Name(game::ResIapType v) { return game::EnumName(v); }
-};
-}  // namespace engine
-
 namespace game {
 
 class IapResBtn : public engine::Component {
