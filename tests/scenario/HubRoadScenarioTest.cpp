@@ -1,7 +1,6 @@
 // The road from the hub to the first main stage and back, headless and driven only by touches:
 // the boot lands in the hub, the hero walks onto the rocket ring, flies to stage 1, clears it,
-// claims the reward and is back in the hub with the progress saved. The touches are written
-// out as an input script for the same road in the window.
+// claims the reward and is back in the hub with the progress saved.
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -14,7 +13,6 @@
 #include "game/framework/loading/LoadingScene.h"
 #include "game/stages/PortalStage.h"
 #include "tests/support/GameHarness.h"
-#include "tests/support/InputRecorder.h"
 #include "tests/support/UiDriver.h"
 #include "tests/support/base/HubWalker.h"
 #include "tests/support/combat/StagePilot.h"
@@ -48,7 +46,6 @@ TEST(HubRoad, FromTheHubThroughTheRocketToStageOneAndBackWithTheProgressSaved) {
   auto run = game.NewRun();
   std::vector<std::string> scenes;
   (*run)->scenes().sceneLoaded.push_back([&](engine::Scene& s, engine::LoadSceneMode) { scenes.push_back(s.name()); });
-  testing_support::InputRecorder touches(run->world());
   run->LoadScene("Application");
   ASSERT_TRUE(run->StepUntil([&] { return Arrived(*run, "Mainbase"); }, 60 * 20));
 
@@ -104,8 +101,6 @@ TEST(HubRoad, FromTheHubThroughTheRocketToStageOneAndBackWithTheProgressSaved) {
   EXPECT_EQ(Active(*run), "Mainbase");
   EXPECT_FALSE(game::LoadingScene::Loading());
 
-  if (const char* out = std::getenv("GOOLER_ROAD_SCRIPT")) touches.Save(out);
-  EXPECT_GT(touches.size(), 10u);
 }
 
 }  // namespace
