@@ -103,4 +103,31 @@ TEST(HubRoad, FromTheHubThroughTheRocketToStageOneAndBackWithTheProgressSaved) {
 
 }
 
+// The home button, from a main stage and from a mode scene not built yet, asks first and
+// then leads back to the hub.
+TEST(HubRoad, TheHomeButtonLeadsBackToTheHubFromAStageAndFromAModeScene) {
+  struct Case {
+    const char* scene;
+    const char* button;
+  } cases[] = {
+      {"MainStage", "Common/UIRoot/CanvasUI/HomeBtn"},
+      {"SurviveStage", "Common/CanvasTop/HomeBtn"},
+      {"PushRubbish", "Common/CanvasTop/HomeBtn"},
+      {"ClearRubbish", "Common/CanvasTop/HomeBtn"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    GameHarness game;
+    auto run = game.NewRun();
+    run->LoadScene(c.scene);
+    run->StepSeconds(3);
+    testing_support::UiDriver ui(*run);
+    ui.Click(c.button);
+    ASSERT_TRUE(ui.Exists("Common/CanvasTop/Dialog")) << "asks before leaving";
+    ui.Click("Common/CanvasTop/Dialog/Box/OK");
+    ASSERT_TRUE(run->StepUntil([&] { return Arrived(*run, "Mainbase"); }, 60 * 15));
+    EXPECT_EQ(game::GameManager::mGameState(), game::GameState::Prepare);
+  }
+}
+
 }  // namespace
