@@ -8,6 +8,8 @@
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/fx/Renderer.h"
+#include "engine/physics/Collider.h"
 #include "game/base/BaseTrigger.h"
 #include "game/base/HostageBase.h"
 #include "game/combat/actor/PlayerBase.h"
