@@ -320,6 +320,13 @@ Json Mummy(const std::string& name, double x, double k) {
   return Node(name, At(R3(x * k), 0, 0), Json::array({Json{{"type", "Animator"}, {"controller", ControllerPath("Walk")}}}), parts);
 }
 
+// A race car's box is at least 2.5 m long (scaled): longer than its largest step at boosted top
+// speed, so that no target slips between two steps.
+Json RaceLength(Json collider, unsigned parts, double k) {
+  if ((parts & kRace) && collider.contains("size")) collider["size"][2] = std::max(collider["size"][2].get<double>(), R3(2.5 * k));
+  return collider;
+}
+
 // A race car's camera: low behind the car, looking down the road.
 Json ChaseCamera() {
   return Node("Camera", At(0, 7, -13), Json::array({Json{{"type", "VirtualCamera"}, {"followOffset", At(0, 7, -13)}, {"damping", At(0.2, 0.3, 0.1)}}}));
@@ -437,9 +444,10 @@ Json BodyPrefab(const Body& b, const std::vector<Limb>& limbs, const CarriedWeap
   const std::string clips = (parts & kRelease) ? "MeleeRelease" : f.clips;
   constexpr int kYawFree = (1 << 4) | (1 << 6);
   Json components = Json::array({
+      // A race car sets its own yaw each step: contacts must not turn it in between.
       (parts & kRace) ? Json{{"type", "Rigidbody"}, {"useGravity", true}, {"drag", 1}, {"constraints", kFreezeRotation}}
                       : Json{{"type", "Rigidbody"}, {"useGravity", false}, {"constraints", (parts & kSteers) ? kYawFree : kFreezeRotation}},
-      BodyCollider(limbs, b.plan, k),
+      RaceLength(BodyCollider(limbs, b.plan, k), parts, k),
       Json{{"type", "PropHolder"}, {"PropList", props}},
       Json{{"type", "Animator"}, {"controller", ControllerPath(clips)}},
       Json{{"type", "HurtEffect"}, {"skinMesh", Ref(skin)}},
