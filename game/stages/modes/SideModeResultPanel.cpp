@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/prefs/PrefsStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -264,11 +265,15 @@ void SideModeResultPanel::Fly(engine::SceneObject* go, const engine::Vec3& to) {
 }
 
 void SideModeResultPanel::Credit() {
-  GameData& data = GameData::Instance();
-  data.AddResourceByType(GameConstant::ResType::Coin, tempCoin);
-  data.AddResourceByType(GameConstant::ResType::Diamond, tempDiamond);
-  data.AddResourceByType(GameConstant::ResType::Card, tempCard);
-  Book(isDouble);
+  {
+    // The reward and the booking are saved together or not at all.
+    engine::PrefsStore::WriteGroup group(engine::Prefs::Store());
+    GameData& data = GameData::Instance();
+    data.AddResourceByType(GameConstant::ResType::Coin, tempCoin);
+    data.AddResourceByType(GameConstant::ResType::Diamond, tempDiamond);
+    data.AddResourceByType(GameConstant::ResType::Card, tempCard);
+    Book(isDouble);
+  }
   if (GameManager* gm = GameManager::Instance()) gm->ChangeGameState(GameState::Prepare);
   LoadingScene::GotoScene("Mainbase", "LoadingScene");
 }
