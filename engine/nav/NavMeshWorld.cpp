@@ -350,6 +350,8 @@ struct NavMeshWorld::Impl {
     p.pathOptimizationRange = p.radius * 30;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
                     DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    if (a->obstacleAvoidanceType == ObstacleAvoidanceType::None)
+      p.updateFlags &= static_cast<unsigned char>(~(DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION));
     p.obstacleAvoidanceType = 0;
     p.separationWeight = 2.0f * static_cast<float>(std::clamp(a->avoidancePriority, 0, 99)) / 50.0f;
     p.queryFilterType = static_cast<unsigned char>(FilterFor(a->areaMask));
@@ -359,6 +361,7 @@ struct NavMeshWorld::Impl {
     a->sentHeight_ = a->height;
     a->sentPriority_ = a->avoidancePriority;
     a->sentFilter_ = p.queryFilterType;
+    a->sentAvoidance_ = a->obstacleAvoidanceType;
     return p;
   }
 
@@ -473,7 +476,7 @@ struct NavMeshWorld::Impl {
       }
       if (a->sentSpeed_ != (a->stopped_ ? 0.0f : a->speed) || a->sentAccel_ != a->acceleration ||
           a->sentRadius_ != a->radius || a->sentHeight_ != a->height || a->sentPriority_ != a->avoidancePriority ||
-          a->sentFilter_ != FilterFor(a->areaMask)) {
+          a->sentFilter_ != FilterFor(a->areaMask) || a->sentAvoidance_ != a->obstacleAvoidanceType) {
         dtCrowdAgentParams p = ParamsOf(a);
         crowd->updateAgentParameters(a->index_, &p);
       }

@@ -585,6 +585,8 @@ int main(int argc, char** argv) {
   GenerateScreens(contentDir / "Config/RoleClass/RoleClassConfig.json", contentDir / "Config/RoleType/RoleTypeInfo.json",
                   contentDir / "Config/PropCollect.json", contentDir / "Tables/Source/SlimeLevelTemplate.tsv");
   GenerateFarmConfig();
+  GenerateFarmPrefabs();
+  GenerateMergeScene();
   if (errors || stale) return 1;
   if (written) std::printf("gooler_contentgen: wrote %d file(s) under %s\n", written, contentDir.string().c_str());
   return 0;
