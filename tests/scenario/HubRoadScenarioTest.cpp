@@ -100,6 +100,7 @@ TEST(HubRoad, FromTheHubThroughTheRocketToStageOneAndBackWithTheProgressSaved) {
   run->StepSeconds(4);
   EXPECT_EQ(Active(*run), "Mainbase");
   EXPECT_FALSE(game::LoadingScene::Loading());
+  EXPECT_FALSE(run->log().ContainsError("no handler")) << "a ring calls a message nobody answers";
 
 }
 
