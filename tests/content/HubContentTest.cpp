@@ -63,7 +63,10 @@ TEST(HubContent, TheHubLoadsCleanAndEveryRingAndBuildingIsWired) {
   EXPECT_NE(popup->GetComponent<game::TriggerUI>(), nullptr);
 
   run->StepSeconds(12);
-  EXPECT_EQ(run->log().Errors(), 0) << (run->log().lines().empty() ? "" : run->log().lines().back().text);
+  std::string errors;
+  for (const auto& line : run->log().lines())
+    if (line.level == engine::LogLevel::Error && errors.size() < 2000) errors += line.text + "\n";
+  EXPECT_EQ(run->log().Errors(), 0) << errors;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "game/combat/actor/PlayerContainer.h"
 #include "game/data/save/GameData.h"
 #include "game/data/save/PrefsKeys.h"
+#include "game/data/tables/GameUnlockTemplate.h"
 #include "game/framework/app/GameManager.h"
 #include "game/framework/loading/LoadingScene.h"
 #include "game/stages/PortalStage.h"
@@ -93,6 +94,8 @@ TEST(HubRoad, FromTheHubThroughTheRocketToStageOneAndBackWithTheProgressSaved) {
   EXPECT_EQ(following, rescued);
   EXPECT_EQ(game.store().GetString(game::PlayerContainer::kHostageLevelKey), carried);
   EXPECT_EQ(game::GameData::Instance().GetGameStatus(game::GameType::Merge), game::GameStatus::Locked);
+  ASSERT_NE(game::GameUnlockTemplate::Tem(game::GameType::Merge), nullptr);
+  EXPECT_EQ(game::GameUnlockTemplate::Tem(game::GameType::Merge)->diamond, 0) << "the farm opens for free";
 
   // At stage 2 the rocket waits for the farm lesson.
   EXPECT_FALSE(game::PortalStage::CanLaunch());
