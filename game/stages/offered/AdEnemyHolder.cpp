@@ -26,6 +26,10 @@ std::vector<std::string> SplitKinds(const std::string& text) {
 }
 }  // namespace
 
+void AdEnemyHolder::Awake() {
+  RegisterMessage("GetAdEnemy", [this](const engine::MessageArg& arg) { GetAdEnemy(arg.intValue); });
+}
+
 void AdEnemyHolder::Start() {
   const IOfferedEnemyStage& stage = IOfferedEnemyStage::Instance();
   if (stage.CurrentStageNo() == 1) {
