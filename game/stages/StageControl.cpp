@@ -33,6 +33,34 @@ void StageConfig::Fields(engine::FieldList<StageConfig>& f) {
       .Field("StageTheme", &StageConfig::StageTheme);
 }
 
+bool StageConfig::IsUnlocked() {
+  if (isUnlocked == -1) isUnlocked = engine::Prefs::GetInt(Key(PrefsKeys::StageUnlock_, stageNo), 0);
+  return isUnlocked == 1;
+}
+
+void StageConfig::UnlockStage() {
+  if (IsUnlocked()) return;
+  isUnlocked = 1;
+  engine::Prefs::SetInt(Key(PrefsKeys::StageUnlock_, stageNo), 1);
+  GameData::SendAnalyticsEvent("UnlockStage", {{"no", stageNo}});
+}
+
+int StageConfig::GetStagePiece() {
+  if (_pieceNumbers == -1) _pieceNumbers = engine::Prefs::GetInt(Key(PrefsKeys::StagePiece_, stageNo), 0);
+  return _pieceNumbers;
+}
+
+void StageConfig::AddStagePiece(int addPiece) {
+  _pieceNumbers = GetStagePiece() + addPiece;
+  engine::Prefs::SetInt(Key(PrefsKeys::StagePiece_, stageNo), _pieceNumbers);
+}
+
+std::string StageConfig::GetStageShowName() const {
+  const StageControl* control = StageControl::Instance();
+  if (control && control->IsStageFinishOnce(stageNo)) return bonusStageName;
+  return "Stage" + std::to_string(stageNo);
+}
+
 void StageControl::Awake() {
   SeamSlot<IStageControl>::Register(this);
   StageControlAsset asset;
@@ -50,6 +78,21 @@ const StageConfig* StageControl::GetStageConfigByStageNo(int stageNo) const {
   for (const StageConfig& c : _stageControls)
     if (c.stageNo == stageNo) return &c;
   return nullptr;
+}
+
+StageConfig* StageControl::GetStageConfigByStageNo(int stageNo) {
+  for (StageConfig& c : _stageControls)
+    if (c.stageNo == stageNo) return &c;
+  return nullptr;
+}
+
+bool StageControl::IsStageUnlock(int stageNo) {
+  StageConfig* c = GetStageConfigByStageNo(stageNo);
+  return c && c->IsUnlocked();
+}
+
+int64_t StageControl::GetLastFinishDateTime(int stageNo) const {
+  return DateUtils::GetTimeByKey(Key(Prefix_StageFinishRealTime, stageNo));
 }
 
 void StageControl::SetCurrentStage(int stageNo) { currentStageNo_ = GetStageConfigByStageNo(stageNo) ? stageNo : 0; }

@@ -12,6 +12,7 @@
 #include "game/framework/core/Singleton.h"
 #include "game/stages/ILevelPart.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,18 @@ struct StageConfig {
   std::string bonusStageName;
   int unlockMapNeed = 100;
   GameConstant::RoleType StageTheme = GameConstant::RoleType::Soldier;
+
+  // The gate's state, read from the preferences store once and then kept here.
+  bool IsUnlocked();
+  // Stored at once, with the "UnlockStage" analytics event; never taken back.
+  void UnlockStage();
+  int GetStagePiece();
+  void AddStagePiece(int addPiece);
+  // bonusStageName once the stage has been finished, else "Stage<n>".
+  std::string GetStageShowName() const;
+
+  int isUnlocked = -1;     // -1: not read yet
+  int _pieceNumbers = -1;  // -1: not read yet
 
   static void Fields(engine::FieldList<StageConfig>& f);
 };
@@ -48,6 +61,11 @@ class StageControl : public Singleton<StageControl>, public IStageControl {
   std::vector<StageConfig> _stageControls;  // the asset's stages, in its order
 
   const StageConfig* GetStageConfigByStageNo(int stageNo) const;
+  StageConfig* GetStageConfigByStageNo(int stageNo);
+  // False when no stage has the number.
+  bool IsStageUnlock(int stageNo);
+  // The device time stamp of the stage's last finish; 0 when it has none.
+  int64_t GetLastFinishDateTime(int stageNo) const;
   void SetCurrentStage(int stageNo);
   const StageConfig* CurrentStageConfig() const;
 

@@ -14,6 +14,7 @@
 //   the hero, its skin materials and the playable bodies: see PlayerContent.h
 //   the upgrade, skin, shop and property screens and the role preview models: see ScreenContent.h
 //   the slime farm's tuning: see FarmContent.h
+//   the Race rows, tracks and targets: see RaceContent.h
 //
 // Source format: as the table sources (tab-separated, "#" lines are comments). Outputs are
 // written only when they change; --check fails when one is missing or stale.
@@ -43,6 +44,7 @@
 #include "tools/contentgen/EnemyContent.h"
 #include "tools/contentgen/FarmContent.h"
 #include "tools/contentgen/PlayerContent.h"
+#include "tools/contentgen/RaceContent.h"
 #include "tools/contentgen/StageContent.h"
 #include "tools/contentgen/ScreenContent.h"
 
@@ -587,6 +589,7 @@ int main(int argc, char** argv) {
   GenerateFarmConfig();
   GenerateFarmPrefabs();
   GenerateMergeScene();
+  GenerateRaceContent();
   if (errors || stale) return 1;
   if (written) std::printf("gooler_contentgen: wrote %d file(s) under %s\n", written, contentDir.string().c_str());
   return 0;
