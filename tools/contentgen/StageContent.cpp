@@ -168,7 +168,8 @@ Json FinishLogic(double z, const std::string& root) {
 
 // One level part along +z from its origin, without its enemies. `root` leads its references
 // ("" for a part that is its own file, "<name>/" inside a stage's file).
-Json PartNode(Kind kind, const std::string& name, int quota, const std::string& floorColour, const std::string& root) {
+Json PartNode(Kind kind, const std::string& name, int quota, const std::string& floorColour, const std::string& root,
+              bool finishLogic = true) {
   const KindInfo& k = Info(kind);
   const double L = k.length;
   Json comps = Json::array({Json{{"type", "LevelPart"}, {"partType", k.partType}}});
@@ -198,7 +199,7 @@ Json PartNode(Kind kind, const std::string& name, int quota, const std::string& 
                             Json::array({Inactive(Node("Line", At(0, 0, 0), Mesh("Box", Material("#6BE675", "#2E8B3A")), Json::array(),
                                                        At(2 * kHalfWidth - 0.5, 0.03, L - 2)))})));
   if (kind == Kind::Boss) {
-    children.push_back(FinishLogic(L - 14, root));
+    if (finishLogic) children.push_back(FinishLogic(L - 14, root));
     // The stage's far end: nothing lies beyond it.
     children.push_back(Block("EndCap", "Wall", At(0, kWallHeight / 2, L + 0.25), At(2 * kHalfWidth + 1, kWallHeight, 0.5), "#3B3F4A",
                              kNavNotWalkable));
@@ -232,6 +233,14 @@ Json PlainEnemy(const std::string& role, double x, double z, double yaw, bool bo
                    Json::array({body, Json{{"prefab", "UI/Prefabs/Hud/HudUI_Enemy"}, {"name", "HudUI_Enemy"}}}));
   root["rotation"] = At(0, R2(yaw), 0);
   return root;
+}
+
+// The part's boss: its boss template, which is a boss by its kind (the stand-in, without the
+// enemy templates, a plain enemy flagged as the boss).
+Json BossNode(const std::string& role, double z, bool templates) {
+  Json boss = templates ? Enemy(role, 0, z, 180) : PlainEnemy(role, 0, z, 180, true);
+  boss["name"] = "Boss_" + role;
+  return boss;
 }
 
 struct StagePlan {
@@ -292,6 +301,56 @@ Json Model(const std::string& mesh, const std::string& colour, Json scale, doubl
   return Node("Model", At(0, y, 0), Mesh(mesh, Material(colour, Shade2(colour))), Json::array(), std::move(scale));
 }
 
+
+// The gate-entered stages' parts ("Config/Stage/StageControl" lists them): two start parts, a
+// rest part, and per gate stage two first battle parts (their names carry "part1", as a random
+// build picks among them), a second battle part and the end part with the stage's boss, whose
+// death ends the run. The default stage of gate n chains start, part1, rest, part2 and end.
+// Gate stage n takes band n's enemy pool and boss.
+void GenerateGateStages(const std::vector<Band>& bands, bool templates) {
+  constexpr int kGates = 3;
+  const std::string dir = "Prefabs/Stage/Gate/";
+  auto emitPart = [&](const std::string& name, const Json& node) { Emit(dir + name + ".json", node.dump(1) + "\n"); };
+  emitPart("Gate_Start_A", PartNode(Kind::Start, "Gate_Start_A", 50, "#5F6B7A", ""));
+  emitPart("Gate_Start_B", PartNode(Kind::Start, "Gate_Start_B", 50, "#6B5F7A", ""));
+  // The rest part's way home: a pad beside the road.
+  Json rest = PartNode(Kind::Rest, "Gate_Rest", 50, "#5F7A66", "");
+  rest["children"].push_back(Node("RestTrigger", At(kHalfWidth - 1.5, 0, Info(Kind::Rest).length / 2),
+                                  Json::array({Json{{"type", "BoxCollider"}, {"isTrigger", true}, {"center", At(0, 1, 0)}, {"size", At(2, 2, 2)}},
+                                               Json{{"type", "RestTrigger"}}}),
+                                  Json::array({Node("Pad", At(0, 0.03, 0), Mesh("Cylinder", Material("#4FC3F7", "#1E6A8A")), Json::array(),
+                                                    At(1.8, 0.04, 1.8))})));
+  emitPart("Gate_Rest", rest);
+  for (int g = 1; g <= kGates && g <= static_cast<int>(bands.size()); ++g) {
+    const Band& band = bands[static_cast<size_t>(g - 1)];
+    Lcg rng(static_cast<uint64_t>(1000 + g));
+    auto battle = [&](const std::string& name, int count) {
+      Json part = PartNode(Kind::BattleM, name, count, band.floor, "");
+      for (int e = 0; e < count; ++e) {
+        const std::string& role = band.pool[static_cast<size_t>(rng.Next() * static_cast<double>(band.pool.size())) % band.pool.size()];
+        const double x = rng.Range(-kHalfWidth + 1.5, kHalfWidth - 1.5), z = rng.Range(8, Info(Kind::BattleM).length - 5);
+        part["children"].push_back(templates ? Enemy(role, x, z, 180) : PlainEnemy(role, x, z, 180, false));
+      }
+      emitPart(name, part);
+    };
+    const std::string stem = "Gate" + std::to_string(g) + "_";
+    battle(stem + "part1_A", 4 + g);
+    battle(stem + "part1_B", 5 + g);
+    battle(stem + "part2", 6 + g);
+    // Only the boss's death ends the run: its summons never reach the quota.
+    Json end = PartNode(Kind::Boss, stem + "End", 999, band.floor, "", false);
+    end["children"].push_back(BossNode(band.boss, Info(Kind::Boss).length - 24, templates));
+    emitPart(stem + "End", end);
+    Json parts = Json::array();
+    double z = 0;
+    for (const std::string& name : {std::string("Gate_Start_A"), stem + "part1_A", std::string("Gate_Rest"), stem + "part2", stem + "End"}) {
+      parts.push_back(Json{{"prefab", dir + name}, {"name", name}, {"position", At(0, 0, z)}});
+      z += name == "Gate_Start_A" ? Info(Kind::Start).length : name == "Gate_Rest" ? Info(Kind::Rest).length : Info(Kind::BattleM).length;
+    }
+    emitPart("GateStage_" + std::to_string(g), Node("GateStage_" + std::to_string(g), At(0, 0, 0), Json::array(), parts));
+  }
+}
+
 }  // namespace
 
 void GenerateLootContent(const fs::path& smallWeaponsFile) {
@@ -327,7 +386,7 @@ void GenerateLootContent(const fs::path& smallWeaponsFile) {
   }
 }
 
-void GenerateStageContent(const fs::path& campaignFile, const fs::path& enemiesFile) {
+void GenerateStageContent(const fs::path& campaignFile, const fs::path& enemiesFile, const fs::path& bossesFile) {
   std::vector<Band> bands;
   for (const Row& r : ReadRows(campaignFile)) {
     const std::string where = campaignFile.string() + ":" + std::to_string(r.line);
@@ -358,14 +417,18 @@ void GenerateStageContent(const fs::path& campaignFile, const fs::path& enemiesF
   };
   for (int c = 1; c <= chapters; ++c)
     if (!bandOf(c)) Error(campaignFile.string(), "no band holds chapter " + std::to_string(c));
+  // Every band's boss is one of the boss templates.
+  std::vector<std::string> bossRoles;
+  for (const Row& r : ReadRows(bossesFile))
+    if (!r.cols.empty()) bossRoles.push_back(r.cols[0]);
+  for (const Band& b : bands)
+    if (std::find(bossRoles.begin(), bossRoles.end(), b.boss) == bossRoles.end())
+      Error(campaignFile.string(), "the boss " + b.boss + " of chapters " + std::to_string(b.first) + "-" + std::to_string(b.last) +
+                                       " is none of " + bossesFile.string());
   if (errors) return;
 
-  // Each role's enemy component, so that a boss part can flag its boss (the kinds' templates
-  // name the enemy's object after its role).
-  std::map<std::string, std::string> kindOf;
-  if (fs::exists(enemiesFile))
-    for (const Row& r : ReadRows(enemiesFile))
-    if (r.cols.size() >= 2) kindOf[r.cols[0]] = r.cols[1];
+  // Without the enemy templates (a partial content tree) the parts hold plain stand-ins.
+  const bool templates = fs::exists(enemiesFile);
 
   // The level parts as templates, with the default quota.
   for (Kind k : {Kind::Start, Kind::BattleS, Kind::BattleM, Kind::BattleL, Kind::Rest, Kind::Bonus, Kind::Boss})
@@ -381,7 +444,7 @@ void GenerateStageContent(const fs::path& campaignFile, const fs::path& enemiesF
     const int difficultAtt = (n - 1) / 6;
     const int bossOffset = difficultAtt + 1 + (n - 1) / 60;
     std::ostringstream row;
-    row << n << "\tPrefabs/Stage/\tStage_" << n << "\t" << plan.chapter << "\t" << plan.reward << "\tChapter:" << plan.chapter
+    row << n << "\tPrefabs/Stage/\tStage_" << n << "\t" << plan.chapter << "\t" << plan.reward << "\tChapter_" << plan.chapter
         << "\tStage " << n << "\t" << (n - 1) / 4 << "\t" << (n - 1) / 10 << "\t" << bossOffset << "\t" << bossOffset << "\t"
         << difficultAtt << "\t" << difficultAtt << "\t" << 100 + 20 * (n - 1) << "\t" << 5 + (n - 1) / 5 << "\t"
         << Join(band.pool, plan.inChapter - 1, 4) << "\t" << Join(band.pool, plan.inChapter + 3, 2) << "\n";
@@ -405,19 +468,9 @@ void GenerateStageContent(const fs::path& campaignFile, const fs::path& enemiesF
         const std::string& role = band.pool[static_cast<size_t>(rng.Next() * static_cast<double>(band.pool.size())) % band.pool.size()];
         const double zMin = kind == Kind::Boss ? 12 : 8, zMax = kind == Kind::Boss ? k.length - 22 : k.length - 5;
         const double x = rng.Range(-kHalfWidth + 1.5, kHalfWidth - 1.5), z = rng.Range(zMin, zMax), yaw = 180 + rng.Range(-30, 30);
-        kids.push_back(kindOf.empty() ? PlainEnemy(role, x, z, yaw, false) : Enemy(role, x, z, yaw));
+        kids.push_back(templates ? Enemy(role, x, z, yaw) : PlainEnemy(role, x, z, yaw, false));
       }
-      if (kind == Kind::Boss) {
-        // The part's boss: an ordinary role flagged as the boss until the boss kinds exist.
-        Json boss = kindOf.empty() ? PlainEnemy(band.boss, 0, k.length - 24, 180, true) : Enemy(band.boss, 0, k.length - 24, 180);
-        boss["name"] = "Boss_" + band.boss;
-        boss["scale"] = At(1.4, 1.4, 1.4);
-        if (auto it = kindOf.find(band.boss); it != kindOf.end())
-          boss["overrides"] = Json{{band.boss, Json::array({Json{{"type", it->second}, {"IsBoss", true}}})}};
-        else if (!kindOf.empty())
-          Error(enemiesFile.string(), "no enemy template for the boss role " + band.boss);
-        kids.push_back(boss);
-      }
+      if (kind == Kind::Boss) kids.push_back(BossNode(band.boss, k.length - 24, templates));
       // A captive slime waits in the last battle part and in the rest part.
       if (kind == Kind::Rest || (k.fight && kind != Kind::Boss && kind != Kind::Bonus && battleNo == 2))
         kids.push_back(Json{{"prefab", kHostageSlime}, {"name", "HostageSlime"}, {"position", At(R2(rng.Range(-5, 5)), 0, R2(k.length * 0.6))}});
@@ -433,6 +486,7 @@ void GenerateStageContent(const fs::path& campaignFile, const fs::path& enemiesF
     Emit("Prefabs/Stage/Stage_" + std::to_string(n) + ".json", stage.dump(1) + "\n");
   }
   Emit("Tables/Source/StageTemplate.tsv", table);
+  GenerateGateStages(bands, templates);
 }
 
 }  // namespace contentgen
