@@ -41,6 +41,8 @@ bool PortalStage::CanLaunch() {
 
 void PortalStage::Awake() {
   RegisterMessage("ChangeScene", [this](const engine::MessageArg&) { ChangeScene(); });
+  // The gate's floor ring calls it.
+  RegisterMessage("GoToMainStage", [this](const engine::MessageArg&) { GoToMainStage(); });
   if (MainStageManager* m = MainStageManager::Instance())
     if (engine::Text* t = chapterNameTMP.Get()) t->SetText(m->GetCurrentStageShowName());
   if (!CanLaunch())
