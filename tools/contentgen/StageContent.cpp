@@ -25,6 +25,7 @@ struct Band {
   int first = 0, last = 0;
   std::vector<std::string> pool;
   std::string boss, floor;
+  double bossHealth = 1;  // share of the boss template's health
 };
 
 enum class Kind { Start, BattleS, BattleM, BattleL, Rest, Bonus, Boss };
@@ -153,8 +154,18 @@ Json FinishLogic(double z, const std::string& root) {
   Json portal = Node("Portal", At(0, 0, 5), Json::array(),
                      Json::array({Node("Ring", At(0, 1.5, 0), Mesh("Cylinder", Material("#7F5AF0", "#4020C0")), Json::array(), At(3, 0.15, 3)),
                                   Node("Glow", At(0, 0.05, 0), Mesh("Box", Material("#B9A6FF", "#6040FF")), Json::array(), At(3, 0.1, 3))}));
+  // The door lights up as the hero comes near it.
+  const std::string frame = base + "DoorTrigger/Frame/";
+  Json lit = Node("Frame", At(0, 0.5, 0),
+                  Json::array({Json{{"type", "ExitDoorTrigger"}, {"mTriggerOnGo", Ref(frame + "Lit")}, {"mTriggerOffGo", Ref(frame + "Dark")}}}),
+                  Json::array({Node("Dark", At(0, 0, 0), Mesh("Box", Material("#455A64", "")), Json::array(), At(3.4, 3, 0.3)),
+                               Inactive(Node("Lit", At(0, 0, 0), Mesh("Box", Material("#FFF59D", "#FFD54F")), Json::array(), At(3.4, 3, 0.3)))}));
+  Json approach = Node("Approach", At(0, 0, -3),
+                       Json::array({Json{{"type", "SphereCollider"}, {"isTrigger", true}, {"radius", 3}},
+                                    Json{{"type", "BaseTriggerNew"}, {"Triggered", Json::array({Json{{"target", Ref(base + "DoorTrigger/Frame")}, {"message", "TriggerOn"}}})}}}));
   Json door = Node("DoorTrigger", At(0, 1, 5),
-                   Json::array({Json{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", At(3, 2, 2)}}, Json{{"type", "DoorTrigger"}}}));
+                   Json::array({Json{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", At(3, 2, 2)}}, Json{{"type", "DoorTrigger"}}}),
+                   Json::array({lit, approach}));
   Json logic = {{"type", "MainStageFinishLogic"},
                 {"doorTriggerGo", Ref(base + "DoorTrigger")},
                 {"cageGo", Ref(base + "Cage")},
@@ -164,6 +175,34 @@ Json FinishLogic(double z, const std::string& root) {
                 {"chest3Go", Ref(base + "Chest/Chest3")},
                 {"portalGo", Ref(base + "Portal")}};
   return Node("MainStageFinishLogic", At(0, 0, z), Json::array({logic}), Json::array({cage, chests, portal, door}));
+}
+
+constexpr const char* kHealPoint = "Prefabs/Stage/Prop/HpRecovery";
+constexpr const char* kTrap = "Prefabs/Stage/Prop/Trap";
+
+// The stage props: a heal point (standing on its ring asks for an advertisement) and a trap
+// that springs once under the hero.
+void GenerateProps() {
+  Json ring = Node("Ring", At(0, 0.02, 0), Mesh("Cylinder", Material("#66BB6A", "#2E7D32")), Json::array(), At(2.4, 0.03, 2.4));
+  Json cross = Node("Cross", At(0, 1.1, 0), Json::array(),
+                    Json::array({Node("A", At(0, 0, 0), Mesh("Box", Material("#FFFFFF", "#9CFF9C")), Json::array(), At(0.9, 0.3, 0.3)),
+                                 Node("B", At(0, 0, 0), Mesh("Box", Material("#FFFFFF", "#9CFF9C")), Json::array(), At(0.3, 0.9, 0.3))}));
+  Json heal = Node("HpRecovery", At(0, 0, 0),
+                   Json::array({Json{{"type", "SphereCollider"}, {"isTrigger", true}, {"radius", 1.2}},
+                                Json{{"type", "HpRecovery"}},
+                                Json{{"type", "BaseTrigger"},
+                                     {"needTriggerTime", 1.0},
+                                     {"Triggered", Json::array({Json{{"target", Ref("")}, {"message", "TriggerHpRecovery"}}})}}}),
+                   Json::array({ring, cross}));
+  Emit(std::string(kHealPoint) + ".json", heal.dump(1) + "\n");
+  Json spikes = Node("Spikes", At(0, 0.05, 0), Mesh("Box", Material("#B0BEC5", "")), Json::array(), At(1.8, 0.1, 1.8));
+  Json feedback = Node("Feedback", At(0, 0, 0),
+                       Json::array({Json{{"type", "FeedbackPlayer"}, {"playHaptic", true}, {"haptic", "HeavyImpact"}, {"sound", "Audio/hit"}}}));
+  Json trap = Node("Trap", At(0, 0, 0),
+                   Json::array({Json{{"type", "BoxCollider"}, {"isTrigger", true}, {"center", At(0, 0.5, 0)}, {"size", At(1.8, 1, 1.8)}},
+                                Json{{"type", "TrapTrigger"}, {"TriggerByPlayer", true}, {"TriggerByEnemy", false}, {"feedback", Ref("Feedback")}}}),
+                   Json::array({spikes, feedback}));
+  Emit(std::string(kTrap) + ".json", trap.dump(1) + "\n");
 }
 
 // One level part along +z from its origin, without its enemies. `root` leads its references
@@ -192,6 +231,10 @@ Json PartNode(Kind kind, const std::string& name, int quota, const std::string& 
                                        WallNode("StartWall", control, 0, false, false),
                                        WallNode("EndWall", control, L, true, k.fight)}));
   children.push_back(wallControl);
+  if (kind == Kind::Rest)
+    children.push_back(Json{{"prefab", kHealPoint}, {"name", "HpRecovery"}, {"position", At(-kHalfWidth + 2, 0, L / 2)}});
+  if (kind == Kind::BattleL)
+    children.push_back(Json{{"prefab", kTrap}, {"name", "Trap"}, {"position", At(-kHalfWidth + 2, 0, L / 2)}});
   if (kind == Kind::Rest)
     children.push_back(Node("SafeZoneLine", At(0, 0.02, L / 2),
                             Json::array({Json{{"type", "Animator"}, {"controller", "Animators/Stage/SafeZoneLine"}},
@@ -237,9 +280,32 @@ Json PlainEnemy(const std::string& role, double x, double z, double yaw, bool bo
 
 // The part's boss: its boss template, which is a boss by its kind (the stand-in, without the
 // enemy templates, a plain enemy flagged as the boss).
-Json BossNode(const std::string& role, double z, bool templates) {
+Json BossNode(const std::string& role, double z, bool templates, double health = 1) {
   Json boss = templates ? Enemy(role, 0, z, 180) : PlainEnemy(role, 0, z, 180, true);
   boss["name"] = "Boss_" + role;
+  if (!templates || health >= 1) return boss;
+  // A share of the template's health: its property list again with the health scaled.
+  std::string text;
+  Json prefab;
+  if (ReadFile(contentDir / (std::string(kEnemyPrefix) + role + ".json"), text)) prefab = Json::parse(text, nullptr, false);
+  const Json* body = nullptr;
+  if (prefab.is_object() && prefab.contains("children"))
+    for (const Json& c : prefab["children"])
+      if (c.value("name", "") == role) body = &c;
+  if (!body) {
+    Error(std::string(kEnemyPrefix) + role, "no body named " + role + " to take the boss's health from");
+    return boss;
+  }
+  for (const Json& comp : (*body)["components"]) {
+    if (comp.value("type", "") != "PropHolder") continue;
+    Json list = comp["PropList"];
+    for (Json& prop : list)
+      if (prop.value("propType", "") == "Hp") {
+        prop["baseValue"] = R2(prop["baseValue"].get<double>() * health);
+        prop["addValue"] = R2(prop["addValue"].get<double>() * health);
+      }
+    boss["overrides"] = Json{{role, Json::array({Json{{"type", "PropHolder"}, {"PropList", list}}})}};
+  }
   return boss;
 }
 
@@ -339,7 +405,7 @@ void GenerateGateStages(const std::vector<Band>& bands, bool templates) {
     battle(stem + "part2", 6 + g);
     // Only the boss's death ends the run: its summons never reach the quota.
     Json end = PartNode(Kind::Boss, stem + "End", 999, band.floor, "", false);
-    end["children"].push_back(BossNode(band.boss, Info(Kind::Boss).length - 24, templates));
+    end["children"].push_back(BossNode(band.boss, Info(Kind::Boss).length - 24, templates, band.bossHealth));
     emitPart(stem + "End", end);
     Json parts = Json::array();
     double z = 0;
@@ -390,8 +456,8 @@ void GenerateStageContent(const fs::path& campaignFile, const fs::path& enemiesF
   std::vector<Band> bands;
   for (const Row& r : ReadRows(campaignFile)) {
     const std::string where = campaignFile.string() + ":" + std::to_string(r.line);
-    if (r.cols.size() != 5) {
-      Error(where, "expected 5 columns");
+    if (r.cols.size() != 6) {
+      Error(where, "expected 6 columns");
       continue;
     }
     Band b;
@@ -406,6 +472,11 @@ void GenerateStageContent(const fs::path& campaignFile, const fs::path& enemiesF
     b.pool = Split(r.cols[2], ',');
     b.boss = r.cols[3];
     b.floor = r.cols[4];
+    if (!Number(r.cols[5], b.bossHealth) || b.bossHealth <= 0 || b.bossHealth > 1) {
+      Error(where, "the boss's health share is a number above 0 and at most 1");
+      continue;
+    }
+    if (!bands.empty() && b.bossHealth < bands.back().bossHealth) Error(where, "the boss's health share falls from the band before");
     if (b.pool.size() < 4) Error(where, "a pool needs at least four roles (the revive cards)");
     bands.push_back(std::move(b));
   }
@@ -430,6 +501,7 @@ void GenerateStageContent(const fs::path& campaignFile, const fs::path& enemiesF
   // Without the enemy templates (a partial content tree) the parts hold plain stand-ins.
   const bool templates = fs::exists(enemiesFile);
 
+  GenerateProps();
   // The level parts as templates, with the default quota.
   for (Kind k : {Kind::Start, Kind::BattleS, Kind::BattleM, Kind::BattleL, Kind::Rest, Kind::Bonus, Kind::Boss})
     Emit(std::string("Prefabs/Stage/Part/") + Info(k).name + ".json", PartNode(k, Info(k).name, 50, "#6E7F5C", "").dump(1) + "\n");
@@ -470,7 +542,7 @@ void GenerateStageContent(const fs::path& campaignFile, const fs::path& enemiesF
         const double x = rng.Range(-kHalfWidth + 1.5, kHalfWidth - 1.5), z = rng.Range(zMin, zMax), yaw = 180 + rng.Range(-30, 30);
         kids.push_back(templates ? Enemy(role, x, z, yaw) : PlainEnemy(role, x, z, yaw, false));
       }
-      if (kind == Kind::Boss) kids.push_back(BossNode(band.boss, k.length - 24, templates));
+      if (kind == Kind::Boss) kids.push_back(BossNode(band.boss, k.length - 24, templates, band.bossHealth));
       // A captive slime waits in the last battle part and in the rest part.
       if (kind == Kind::Rest || (k.fight && kind != Kind::Boss && kind != Kind::Bonus && battleNo == 2))
         kids.push_back(Json{{"prefab", kHostageSlime}, {"name", "HostageSlime"}, {"position", At(R2(rng.Range(-5, 5)), 0, R2(k.length * 0.6))}});

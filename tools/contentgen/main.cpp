@@ -197,7 +197,7 @@ void GenerateMapImages(const fs::path& campaignFile) {
   for (const Row& r : ReadRows(campaignFile)) {
     double first = 0, last = 0;
     float rgb[3];
-    if (r.cols.size() != 5 || !Number(r.cols[0], first) || !Number(r.cols[1], last) || !ParseColor(r.cols[4], rgb)) continue;
+    if (r.cols.size() < 5 || !Number(r.cols[0], first) || !Number(r.cols[1], last) || !ParseColor(r.cols[4], rgb)) continue;
     for (int c = static_cast<int>(first); c <= static_cast<int>(last); ++c)
       Emit("Entities/Textures/MapImage/Chapter_" + std::to_string(c) + ".png", Icon("square", rgb, std::to_string(c), 192));
   }
