@@ -417,6 +417,170 @@ void GenerateGateStages(const std::vector<Band>& bands, bool templates) {
   }
 }
 
+// --- the tutorial scene ----------------------------------------------------------------------
+
+constexpr const char* kTipsRoot = "Common/UIRoot/CanvasUI/LearningTips/";
+
+// A screen tip of one lesson: a banner with its words, optionally a fill bar under them;
+// hidden until its lesson shows it, and hidden again by its "Hide" trigger.
+Json TipNode(const std::string& name, const std::string& words, bool withFill) {
+  auto rect = [](Json anchor, Json size, Json pos) {
+    return Json{{"type", "RectTransform"}, {"anchorMin", anchor}, {"anchorMax", anchor}, {"sizeDelta", std::move(size)},
+                {"anchoredPosition", std::move(pos)}};
+  };
+  Json children = Json::array();
+  children.push_back(Json{{"name", "Words"},
+                          {"components", Json::array({Json{{"type", "RectTransform"}, {"anchorMin", Json::array({0, 0.4})},
+                                                           {"anchorMax", Json::array({1, 1})}, {"sizeDelta", Json::array({0, 0})}},
+                                                      Json{{"type", "Text"}, {"text", words}, {"fontSize", 44}, {"color", "#FFFFFF"},
+                                                           {"alignment", "MiddleCenter"}, {"raycastTarget", false}}})}});
+  if (withFill)
+    children.push_back(Json{
+        {"name", "Bar"},
+        {"components", Json::array({rect(Json::array({0.5, 0}), Json::array({520, 36}), Json::array({0, 40})),
+                                    Json{{"type", "Image"}, {"color", "#0C1A12"}, {"raycastTarget", false}}})},
+        {"children", Json::array({Json{{"name", "Fill"},
+                                       {"components", Json::array({Json{{"type", "RectTransform"}, {"anchorMin", Json::array({0, 0})},
+                                                                        {"anchorMax", Json::array({1, 1})}, {"sizeDelta", Json::array({-8, -8})}},
+                                                                   Json{{"type", "Image"}, {"imageType", "Filled"}, {"fillMethod", "Horizontal"},
+                                                                        {"fillOrigin", 0}, {"fillAmount", 0}, {"color", "#8CF26E"},
+                                                                        {"raycastTarget", false}}})}}})}});
+  Json tip = {{"name", name},
+              {"active", false},
+              {"components", Json::array({rect(Json::array({0.5, 1}), Json::array({760, 200}), Json::array({0, -330})),
+                                          Json{{"type", "Image"}, {"color", "#1B2B44C8"}, {"raycastTarget", false}},
+                                          Json{{"type", "Animator"}, {"controller", "Animators/UI/LearningTip"}},
+                                          Json{{"type", "AnimationEventCallback"}}})},
+              {"children", std::move(children)}};
+  return tip;
+}
+
+// A marker floating over a place the lesson points at.
+Json MarkerNode(const std::string& name, double x, double z) {
+  return Inactive(Node(name, At(x, 2.6, z), Json::array(),
+                       Json::array({Node("Arrow", At(0, 0, 0), Mesh("Sphere", Material("#FFEB3B", "#A08000")), Json::array(), At(0.5, 0.5, 0.5)),
+                                    Node("Stem", At(0, 0.5, 0), Mesh("Box", Material("#FFEB3B", "#A08000")), Json::array(), At(0.15, 0.6, 0.15))})));
+}
+
+// A blocking wall across a part that a leave lesson lowers.
+Json LessonWall(double z) {
+  return Block("LeaveWall", "Wall", At(0, kWallHeight / 2, z), At(2 * kHalfWidth, kWallHeight, 0.5), "#7B5EA7", kNavNotWalkable);
+}
+
+Json Lesson(const std::string& kind, const std::string& type, Json fields) {
+  Json c = {{"type", kind}, {"LearningType", type}};
+  for (auto& [k, v] : fields.items()) c[k] = v;
+  return Node(type, At(0, 0, 0), Json::array({c}));
+}
+
+void GenerateLearningScene() {
+  const std::string hero = "PlayerContainer/Player_Gooler/Gooler";
+  const std::string kill = "Common/UIRoot/CanvasUI/StageHud/KillPanel";
+  const std::string tips = kTipsRoot;
+  const double start = 0, battle1 = 20, battle2 = 50;  // where each part begins along +z
+
+  // The start part, then two fights of three (a swallow counts as a kill).
+  Json startPart = PartNode(Kind::Start, "Start", 0, "#6E7F5C", "Stage/Start/");
+  startPart["position"] = At(0, 0, start);
+  // A gate stands at its end until the swallow has been introduced: no fighting before the
+  // lessons. The lesson then sinks it into the ground.
+  Json gate = LessonWall(19.5);
+  gate["name"] = "LessonGate";
+  startPart["children"].push_back(gate);
+  Json part1 = PartNode(Kind::BattleS, "Battle_1", 3, "#6E7F5C", "Stage/Battle_1/");
+  part1["position"] = At(0, 0, battle1);
+  Json part2 = PartNode(Kind::BattleM, "Battle_2", 3, "#5C6E7F", "Stage/Battle_2/");
+  part2["position"] = At(0, 0, battle2);
+  const double enemies1[3][2] = {{0, 9}, {-3.5, 15}, {3.5, 18}};
+  const double enemies2[3][2] = {{0, 9}, {-3.5, 13}, {3.5, 16}};
+  for (const auto& e : enemies1) part1["children"].push_back(Enemy("Soldier", e[0], e[1], 180));
+  for (const auto& e : enemies2) part2["children"].push_back(Enemy("Soldier", e[0], e[1], 180));
+  for (int i = 0; i < 3; ++i) part1["children"].push_back(MarkerNode("Marker" + std::to_string(i), enemies1[i][0], enemies1[i][1]));
+  // Leaving a body is the way on: each fight's exit stays shut until its leave lesson is over.
+  part1["children"].push_back(LessonWall(27));
+  part2["children"].push_back(LessonWall(22));
+  // Past the last wall: the key, and the finish logic whose first chest pays the tutorial's
+  // reward and whose door is the way home.
+  Json logic = FinishLogic(32, "Stage/Battle_2/");
+  Json& logicKids = logic["children"];
+  for (Json& kid : logicKids)
+    if (kid["name"] == "DoorTrigger") {
+      const std::string door = "Stage/Battle_2/MainStageFinishLogic/DoorTrigger";
+      kid = Node("DoorTrigger", At(0, 0.05, 5),
+                 Json::array({Json{{"type", "SphereCollider"}, {"isTrigger", true}, {"radius", 1.2}},
+                              Json{{"type", "RestHomeTip"}},
+                              Json{{"type", "BaseTrigger"},
+                                   {"Triggered", Json::array({Json{{"target", Ref(door)}, {"message", "GoToMainBase"}}})},
+                                   {"FillMeshRender", Ref(door + "/Fill")},
+                                   {"insideCircle", Ref(door + "/Fill")},
+                                   {"outCircle", Ref(door + "/Out")}}}),
+                 Json::array({Node("Out", At(0, 0, 0), Shape("Cylinder", "#FFFFFFB0"), Json::array(), At(2.4, 0.02, 2.4)),
+                              Inactive(Node("Fill", At(0, 0.03, 0), Shape("Cylinder", "#FFD23C"), Json::array(), At(2.2, 0.02, 2.2)))}));
+    }
+  part2["children"].push_back(logic);
+  part2["children"].push_back(Json{{"prefab", "Prefabs/AllItem/LootItem/LootKey"}, {"name", "LootKey"}, {"position", At(0, 0, 26)}});
+  part2["children"].push_back(Block("EndCap", "Wall", At(0, kWallHeight / 2, Info(Kind::BattleM).length + 0.25),
+                                    At(2 * kHalfWidth + 1, kWallHeight, 0.5), "#3B3F4A", kNavNotWalkable));
+  Json stage = Node("Stage", At(0, 0, 0), Json::array(), Json::array({startPart, part1, part2}));
+
+  auto fill = [&](const std::string& tip) { return Ref(tips + tip + "/Bar/Fill"); };
+  auto markers = Json::array();
+  for (int i = 0; i < 3; ++i) markers.push_back(Ref("Stage/Battle_1/Marker" + std::to_string(i)));
+  Json lessons = Node("Lessons", At(0, 0, 0), Json::array(), Json::array({
+      Lesson("MoveLearning", "Move", {{"mTipGo", Ref(tips + "MoveTip")}, {"playerBase", Ref(hero)}, {"mFillProgress", fill("MoveTip")}}),
+      Lesson("StartAttachingLearning", "StartAttach",
+             {{"gloobPlayer", Ref(hero)}, {"mTargetTips", markers}, {"mNextPartGo", Ref("Stage/Start/LessonGate")},
+              {"nextPartSavePos", At(0, -kWallHeight, 19.5)}, {"levelPart", Ref("Stage/Start")}}),
+      Lesson("AttachingLearning", "Attaching",
+             {{"mTipGo", Ref(tips + "AttachTip")}, {"gloobPlayer", Ref(hero)}, {"mTargetTips", markers}, {"mFillProgress", fill("AttachTip")}}),
+      Lesson("AttackLearning", "Attack",
+             {{"mTipGo", Ref(tips + "AttackTip")}, {"mFillProgress", fill("AttackTip")}, {"enemyContainer", Ref("Stage/Battle_1")},
+              {"KillPanel", Ref(kill)}}),
+      Lesson("LeaveLearning", "Leave",
+             {{"mTipGo", Ref(tips + "LeaveTip")}, {"mFillProgress", fill("LeaveTip")}, {"wallGo", Ref("Stage/Battle_1/LeaveWall")},
+              {"KillPanel", Ref(kill)}, {"levelPart", Ref("Stage/Battle_1")}}),
+      Lesson("AttachingLearning", "Attaching2",
+             {{"mTipGo", Ref(tips + "AttachTip2")}, {"gloobPlayer", Ref(hero)}, {"mFillProgress", fill("AttachTip2")}}),
+      Lesson("AttackLearning", "Attack2",
+             {{"mTipGo", Ref(tips + "AttackTip2")}, {"mFillProgress", fill("AttackTip2")}, {"enemyContainer", Ref("Stage/Battle_2")},
+              {"KillPanel", Ref(kill)}}),
+      Lesson("LeaveLearning", "Leave2",
+             {{"mTipGo", Ref(tips + "LeaveTip2")}, {"mFillProgress", fill("LeaveTip2")}, {"wallGo", Ref("Stage/Battle_2/LeaveWall")},
+              {"KillPanel", Ref(kill)}, {"levelPart", Ref("Stage/Battle_2")}}),
+  }));
+
+  Json tipList = Json::array({TipNode("MoveTip", "Drag to move", true), TipNode("AttachTip", "Hold towards an enemy, then let go", true),
+                              TipNode("AttackTip", "Fight from inside its body", true), TipNode("LeaveTip", "The body wears out: wait", true),
+                              TipNode("AttachTip2", "Swallow another enemy", true), TipNode("AttackTip2", "Clear the way", true),
+                              TipNode("LeaveTip2", "Quit the body, or wait", true)});
+  Json ui = Node("Common", At(0, 0, 0), Json::array(), Json::array({
+      Node("UIRoot", At(0, 0, 0), Json::array(), Json::array({
+          Node("CanvasUI", At(0, 0, 0), Json::array({Json{{"type", "Canvas"}, {"sortingOrder", 5}}, Json{{"type", "PanelManager"}}}),
+               Json::array({Json{{"prefab", "UI/Prefabs/Hud/StageHud"}, {"name", "StageHud"}},
+                            Json{{"name", "LearningTips"},
+                                 {"components", Json::array({Json{{"type", "RectTransform"}, {"anchorMin", Json::array({0, 0})},
+                                                                  {"anchorMax", Json::array({1, 1})}, {"sizeDelta", Json::array({0, 0})}}})},
+                                 {"children", tipList}}}))})),
+      Node("CanvasTop", At(0, 0, 0), Json::array({Json{{"type", "Canvas"}, {"sortingOrder", 10}}}))}));
+  ui.erase("position");
+  ui["children"][0].erase("position");
+  ui["children"][0]["children"][0].erase("position");
+  ui["children"][1].erase("position");
+
+  Json camera = {{"name", "Main Camera"}, {"tag", "MainCamera"}, {"position", At(0, 14, -6)}, {"rotation", At(55, 0, 0)},
+                 {"components", Json::array({Json{{"type", "Camera"}, {"backgroundColor", "#2B3A55"}}, Json{{"type", "AudioListener"}}})}};
+  Json players = {{"name", "PlayerContainer"},
+                  {"components", Json::array({Json{{"type", "PlayerContainer"}}})},
+                  {"children", Json::array({Json{{"prefab", "Prefabs/AllItem/Player/Player_Gooler"}, {"name", "Player_Gooler"},
+                                                 {"position", At(0, 0, 6)}}})}};
+  Json scene = {{"objects", Json::array({camera, Json{{"name", "EventManager"}, {"components", Json::array({Json{{"type", "EventManager"}}})}},
+                                         Json{{"name", "NavMesh"}, {"components", Json::array({Json{{"type", "NavMeshSurface"}}})}},
+                                         Json{{"name", "LootControl"}, {"components", Json::array({Json{{"type", "LootControl"}}})}},
+                                         Json{{"name", "LearningControl"}, {"components", Json::array({Json{{"type", "LearningControl"}}})}},
+                                         stage, players, Json{{"prefab", "UI/Prefabs/JoystickCanvas"}, {"name", "JoystickCanvas"}}, lessons, ui})}};
+  Emit("Scenes/LearningScene.json", scene.dump(1) + "\n");
+}
+
 }  // namespace
 
 void GenerateLootContent(const fs::path& smallWeaponsFile) {
@@ -559,6 +723,7 @@ void GenerateStageContent(const fs::path& campaignFile, const fs::path& enemiesF
   }
   Emit("Tables/Source/StageTemplate.tsv", table);
   GenerateGateStages(bands, templates);
+  GenerateLearningScene();
 }
 
 }  // namespace contentgen

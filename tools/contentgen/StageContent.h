@@ -5,6 +5,8 @@
 //                                          Prefabs/Stage/Part/<kind>.json (the level parts) and
 //                                          Prefabs/Stage/Stage_<n>.json (each stage: its parts along +z
 //                                          with their enemies, rescued slimes and props)
+//                                        Scenes/LearningScene.json (the tutorial: its parts, enemies, lessons
+//                                          and tips, built from the same parts)
 //
 //                                          Prefabs/Stage/Gate/<part>.json and GateStage_<n>.json (the
 //                                          gate-entered stages' parts and default stages)

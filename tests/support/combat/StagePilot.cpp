@@ -11,10 +11,12 @@
 #include "game/enemies/EnemyBase.h"
 #include "game/enemies/EnemyContainer.h"
 #include "game/framework/app/GameManager.h"
+#include "game/stages/RestTrigger.h"
 #include "game/stages/finish/CageTrigger.h"
 #include "game/stages/finish/ChestTrigger.h"
 #include "game/stages/finish/DoorTrigger.h"
 #include "game/stages/loot/LootKey.h"
+#include "game/stages/loot/LootRes.h"
 #include "game/ui/hud/control/ControlPanel.h"
 #include "tests/support/combat/StickDriver.h"
 #include "tests/support/UiDriver.h"
@@ -49,6 +51,16 @@ engine::Vec3 StagePilot::ChooseGoal(bool& fight) {
     SetGoal("door");
     return door->transform().position();
   }
+  // The tutorial's way home: a ring to stand in, once the reward lying about is picked up.
+  for (game::LootRes* res : w.FindObjectsOfType<game::LootRes>())
+    if (!res->IsRemoved() && !res->isCollecting && !res->isThrowing) {
+      SetGoal("loot");
+      return res->transform().position();
+    }
+  for (game::RestHomeTip* home : w.FindObjectsOfType<game::RestHomeTip>()) {
+    SetGoal("home");
+    return home->transform().position();
+  }
   if (pc && pc->HaveKey) {
     for (game::ChestTrigger* chest : w.FindObjectsOfType<game::ChestTrigger>())
       if (!chest->isTriggered) {
@@ -61,11 +73,6 @@ engine::Vec3 StagePilot::ChooseGoal(bool& fight) {
         return cage->transform().position();
       }
   }
-  for (game::LootKey* key : w.FindObjectsOfType<game::LootKey>())
-    if (!key->isLoot) {
-      SetGoal("key");
-      return key->transform().position();
-    }
   game::EnemyContainer* c = game::EnemyContainer::Instance();
   engine::Transform* body = pc ? pc->ControlledPlayerTrans() : nullptr;
   if (c && c->IsActive() && !c->IsClear() && body) {
@@ -88,6 +95,12 @@ engine::Vec3 StagePilot::ChooseGoal(bool& fight) {
       return target->transform().position();
     }
   }
+  // A key lying in the open waits until the part's fight is over.
+  for (game::LootKey* key : w.FindObjectsOfType<game::LootKey>())
+    if (!key->isLoot) {
+      SetGoal("key");
+      return key->transform().position();
+    }
   // A captive slime close ahead or beside the road is freed on the way, as a player would.
   if (body && pc)
     for (game::HostageSlime* slime : w.FindObjectsOfType<game::HostageSlime>()) {
@@ -149,7 +162,9 @@ void StagePilot::Step() {
   if (c)
     for (const auto& ref : c->aliveEnemyList)
       if (game::EnemyBase* e = ref.Get(); e && !e->IsDead() && !e->IsControlled() && !e->IsBoss() && !e->IsBossKind()) ++escorts;
-  if (pc->SlavePlayer && c && c->IsActive() && (!bossPart || escorts >= 2)) {
+  // Only while the quit button shows: a lesson may keep the body to fight in.
+  const bool canQuit = w.Find(kQuitButton) != nullptr;
+  if (pc->SlavePlayer && c && c->IsActive() && canQuit && (!bossPart || escorts >= 2)) {
     if (holding_) LetGo();
     UiDriver(world_).Click(kQuitButton, 1);
     waitUntil_ = w.time().time() + 1.0;
