@@ -8,7 +8,13 @@
 #include "game/data/save/GameData.h"
 #include "game/data/save/PrefsKeys.h"
 #include "game/framework/app/GameManager.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/enemies/EnemyBase.h"
+#include "game/enemies/EnemyContainer.h"
+#include "game/stages/LevelGenerator.h"
 #include "game/stages/StageControl.h"
+#include "game/stages/parts/LogicWall.h"
 #include "game/stages/parts/LevelPart.h"
 #include "game/stages/parts/LogicWallControl.h"
 #include "engine/platform/Device.h"
@@ -197,6 +203,47 @@ TEST(LevelGenerator, AGateStageIsEnteredWonRecordedAndLeft) {
   run->StepSeconds(8);
   EXPECT_EQ((*run)->scenes().activeSceneName(), "Mainbase");
   EXPECT_EQ(registry->GetFinishTime(2), 1);
+}
+
+// A gate stage played through: each fighting part entered and its enemies killed, the boss's
+// death ends the run in Success, which the stage scene records before going home.
+TEST(LevelGenerator, TheBossOfAGateStageEndsTheRunAndTheWinIsRecorded) {
+  GameHarness game;
+  auto run = Launch(game);
+  StageControl::Instance()->SetCurrentStage(1);
+  run->LoadScene("GameSceneReal");
+  run->StepSeconds(0.5);
+  game::GameManager::Instance()->ChangeGameState(game::GameState::Playing);
+  game::PlayerContainer* pc = game::PlayerContainer::Instance();
+  pc->IsPlayerDebug = true;
+  auto place = [&](const engine::Vec3& at) {
+    game::PlayerBase* body = pc->ControlledPlayerBase.Get();
+    body->transform().SetPosition(at);
+    if (auto* rb = body->GetComponent<engine::Rigidbody>()) rb->SetPosition(at);
+    engine::Physics::SyncTransforms();
+  };
+  game::LevelGenerator* generator = (*run)->FindObjectOfType<game::LevelGenerator>();
+  ASSERT_NE(generator, nullptr);
+  for (game::LevelPart* part : generator->object().GetComponentsInChildren<game::LevelPart>(false)) {
+    if (part->IsRestPart()) continue;
+    SCOPED_TRACE(part->object().name());
+    place(part->logicWallControl->StartWall->transform().position() + engine::Vec3(0, 0, 0.8f));
+    run->StepSeconds(0.2);
+    ASSERT_TRUE(part->IsActive);
+    game::EnemyContainer* c = part->enemyContainer.Get();
+    game::EnemyBase* boss = c->mBossEnemy.Get();
+    for (const auto& ref : std::vector(c->aliveEnemyList))
+      if (game::EnemyBase* e = ref.Get(); e && e != boss) e->Dead(game::HitBoxData{});
+    if (boss) boss->Dead(game::HitBoxData{});
+    run->StepSeconds(1.6);
+  }
+  run->StepSeconds(2);
+  EXPECT_EQ(game::GameManager::mGameState(), game::GameState::Success);
+  StageControl* registry = StageControl::Instance();
+  EXPECT_EQ(registry->GetFinishTime(1), 1);
+  EXPECT_EQ(game.store().GetInt(game::PrefsKeys::Process_FinishFirstStage, 0), 1);
+  run->StepSeconds(10);
+  EXPECT_EQ((*run)->scenes().activeSceneName(), "Mainbase");
 }
 
 }  // namespace
