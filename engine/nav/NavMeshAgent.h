@@ -22,6 +22,9 @@ namespace engine {
 
 class NavMeshWorld;
 
+// None: the agent walks straight through others (neither steers round them nor keeps apart).
+enum class ObstacleAvoidanceType { None, HighQuality };
+
 class NavMeshAgent : public Component {
  public:
   float speed = 3.5f;             // m/s
@@ -31,6 +34,7 @@ class NavMeshAgent : public Component {
   float radius = 0.5f;            // metres
   float height = 2;               // metres
   int avoidancePriority = 50;
+  ObstacleAvoidanceType obstacleAvoidanceType = ObstacleAvoidanceType::HighQuality;
   uint32_t areaMask = 0xFFFFFFFFu;
   bool updatePosition = true;
   bool updateRotation = true;
@@ -77,6 +81,7 @@ class NavMeshAgent : public Component {
 
  private:
   friend class NavMeshWorld;
+
   NavMeshWorld* world_ = nullptr;
   int index_ = -1;  // slot in the crowd; -1 = off the mesh
   Vec3 destination_{0};
@@ -90,6 +95,7 @@ class NavMeshAgent : public Component {
   // Parameters last handed to the crowd.
   float sentSpeed_ = -1, sentAccel_ = -1, sentRadius_ = -1, sentHeight_ = -1;
   int sentPriority_ = -1, sentFilter_ = -1;
+  ObstacleAvoidanceType sentAvoidance_ = ObstacleAvoidanceType::HighQuality;
 };
 
 }  // namespace engine

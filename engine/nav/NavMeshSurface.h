@@ -16,6 +16,10 @@ class NavMeshSurface : public Component {
   float agentMaxSlope = 45;    // degrees
   float cellSize = 0;          // metres; 0 = agentRadius / 3
   float cellHeight = 0;        // metres; 0 = cellSize / 2
+  // The box the surface stands for, in its object's space (metres): what the game reads as
+  // the walkable area's extent.
+  Vec3 center{0};
+  Vec3 size{10, 10, 10};
 
   // Builds at once; false (and an error) when nothing walkable was found.
   bool BuildNavMesh();
@@ -28,7 +32,9 @@ class NavMeshSurface : public Component {
         .Field("agentMaxClimb", &NavMeshSurface::agentMaxClimb)
         .Field("agentMaxSlope", &NavMeshSurface::agentMaxSlope)
         .Field("cellSize", &NavMeshSurface::cellSize)
-        .Field("cellHeight", &NavMeshSurface::cellHeight);
+        .Field("cellHeight", &NavMeshSurface::cellHeight)
+        .Field("center", &NavMeshSurface::center)
+        .Field("size", &NavMeshSurface::size);
   }
 };
 

@@ -71,6 +71,13 @@ struct PrefsStore::Impl {
   bool pendingClear = false;
   std::vector<const char*> reported;  // the kinds of trouble told during this one
   bool checkpointWarned = false;
+  int groupDepth = 0;
+  bool saveAtGroupEnd = false;
+  std::function<void()> commitHook;
+
+  void Committed() {
+    if (commitHook) commitHook();
+  }
 
   ~Impl() {
     Flush();
@@ -98,9 +105,16 @@ struct PrefsStore::Impl {
   // `key` now stands in `values` as it should reach the file (absent: deleted).
   void Changed(std::string_view key) {
     if (target.empty()) return;
+    if (groupDepth > 0) {
+      pending.emplace(key);
+      return;
+    }
     if (file && pending.empty() && !pendingClear) {
       int rc = file->Write(key, Find(key));
-      if (rc == prefs::kOk) return;
+      if (rc == prefs::kOk) {
+        Committed();
+        return;
+      }
       pending.emplace(key);
       Fail(rc, "write");
       return;
@@ -110,7 +124,7 @@ struct PrefsStore::Impl {
   }
 
   void Flush() {
-    if (pending.empty() && !pendingClear) return;
+    if (groupDepth > 0 || (pending.empty() && !pendingClear)) return;
     if (!file && !Reopen()) return;
     int rc = file->WriteAll(values, pending, pendingClear);
     if (rc != prefs::kOk) {
@@ -120,6 +134,7 @@ struct PrefsStore::Impl {
     pending.clear();
     pendingClear = false;
     Recovered();
+    Committed();
   }
 
   // The file again, its values with this run's held changes on top.
@@ -241,6 +256,10 @@ void PrefsStore::DeleteAll() {
 
 void PrefsStore::Save() {
   Impl& d = *impl_;
+  if (d.groupDepth > 0) {
+    d.saveAtGroupEnd = true;
+    return;
+  }
   d.Flush();
   if (!d.file || !d.healthy) return;
   const int rc = d.file->Checkpoint();
@@ -250,6 +269,23 @@ void PrefsStore::Save() {
                                                d.target, prefs::DescribeFailure(rc)));
   d.checkpointWarned = rc != prefs::kOk;
 }
+
+PrefsStore::WriteGroup::WriteGroup(PrefsStore& store) : store_(store) { ++store_.impl_->groupDepth; }
+
+PrefsStore::WriteGroup::~WriteGroup() {
+  Impl& d = *store_.impl_;
+  if (--d.groupDepth > 0) return;
+  // Keys set while a write was already failing are in `pending` too: one flush takes all.
+  d.Flush();
+  if (d.saveAtGroupEnd) {
+    d.saveAtGroupEnd = false;
+    store_.Save();
+  }
+}
+
+bool PrefsStore::InWriteGroup() const { return impl_->groupDepth > 0; }
+
+void PrefsStore::SetCommitHook(std::function<void()> hook) { impl_->commitHook = std::move(hook); }
 
 bool PrefsStore::Healthy() const { return impl_->healthy; }
 

@@ -9,6 +9,7 @@
 // the store says so on standard error (once per kind of trouble, whatever the log switch
 // says), turns not Healthy(), keeps the changed values in memory and writes them all with
 // the next write that succeeds; only a file that is positively damaged is ever moved aside.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,6 +43,24 @@ class PrefsStore {
   void DeleteAll();
   // Every earlier write durable on disk, even against power loss.
   void Save();
+
+  // Holds the writes of a change that spans several keys until the outermost group ends,
+  // then commits them as one transaction, so a crash keeps either all of them or none.
+  // Reads see every set at once as always; Save() inside a group waits for its end.
+  //   { PrefsStore::WriteGroup group(Prefs::Store()); store.SetInt(a, 1); store.SetInt(b, 2); }
+  class WriteGroup {
+   public:
+    explicit WriteGroup(PrefsStore& store);
+    ~WriteGroup();
+    WriteGroup(const WriteGroup&) = delete;
+    WriteGroup& operator=(const WriteGroup&) = delete;
+
+   private:
+    PrefsStore& store_;
+  };
+  bool InWriteGroup() const;
+  // Called after every transaction that reached the file (tests stop a process there).
+  void SetCommitHook(std::function<void()> hook);
 
   // The file behind the store; empty while it runs in memory.
   const std::string& Path() const;

@@ -1,12 +1,10 @@
 #pragma once
-// What the stages ask of the side modes built later (Survive, Crazy, Race, the card choice):
+// What the stages ask of the side modes built later (Survive, Crazy, the card choice):
 // each mode's manager implements it and registers through SeamSlot<IStageModeHooks>. Without
 // one, nothing happens.
 #include "game/framework/core/SeamSlot.h"
 
 namespace game {
-
-class PlayerBase;
 
 class IStageModeHooks {
  public:
@@ -15,8 +13,6 @@ class IStageModeHooks {
   virtual void StartSurvive() {}
   // Crazy: the run is now inside its survival part.
   virtual void EnterCrazySurvive() {}
-  // Race: the finish line was crossed by this body (its race vehicle stops scoring).
-  virtual void RaceGameEnd(PlayerBase* /*body*/) {}
   // A weapon box was taken: the Crazy mode's card choice opens.
   virtual void ShowCardChoose() {}
 

@@ -67,7 +67,9 @@ const std::vector<Pairing>& Pairings() {
       {"PlayerGarbageCan", {"WeaponShoumaiji"}, {R::GarbageCan}},
       {"PlayerSweepingRobot", {"MeleeWeaponBase"}, {R::SweepingRobot, R::ChainsawRobot}},
       {"PlayerSweepingRobot", {"WeaponContinue"}, {R::GasRobot}},
-      {"CarPlayer", {}, {R::Car, R::RaceTaxi, R::RaceArmoredCar, R::RaceCoffin}},
+      {"CarPlayer", {}, {R::Car}},
+      {"RacePlayer", {}, {R::RaceTaxi, R::RaceCoffin}},
+      {"RacePlayer", {"WeaponRaceArmoredCar"}, {R::RaceArmoredCar}},
       {"TruckPlayer", {}, {R::Truck}},
       {"PlayerIceCar", {}, {R::IceCar}},
       {"PlayerCoffin", {}, {R::Coffin}},
@@ -81,7 +83,7 @@ std::string TypeName(const engine::Component& c) {
 }
 
 bool Steers(const std::string& kind) {
-  return kind == "CarPlayer" || kind == "TruckPlayer" || kind == "PlayerIceCar" || kind == "PlayerCoffin";
+  return kind == "CarPlayer" || kind == "TruckPlayer" || kind == "PlayerIceCar" || kind == "PlayerCoffin" || kind == "RacePlayer";
 }
 
 // The animator parameters a kind sets.
@@ -163,7 +165,9 @@ void ExpectBody(engine::SceneObject& root, RoleType role, const Pairing& pairing
                                               R::GasRobot, R::Coffin, R::RaceTaxi, R::ArmoredCar, R::RaceArmoredCar, R::RaceCoffin};
   const bool capsule = dynamic_cast<engine::CapsuleCollider*>(body->GetComponent<engine::Collider>()) != nullptr;
   EXPECT_EQ(capsule, !machines.count(role));
-  EXPECT_EQ(body->mMoveRb->constraints() & engine::kFreezeRotationY, rams ? 0u : static_cast<uint32_t>(engine::kFreezeRotationY));
+  // A race car sets its yaw itself: contacts never turn it.
+  const bool yawFree = rams && kind != "RacePlayer";
+  EXPECT_EQ(body->mMoveRb->constraints() & engine::kFreezeRotationY, yawFree ? 0u : static_cast<uint32_t>(engine::kFreezeRotationY));
   if (rams) {
     EXPECT_FLOAT_EQ(body->RotateSpeed, 3);
   }

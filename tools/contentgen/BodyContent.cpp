@@ -181,6 +181,8 @@ const std::map<std::string, Family>& Families() {
       {"vend", {{"WeaponShoumaiji"}, "Shoot", "Bullet_Can", 7, 10, 1, 1.2, {{"ShotNumber", 3}}}},
       // Vehicles fight by running enemies over: the ramming contact on the body.
       {"smash", {{}, "Walk", "", 2, 0, 0, 1, {}}},
+      // The armoured race car: rams, and its turret's pistol scores what it hits.
+      {"race", {{"WeaponRaceArmoredCar"}, "Shoot", "Bullet_Pistol", 30, 8, 0.8, 0.5, {{"ShotNumber", 3}}}},
   };
   return f;
 }
@@ -196,7 +198,14 @@ enum Part : unsigned {
   kAirflow = 1u << 5,
   kWheels = 1u << 6,      // front wheels and exhaust (on vehicle plans)
   kMummies = 1u << 7,     // carried by two walking mummies
+  kRace = 1u << 8,        // a race car: drives itself, boost and smoke effects
 };
+
+// The race cars' top speeds (m/s).
+const std::map<std::string, double>& RaceSpeeds() {
+  static const std::map<std::string, double> m = {{"RaceTaxi", 30}, {"RaceArmoredCar", 24}, {"RaceCoffin", 36}};
+  return m;
+}
 
 const std::map<std::string, unsigned>& Kinds() {
   static const std::map<std::string, unsigned> k = {
@@ -207,14 +216,16 @@ const std::map<std::string, unsigned>& Kinds() {
       {"PlayerDoubleGunMan", kAimPoints}, {"PlayerSweepingRobot", 0}, {"VendMachinePlayer", kAirflow},
       {"PlayerGarbageCan", kAirflow}, {"TankPlayer", kTurret}, {"CarPlayer", kSteers | kWheels},
       {"TruckPlayer", kSteers | kWheels}, {"PlayerIceCar", kSteers | kWheels}, {"PlayerCoffin", kSteers | kMummies},
+      {"RacePlayer", kSteers | kWheels | kRace},
   };
   return k;
 }
 
 // A pairing the kinds cannot work with; "" when it fits.
 std::string Misfit(const std::string& kind, unsigned parts, const std::string& family) {
-  const bool smash = family == "smash";
-  if ((parts & kSteers) && !smash) return kind + " rams: its family is smash";
+  const bool smash = family == "smash" || ((parts & kRace) && family == "race");
+  if ((parts & kSteers) && !smash) return kind + " rams: its family is smash (or race for a race car)";
+  if (family == "race" && !(parts & kRace)) return "only race cars carry the race turret";
   if (!(parts & kSteers) && smash) return "only the vehicle kinds ram (smash)";
   if (((parts & kAimPoints) != 0) != (family == "doublegun")) return "the two guns and PlayerDoubleGunMan go together";
   if ((parts & kRelease) && family != "melee") return kind + " strikes with a melee weapon (melee)";
@@ -309,6 +320,18 @@ Json Mummy(const std::string& name, double x, double k) {
   return Node(name, At(R3(x * k), 0, 0), Json::array({Json{{"type", "Animator"}, {"controller", ControllerPath("Walk")}}}), parts);
 }
 
+// A race car's box is at least 2.5 m long (scaled): longer than its largest step at boosted top
+// speed, so that no target slips between two steps.
+Json RaceLength(Json collider, unsigned parts, double k) {
+  if ((parts & kRace) && collider.contains("size")) collider["size"][2] = std::max(collider["size"][2].get<double>(), R3(2.5 * k));
+  return collider;
+}
+
+// A race car's camera: low behind the car, looking down the road.
+Json ChaseCamera() {
+  return Node("Camera", At(0, 7, -13), Json::array({Json{{"type", "VirtualCamera"}, {"followOffset", At(0, 7, -13)}, {"damping", At(0.2, 0.3, 0.1)}}}));
+}
+
 Json BodyPrefab(const Body& b, const std::vector<Limb>& limbs, const CarriedWeapon* carried, const float rgb[3]) {
   const double k = b.size;
   const float kf = static_cast<float>(k);
@@ -327,7 +350,13 @@ Json BodyPrefab(const Body& b, const std::vector<Limb>& limbs, const CarriedWeap
   Json children = Json::array();
   Json kind = {{"type", b.kind}, {"roleType", role}, {"mAnimator", Ref(role)}, {"mMoveRb", Ref(role)}};
   const Json muzzle = At(0, R3(k), R3(0.6 * k));
-  if (parts & kTurret) {
+  if (b.family == "race") {
+    // The race turret turns on its own on the roof; its shots leave low, at the targets' chests
+    // (they fly level).
+    Json weapon = WeaponNode("Weapon", role + "/Turret/Weapon", f.weapons.at(0), projectile, At(0, 0, 0), At(0, -1.0, R3(2.3 * k)), k);
+    children.push_back(TurretNode(b, limbs, rgb, weapon));
+    kind["mPaotaTrans"] = Ref(role + "/Turret");
+  } else if (parts & kTurret) {
     Json weapon = WeaponNode("Weapon", role + "/Turret/Weapon", f.weapons.at(0), projectile, At(0, 0, 0), At(0, 0, R3(2.3 * k)), k);
     children.push_back(TurretNode(b, limbs, rgb, weapon));
     kind["mPaotaTrans"] = Ref(role + "/Turret");
@@ -366,6 +395,10 @@ Json BodyPrefab(const Body& b, const std::vector<Limb>& limbs, const CarriedWeap
     children.push_back(Node("Airflow", At(0, R3(0.9 * k), R3(0.6 * k)), Json::array({Particles("#DDF3FFC0", true, false, 40, 3)})));
     kind["qiliuEffect"] = Ref(role + "/Airflow");
   }
+  if ((parts & kWheels) && b.plan != "vehicle" && (parts & kRace)) {
+    children.push_back(Node("Exhaust", At(0, R3(0.4 * k), R3(-1.7 * k)), Json::array({Particles("#9A9A9AC0", true, false, 30, 1.5)})));
+    kind["mMoveParticles"] = Json::array({Ref(role + "/Exhaust")});
+  }
   if ((parts & kWheels) && b.plan == "vehicle") {
     for (const auto& [side, x] : {std::pair<std::string, double>{"L", -0.85}, {"R", 0.85}}) {
       Json tyre = Node("Tyre", At(0, 0, 0), Mesh("Cylinder", Material("#1E1E1E", "")), Json::array(), At(R3(0.6 * k), R3(0.12 * k), R3(0.6 * k)));
@@ -383,12 +416,25 @@ Json BodyPrefab(const Body& b, const std::vector<Limb>& limbs, const CarriedWeap
     kind["mummyAnimators"] = Json::array({Ref(role + "/MummyL"), Ref(role + "/MummyR")});
   }
   if (parts & kSteers) kind["RotateSpeed"] = 3;
+  if (parts & kRace) {
+    // A boost flame behind, and three damage smokes, one more per slow-down.
+    children.push_back(Node("SpeedUp", At(0, R3(0.5 * k), R3(-2 * k)), Json::array({Particles("#4FC3F7E0", true, false, 80, 6)})));
+    kind["ps_SpeedUpEffect"] = Ref(role + "/SpeedUp");
+    Json smokes = Json::array();
+    for (int i = 0; i < 3; ++i) {
+      const std::string name = "Smoke" + std::to_string(i + 1);
+      children.push_back(Node(name, At(R3((i - 1) * 0.5 * k), R3(1.2 * k), R3(0.8 * k)), Json::array({Particles("#3A3A3AC0", true, false, 25, 1)})));
+      smokes.push_back(Ref(role + "/" + name));
+    }
+    kind["lis_smoke"] = smokes;
+    auto speed = RaceSpeeds().find(role);
+    kind["f_MoveSpeed"] = speed != RaceSpeeds().end() ? speed->second : 30.0;
+  }
   children.insert(children.begin(), Node("Model", At(0, 0, 0), Json::array(), model));
 
   Json props = Json::array({Prop("MoveSpeed", (parts & kSteers) ? 6 : 4, 0.02), Prop("AttackRange", f.range, 0)});
-  if (b.family == "smash") {
-    props.push_back(Prop("RammingDamage", 40, 4));
-  } else {
+  if (b.family == "smash" || (parts & kRace)) props.push_back(Prop("RammingDamage", 40, 4));
+  if (b.family != "smash") {
     props.push_back(Prop("AttackDamage", f.damage, f.damageUp));
     props.push_back(Prop("AttackCooldown", f.cooldown, 0));
     if (f.explodes) props.push_back(Prop("ExplosionDamage", f.damage, f.damageUp));
@@ -398,8 +444,10 @@ Json BodyPrefab(const Body& b, const std::vector<Limb>& limbs, const CarriedWeap
   const std::string clips = (parts & kRelease) ? "MeleeRelease" : f.clips;
   constexpr int kYawFree = (1 << 4) | (1 << 6);
   Json components = Json::array({
-      Json{{"type", "Rigidbody"}, {"useGravity", false}, {"constraints", (parts & kSteers) ? kYawFree : kFreezeRotation}},
-      BodyCollider(limbs, b.plan, k),
+      // A race car sets its own yaw each step: contacts must not turn it in between.
+      (parts & kRace) ? Json{{"type", "Rigidbody"}, {"useGravity", true}, {"drag", 1}, {"constraints", kFreezeRotation}}
+                      : Json{{"type", "Rigidbody"}, {"useGravity", false}, {"constraints", (parts & kSteers) ? kYawFree : kFreezeRotation}},
+      RaceLength(BodyCollider(limbs, b.plan, k), parts, k),
       Json{{"type", "PropHolder"}, {"PropList", props}},
       Json{{"type", "Animator"}, {"controller", ControllerPath(clips)}},
       Json{{"type", "HurtEffect"}, {"skinMesh", Ref(skin)}},
@@ -408,12 +456,12 @@ Json BodyPrefab(const Body& b, const std::vector<Limb>& limbs, const CarriedWeap
   // The clips' events reach the weapons through these relays on the animator's object.
   if (clips == "Melee" || clips == "MeleeRelease" || clips == "Jump") components.push_back(Json{{"type", "MeleeAttackAnimationEvent"}});
   if (clips == "Throw") components.push_back(Json{{"type", "ThrowAttackAnimationEvent"}});
-  if (b.family == "smash") components.push_back(Json{{"type", "SmashAble"}, {"mHitEnemyEffect", "Effect/Prefabs/Hit_Body"}});
+  if (b.family == "smash" || (parts & kRace)) components.push_back(Json{{"type", "SmashAble"}, {"mHitEnemyEffect", "Effect/Prefabs/Hit_Body"}});
 
   Json bodyNode = Node(role, At(0, 0, 0), components, children);
   bodyNode["layer"] = "Player";
   return Json{{"name", "Player_" + role},
-              {"children", Json::array({bodyNode, Json{{"prefab", kPlayerBar}, {"name", "HudUI_Player"}}, PlayerCamera()})}};
+              {"children", Json::array({bodyNode, Json{{"prefab", kPlayerBar}, {"name", "HudUI_Player"}}, (parts & kRace) ? ChaseCamera() : PlayerCamera()})}};
 }
 
 }  // namespace

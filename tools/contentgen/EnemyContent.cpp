@@ -405,7 +405,10 @@ void GenerateEnemyContent(const fs::path& enemiesFile, const fs::path& corpsesFi
     if (auto w = CarriedWeapons().find(look->second.carried); w != CarriedWeapons().end()) carried = &w->second;
     float rgb[3];
     ParseColor(ClassColours().at(cls->second), rgb);
-    Emit("Prefabs/AllItem/Enemy/Enemy_" + e.role + ".json", EnemyPrefab(e, look->second, plan->second, carried, rgb).dump(1) + "\n");
+    const std::string prefab = EnemyPrefab(e, look->second, plan->second, carried, rgb).dump(1) + "\n";
+    Emit("Prefabs/AllItem/Enemy/Enemy_" + e.role + ".json", prefab);
+    // The Race track's offered cars load theirs from a folder of their own.
+    if (Kinds().at(e.kind) == KindClass::Race) Emit("Prefabs/AllItem/Enemy/Race/Enemy_" + e.role + ".json", prefab);
   }
   // Stages, offered bodies and revivals load any ordinary role's template.
   for (const auto& [cls, roles] : classes)

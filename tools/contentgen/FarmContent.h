@@ -11,5 +11,12 @@
 namespace contentgen {
 
 void GenerateFarmConfig();
+// The farm's models: per level a slime (a sphere sized and coloured by level, two faces, a
+// ring, a level label and a pair-hint bubble) and a dropping (coloured by what it pays), the
+// merge and collect bursts and the hint bubble's animator.
+void GenerateFarmPrefabs();
+// "MergeScene": the farm seen from above, with its controller, paths, pedestal, dustbin,
+// sweeper, buttons, counters and popups.
+void GenerateMergeScene();
 
 }  // namespace contentgen

@@ -16,6 +16,7 @@
 //   the slime farm's tuning: see FarmContent.h
 //   content/Prefabs/Source/Campaign.tsv      -> the main campaign (see StageContent.h) and each chapter's
 //                                               map picture Entities/Textures/MapImage/Chapter_<c>.png
+//   the Race rows, tracks and targets: see RaceContent.h
 //
 // Source format: as the table sources (tab-separated, "#" lines are comments). Outputs are
 // written only when they change; --check fails when one is missing or stale.
@@ -45,6 +46,7 @@
 #include "tools/contentgen/EnemyContent.h"
 #include "tools/contentgen/FarmContent.h"
 #include "tools/contentgen/PlayerContent.h"
+#include "tools/contentgen/RaceContent.h"
 #include "tools/contentgen/StageContent.h"
 #include "tools/contentgen/ScreenContent.h"
 
@@ -601,6 +603,9 @@ int main(int argc, char** argv) {
   GenerateScreens(contentDir / "Config/RoleClass/RoleClassConfig.json", contentDir / "Config/RoleType/RoleTypeInfo.json",
                   contentDir / "Config/PropCollect.json", contentDir / "Tables/Source/SlimeLevelTemplate.tsv");
   GenerateFarmConfig();
+  GenerateFarmPrefabs();
+  GenerateMergeScene();
+  GenerateRaceContent();
   if (errors || stale) return 1;
   if (written) std::printf("gooler_contentgen: wrote %d file(s) under %s\n", written, contentDir.string().c_str());
   return 0;

@@ -9,6 +9,7 @@
 #include "game/combat/actor/PlayerContainer.h"
 #include "game/combat/skills/SkillControl.h"
 #include "game/data/props/PlayerPropManager.h"
+#include "game/data/save/GameData.h"
 #include "game/data/types/EnumNames.h"
 #include "game/enemies/EnemyContainer.h"
 #include "game/framework/core/QuindleUtils.h"
@@ -171,7 +172,12 @@ void LootControl::ThrowResBuilder(LootObject lootObject, const engine::Vec3& pos
 }
 
 void LootControl::ThrowResMerge(LootObject lootObject, const engine::Vec3& pos, int number, bool scaleDown) {
+  // Farm loot is credited as it is thrown: leaving the farm while it flies loses nothing.
+  if (number <= 0) return;
+  const ResType type = lootObject == LootObject::Diamond ? ResType::Diamond : lootObject == LootObject::Card ? ResType::Card : ResType::Coin;
+  GameData::Instance().AddResourceByType(type, number);
   for (LootRes* res : Spawn(lootObject, pos, number, 10, 0.2f, nullptr)) {
+    res->paidOnThrow = true;
     if (scaleDown) res->transform().SetLocalScale(res->transform().localScale() * 0.5f);
     res->ThrowOutMerge();
   }

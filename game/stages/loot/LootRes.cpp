@@ -18,7 +18,7 @@ void LootRes::Fields(engine::FieldList<LootRes>& f) {
 void LootRes::LootItem() {
   if (IsRemoved()) return;
   if (ResType == ResType::Coin || ResType == ResType::Diamond || ResType == ResType::Card) {
-    GameData::Instance().AddResourceByType(ResType, Price);
+    if (!paidOnThrow) GameData::Instance().AddResourceByType(ResType, Price);
     ResFlyTip::AddResTip(ResType, Price);
   }
   if (QuindleUtils::CanClick("getmoneySound", 0.1f)) Sound2D::PlayEffect("Audio/getmoney");

@@ -12,6 +12,8 @@ class LootRes : public LootBase {
  public:
   GameConstant::ResType ResType = GameConstant::ResType::Coin;
   int Price = 1;
+  // Credited when it was thrown (farm loot): taking it only shows the tip.
+  bool paidOnThrow = false;
   std::function<void(LootRes*)> ED_OnLootRemove;
 
   void LootItem() override;

@@ -9,23 +9,6 @@ namespace game {
 
 static const bool kAdEnemyHolderReg = engine::RegisterComponent<AdEnemyHolder>("AdEnemyHolder");
 
-namespace {
-std::vector<std::string> SplitKinds(const std::string& text) {
-  std::vector<std::string> out;
-  size_t from = 0;
-  while (from <= text.size()) {
-    size_t to = text.find(',', from);
-    if (to == std::string::npos) to = text.size();
-    std::string name = text.substr(from, to - from);
-    while (!name.empty() && name.front() == ' ') name.erase(name.begin());
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    if (!name.empty()) out.push_back(std::move(name));
-    from = to + 1;
-  }
-  return out;
-}
-}  // namespace
-
 void AdEnemyHolder::Start() {
   const IOfferedEnemyStage& stage = IOfferedEnemyStage::Instance();
   if (stage.CurrentStageNo() == 1) {

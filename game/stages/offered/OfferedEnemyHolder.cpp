@@ -25,6 +25,21 @@ EnemyBase* OfferedEnemyHolder::SpawnAdEnemy(std::string_view enemy, engine::Scen
   return e;
 }
 
+std::vector<std::string> OfferedEnemyHolder::SplitKinds(const std::string& text) {
+  std::vector<std::string> out;
+  size_t from = 0;
+  while (from <= text.size()) {
+    size_t to = text.find(',', from);
+    if (to == std::string::npos) to = text.size();
+    std::string name = text.substr(from, to - from);
+    while (!name.empty() && name.front() == ' ') name.erase(name.begin());
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    if (!name.empty()) out.push_back(std::move(name));
+    from = to + 1;
+  }
+  return out;
+}
+
 void OfferedEnemyHolder::HideTriggerTips() {
   for (const auto& t : triggers)
     if (engine::SceneObject* tips = QuindleUtils::FindGameObject(t.Get(), "tips_hp")) tips->SetActive(false);

@@ -24,6 +24,8 @@ class OfferedEnemyHolder : public engine::Component {
 
   // Places `enemy` (a template path) at `parent` as its child, idle and offered.
   EnemyBase* SpawnAdEnemy(std::string_view enemy, engine::SceneObject* parent);
+  // The kind names of a row's "Soldier, Zombie" list, trimmed, empty ones left out.
+  static std::vector<std::string> SplitKinds(const std::string& text);
 
   template <class T>
   static void HolderFields(engine::FieldList<T>& f) {

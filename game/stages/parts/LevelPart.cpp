@@ -17,6 +17,7 @@
 #include "game/stages/parts/LogicWall.h"
 #include "game/stages/parts/LogicWallControl.h"
 #include "game/stages/parts/SafeZoneLine.h"
+#include "game/stages/modes/race/RacePlayer.h"
 
 namespace game {
 
@@ -60,8 +61,10 @@ void LevelPart::ActiveLevelPart() {
         LogicWallControl* control = logicWallControl.Get();
         if (control && control->StartWall)
           QuindleUtils::InstantiatePrefab(kFirework, control->StartWall->transform().position(), engine::Quat(1, 0, 0, 0), nullptr);
+        // The steered car stops driving.
         PlayerContainer* pc = PlayerContainer::Instance();
-        IStageModeHooks::Instance().RaceGameEnd(pc ? pc->ControlledPlayerBase.Get() : nullptr);
+        if (PlayerBase* body = pc ? pc->ControlledPlayerBase.Get() : nullptr)
+          if (auto* car = dynamic_cast<RacePlayer*>(body)) car->b_GameEnd = true;
         // Real time: a paused game still finishes; the call dies with the part.
         engine::Tween::DelayedCall(3.f, [] {
           const GameState s = GameManager::mGameState();

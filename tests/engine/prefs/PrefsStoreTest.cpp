@@ -241,6 +241,52 @@ TEST(PrefsStore, CompletedWritesSurviveSigkill) {
   }
 }
 
+TEST(PrefsStore, AWriteGroupCommitsOnceAtItsOutermostEndAndAKillInsideItKeepsNoneOfIt) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.sqlite");
+  {
+    auto s = PrefsStore::OpenFile(path);
+    int commits = 0;
+    s->SetCommitHook([&] { ++commits; });
+    s->SetInt("a", 1);
+    EXPECT_EQ(commits, 1);
+    {
+      PrefsStore::WriteGroup outer(*s);
+      s->SetInt("a", 2);
+      {
+        PrefsStore::WriteGroup inner(*s);
+        s->SetString("b", "x");
+        s->Save();  // waits for the group
+      }
+      EXPECT_TRUE(s->InWriteGroup());
+      EXPECT_EQ(s->GetInt("a"), 2) << "reads see a set at once";
+      s->DeleteKey("c");
+      EXPECT_EQ(commits, 1);
+    }
+    EXPECT_FALSE(s->InWriteGroup());
+    EXPECT_EQ(commits, 2);
+    { PrefsStore::WriteGroup empty(*s); }
+    EXPECT_EQ(commits, 2) << "a group that changed nothing commits nothing";
+  }
+  EXPECT_EQ(PrefsStore::OpenFile(path)->GetString("b"), "x");
+
+  // A process that dies inside a group leaves the file as it was before the group.
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    auto s = PrefsStore::OpenFile(path);
+    PrefsStore::WriteGroup group(*s);
+    s->SetInt("a", 3);
+    s->SetString("b", "y");
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  auto s = PrefsStore::OpenFile(path);
+  EXPECT_EQ(s->GetInt("a"), 2);
+  EXPECT_EQ(s->GetString("b"), "x");
+}
+
 TEST(PrefsStore, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
   struct Case {
     const char* name;

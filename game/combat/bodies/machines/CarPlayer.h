@@ -1,5 +1,5 @@
 #pragma once
-// The cars' body (car, truck, ice car, and the race vehicles until the race has its own): it
+// The cars' body (car, truck, ice car): it
 // steers like a vehicle in its physics step instead of walking (see VehicleSteering), stops
 // dead at ground height the moment the stick is let go, plays its exhaust while it drives,
 // and turns its front wheels into the curve. It never looks for targets: it fights by

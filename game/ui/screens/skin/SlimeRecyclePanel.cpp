@@ -1,6 +1,7 @@
 #include "game/ui/screens/skin/SlimeRecyclePanel.h"
 
 #include "engine/core/Log.h"
+#include "engine/prefs/PrefsStore.h"
 #include "game/ui/screens/ScreenUtils.h"
 #include "game/ui/screens/skin/FarmSeams.h"
 #include "game/ui/screens/skin/SkinItem.h"
@@ -38,6 +39,8 @@ void SlimeRecyclePanel::ShowRecyclePanel(int mergeLevel, const engine::Vec3& pos
 }
 
 void SlimeRecyclePanel::OnYesClick() {
+  // The diamonds and the slime's leaving commit together.
+  engine::PrefsStore::WriteGroup group(engine::Prefs::Store());
   if (ILootThrow* loot = SeamSlot<ILootThrow>::Get()) loot->ThrowResMerge(ResType::Diamond, slimePos, Price, true);
   else engine::Log::Info("SlimeRecyclePanel: no farm loot to throw {} diamonds with", Price);
   std::function<void(bool)> cb = _callback;

@@ -1,4 +1,5 @@
 // The farm's skin screen, the new-level popup and the two yes/no popups.
+#include "engine/physics/Collider.h"
 #include "game/data/tables/ConfigManager.h"
 #include "game/data/tables/SlimeLevelTemplate.h"
 #include "game/ui/screens/skin/EggChangePanel.h"
@@ -104,8 +105,12 @@ TEST_F(SkinScreensTest, TheNewLevelPopupMarksOnlyTheSkillsSeenForTheFirstTime) {
   popup->ShowByLevel(1);
   tw->Step();
   EXPECT_EQ(root->transform().childCount(), 1);
-  // No farm yet: the preview stays empty.
-  EXPECT_EQ(At("NewSkinPanel/SlimeStage/ModelRoot")->transform().childCount(), 0);
+  // The preview shows the level's farm slime, standing still on the preview layer.
+  engine::Transform* models = &At("NewSkinPanel/SlimeStage/ModelRoot")->transform();
+  ASSERT_EQ(models->childCount(), 1);
+  engine::SceneObject& model = models->children()[0]->object();
+  EXPECT_EQ(model.layer(), game::GameConstant::LayerMask_UIModel());
+  EXPECT_EQ(model.GetComponent<engine::Collider>(), nullptr) << "a preview is never picked up";
   Press("NewSkinPanel/Canvas/Bg/getBtn");
   Wait(1);
   EXPECT_FALSE(popup->object().activeSelf());

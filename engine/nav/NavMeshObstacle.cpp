@@ -1,0 +1,7 @@
+#include "engine/nav/NavMeshObstacle.h"
+
+namespace engine {
+
+static const bool kNavMeshObstacleReg = RegisterComponent<NavMeshObstacle>("NavMeshObstacle");
+
+}  // namespace engine

@@ -1,0 +1,172 @@
+#include "tools/contentgen/FarmContent.h"
+
+#include <array>
+#include <string>
+
+namespace contentgen {
+namespace {
+
+constexpr double kHalf = 5;  // the fenced square runs from -5 to 5 on x and z
+
+Json Rect(double w, double h, double x, double y, Json anchor = Json::array({0.5, 0.5})) {
+  return Json{{"type", "RectTransform"}, {"anchorMin", anchor}, {"anchorMax", anchor},
+              {"sizeDelta", Json::array({w, h})}, {"anchoredPosition", Json::array({x, y})}};
+}
+
+Json Full() {
+  return Json{{"type", "RectTransform"}, {"anchorMin", Json::array({0, 0})}, {"anchorMax", Json::array({1, 1})},
+              {"sizeDelta", Json::array({0, 0})}, {"anchoredPosition", Json::array({0, 0})}};
+}
+
+Json Text(const std::string& text, int size, const std::string& colour = "#FFFFFF") {
+  return Json{{"type", "Text"}, {"text", text}, {"fontSize", size}, {"color", colour}, {"alignment", "MiddleCenter"},
+              {"raycastTarget", false}, {"horizontalOverflow", "Overflow"}, {"fontStyle", "Bold"}};
+}
+
+Json Img(const std::string& colour, bool catches) {
+  return Json{{"type", "Image"}, {"color", colour}, {"raycastTarget", catches}};
+}
+
+Json Widget(const std::string& name, Json components, Json children = Json::array()) {
+  Json n{{"name", name}, {"components", std::move(components)}};
+  if (!children.empty()) n["children"] = std::move(children);
+  return n;
+}
+
+Json LabelChild(const std::string& text, double w, double h, int size) {
+  return Widget("Label", Json::array({Rect(w, h, 0, 0), Text(text, size)}));
+}
+
+Json Counter(const std::string& name, const std::string& type, const std::string& colour, const std::string& mark, double y) {
+  const std::string base = "MergeUI/Canvas/" + name;
+  return Widget(name,
+                Json::array({Rect(190, 50, 0, y, Json::array({0, 1})), Img("#00000080", false),
+                             Json{{"type", "ResUI"}, {"resType", type}, {"mNumberText", Ref(base + "/Number")}}}),
+                Json::array({Widget("Icon", Json::array({Rect(40, 40, -65, 0), Img(colour, false)}),
+                                    Json::array({Widget("Label", Json::array({Rect(40, 40, 0, 0), Text(mark, 22, "#202020")}))})),
+                             Widget("Number", Json::array({Rect(120, 44, 25, 0), Text("0", 30)}))}));
+}
+
+Json PathNode(const std::string& name, std::initializer_list<std::array<double, 3>> points) {
+  Json children = Json::array();
+  int i = 0;
+  for (const auto& p : points) children.push_back(Node("Point" + std::to_string(++i), At(p[0], p[1], p[2])));
+  Json n = Node(name, At(0, 0, 0), Json::array({Json{{"type", "PatrolPath"}, {"isLoop", false}}}), children);
+  return n;
+}
+
+Json Fence(const std::string& name, double x, double z, double sx, double sz) {
+  return Node(name, At(x, 0.3, z), Shape("Box", "#8D6E63"), Json::array(), At(sx, 0.6, sz));
+}
+
+}  // namespace
+
+void GenerateMergeScene() {
+  Json objects = Json::array();
+  objects.push_back(Json{{"name", "Main Camera"}, {"tag", "MainCamera"}, {"position", At(0, 13.5, -9.2)}, {"rotation", At(58, 0, 0)},
+                         {"components", Json::array({Json{{"type", "Camera"}, {"backgroundColor", "#9CCC65"}}, Json{{"type", "AudioListener"}}})}});
+  objects.push_back(Json{{"name", "EventManager"}, {"components", Json::array({Json{{"type", "EventManager"}}})}});
+  objects.push_back(Json{{"name", "NavSurface"},
+                         {"components", Json::array({Json{{"type", "NavMeshSurface"}, {"agentRadius", 0.3}, {"center", At(0, 0, 0)},
+                                                          {"size", At(2 * kHalf - 1, 1, 2 * kHalf - 1)}}})}});
+  objects.push_back(Json{{"name", "Ground"}, {"layer", "Ground"}, {"position", At(0, -0.5, 0)},
+                         {"components", Json::array({Json{{"type", "BoxCollider"}, {"size", At(2 * kHalf, 1, 2 * kHalf)}},
+                                                     Json{{"type", "NavMeshSource"}, {"area", 0}}})},
+                         {"children", Json::array({Node("Floor", At(0, 0.5, 0), Shape("Plane", "#7CB342"), Json::array(),
+                                                        At(2 * kHalf / 10, 1, 2 * kHalf / 10))})}});
+  // The fences: the two gaps at the back are where new slimes walk in.
+  objects.push_back(Node("Fences", At(0, 0, 0), Json::array(),
+                         Json::array({Fence("Left", -kHalf, 0, 0.3, 2 * kHalf), Fence("Right", kHalf, 0, 0.3, 2 * kHalf),
+                                      Fence("Front", 0, -kHalf, 2 * kHalf, 0.3), Fence("BackLeft", -3.4, kHalf, 3.2, 0.3),
+                                      Fence("BackMid", 0, kHalf, 1.2, 0.3), Fence("BackRight", 3.4, kHalf, 3.2, 0.3)})));
+
+  Json pedestal = Node("Pedestal", At(-3.4, 0, 6.4), Shape("Cylinder", "#B0BEC5"), Json::array(), At(1.6, 0.4, 1.6));
+  Json stand = Node("ShowSlimeStandPoint", At(-3.4, 0.4, 6.4));
+  Json dustbin = Node("MergeDustbin", At(3.8, 0, -3.8), Json::array({Json{{"type", "MergeDustbin"}}}),
+                      Json::array({Node("Bin", At(0, 0.5, 0), Shape("Cylinder", "#546E7A"), Json::array(), At(1.2, 0.5, 1.2)),
+                                   Node("Lid", At(0, 1.02, 0), Shape("Cylinder", "#263238"), Json::array(), At(1.3, 0.04, 1.3)),
+                                   Json{{"name", "dustbinTrigger"}, {"layer", "Enemy"}, {"position", At(0, 0.5, 0)},
+                                        {"components", Json::array({Json{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", At(1.4, 1, 1.4)}}})}}}));
+  Json sweep = Json{{"name", "MergeSweep"}, {"position", At(3.8, 0, 3.8)},
+                    {"components", Json::array({Json{{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}},
+                                                Json{{"type", "SphereCollider"}, {"isTrigger", true}, {"radius", 0.6}, {"center", At(0, 0.3, 0)}},
+                                                Json{{"type", "NavMeshAgent"}, {"speed", 3}, {"radius", 0.4}, {"height", 0.6},
+                                                     {"stoppingDistance", 0.1}, {"avoidancePriority", 90}},
+                                                Json{{"type", "MergeSweep"}, {"workingEffect", Ref("MergeControl/MergeSweep/Dust")}}})},
+                    {"children", Json::array({Node("Body", At(0, 0.2, 0), Shape("Cylinder", "#ECEFF1"), Json::array(), At(0.9, 0.2, 0.9)),
+                                              Node("Eye", At(0, 0.42, 0.3), Shape("Sphere", "#00E5FF"), Json::array(), At(0.2, 0.1, 0.1)),
+                                              Json{{"name", "Dust"}, {"components", Json::array({Json{{"type", "ParticleSystem"}, {"looping", true},
+                                                   {"playOnAwake", false}, {"startLifetime", 0.5}, {"startSpeed", 1}, {"startSize", 0.15},
+                                                   {"startColor", "#D7CCC8B0"}, {"rateOverTime", 20}, {"maxParticles", 30}}})}}})}};
+  Json control{{"name", "MergeControl"},
+               {"components",
+                Json::array({Json{{"type", "MergeControl"},
+                                  {"buySlimeBtn", Ref("MergeUI/Canvas/BuySlimeBtn")},
+                                  {"buyLevelUpBtn", Ref("MergeUI/Canvas/BuySlimeBtn/LevelUp")},
+                                  {"buyLevelDownBtn", Ref("MergeUI/Canvas/BuySlimeBtn/LevelDown")},
+                                  {"buySlimeIcon", Ref("MergeUI/Canvas/BuySlimeBtn/Icon")},
+                                  {"buySlimeDiamondText", Ref("MergeUI/Canvas/BuySlimeBtn/Price")},
+                                  {"buyLevelText", Ref("MergeUI/Canvas/BuySlimeBtn/Level")},
+                                  {"skinBtn", Ref("MergeUI/Canvas/SkinBtn")},
+                                  {"skinNewGo", Ref("MergeUI/Canvas/SkinBtn/New")},
+                                  {"slimeRoot", Ref("MergeControl/SlimeRoot")},
+                                  {"eggRootGo", Ref("MergeControl/EggRoot")},
+                                  {"bornPath", Json::array({Ref("MergeControl/BornPath1"), Ref("MergeControl/BornPath2")})},
+                                  {"surface", Ref("NavSurface")},
+                                  {"showSlimeStandPoint", Ref("MergeControl/ShowSlimeStandPoint")},
+                                  {"skillPoint", Ref("MergeControl/SkillPoint")},
+                                  {"slimeNameTMP", Ref("MergeControl/NameCanvas/Name")},
+                                  {"newSkinPanel", Ref("NewSkinPanel/Canvas")},
+                                  {"skinPanel", Ref("SkinPanel/Canvas")},
+                                  {"eggChangePanel", Ref("EggChangePanel/Canvas")},
+                                  {"recyclePanel", Ref("SlimeRecyclePanel/Canvas")},
+                                  {"HomeBtnRedDot", Ref("MergeUI/Canvas/HomeBtn/RedDot")},
+                                  {"BuyNewSlimeEffect", Ref("MergeControl/BuyEffect")}}})},
+               {"children",
+                Json::array({Node("SlimeRoot", At(0, 0, 0)), Node("ShitRoot", At(0, 0, 0)), Node("EggRoot", At(0, 0, 0)),
+                             PathNode("BornPath1", {{-1.2, 0, 7.5}, {-1.2, 0, 5}, {-0.8, 0, 2.5}}),
+                             PathNode("BornPath2", {{1.2, 0, 7.5}, {1.2, 0, 5}, {0.8, 0, 2.5}}), pedestal, stand,
+                             Node("SkillPoint", At(-2.2, 0.6, 6.4)),
+                             Json{{"name", "NameCanvas"}, {"position", At(-3.4, 2.2, 6.4)}, {"rotation", At(58, 0, 0)}, {"scale", At(0.012, 0.012, 0.012)},
+                                  {"components", Json::array({Rect(300, 60, 0, 0), Json{{"type", "Canvas"}, {"renderMode", "WorldSpace"}}})},
+                                  {"children", Json::array({Widget("Name", Json::array({Rect(300, 60, 0, 0), Text("", 40)}))})}},
+                             Json{{"name", "BuyEffect"}, {"position", At(0, 0.5, 3)},
+                                  {"components", Json::array({Json{{"type", "ParticleSystem"}, {"looping", false}, {"playOnAwake", false},
+                                                                   {"duration", 0.5}, {"startLifetime", 0.7}, {"startSpeed", 4}, {"startSize", 0.3},
+                                                                   {"startColor", "#80DEEA"}, {"rateOverTime", 80}, {"maxParticles", 40}}})}},
+                             dustbin, sweep})}};
+  objects.push_back(control);
+  objects.push_back(Json{{"name", "LootControl"}, {"components", Json::array({Json{{"type", "LootControl"}}})}});
+
+  Json buy = Widget("BuySlimeBtn",
+                    Json::array({Rect(220, 130, 0, 110, Json::array({0.5, 0})), Img("#26A69A", true),
+                                 Json{{"type", "Button"}, {"onClick", Json::array({Json{{"target", Ref("MergeControl")}, {"message", "BuyNewSlime"}}})}}}),
+                    Json::array({Widget("Icon", Json::array({Rect(56, 56, -60, 18), Json{{"type", "Image"}, {"color", "#FFFFFF"}, {"raycastTarget", false}}})),
+                                 Widget("Level", Json::array({Rect(100, 40, 30, 30), Text("Lv.1", 28)})),
+                                 Widget("Diamond", Json::array({Rect(30, 30, -30, -32), Img("#29B6F6", false)})),
+                                 Widget("Price", Json::array({Rect(120, 40, 30, -32), Text("50", 30)})),
+                                 Widget("LevelDown", Json::array({Rect(60, 60, -150, 0), Img("#00897B", true), Json{{"type", "Button"}}}),
+                                        Json::array({LabelChild("<", 60, 60, 36)})),
+                                 Widget("LevelUp", Json::array({Rect(60, 60, 150, 0), Img("#00897B", true), Json{{"type", "Button"}}}),
+                                        Json::array({LabelChild(">", 60, 60, 36)}))}));
+  Json home = Widget("HomeBtn", Json::array({Rect(96, 96, -70, -200, Json::array({1, 1})), Img("#455A64", true), Json{{"type", "HomeBtn"}}}),
+                     Json::array({LabelChild("Home", 96, 96, 24),
+                                  Json{{"name", "RedDot"}, {"active", false},
+                                       {"components", Json::array({Rect(24, 24, 40, 40), Img("#F44336", false)})}}}));
+  Json skin = Widget("SkinBtn", Json::array({Rect(96, 96, 70, -300, Json::array({0, 1})), Img("#7E57C2", true), Json{{"type", "Button"}}}),
+                     Json::array({LabelChild("Skin", 96, 96, 24),
+                                  Json{{"name", "New"}, {"active", false}, {"components", Json::array({Rect(40, 24, 36, 40), Img("#FFEB3B", false)})}}}));
+  Json canvas = Json{{"name", "Canvas"},
+                     {"components", Json::array({Full(), Json{{"type", "Canvas"}, {"sortingOrder", 10}, {"referenceResolution", Json::array({768, 1280})}}})},
+                     {"children", Json::array({Counter("CoinRes", "Coin", "#FFC107", "$", -60), Counter("DiamondRes", "Diamond", "#29B6F6", "D", -120),
+                                               Counter("CardRes", "Card", "#AB47BC", "C", -180), home, skin, buy,
+                                               Widget("Title", Json::array({Rect(400, 60, 0, -60, Json::array({0.5, 1})), Text("Slime Farm", 44)}))})}};
+  // Counters sit at the left edge.
+  for (int i = 0; i < 3; ++i) canvas["children"][i]["components"][0]["anchoredPosition"][0] = 110;
+  objects.push_back(Json{{"name", "MergeUI"}, {"children", Json::array({canvas})}});
+  for (const char* p : {"SkinPanel", "NewSkinPanel", "EggChangePanel", "SlimeRecyclePanel"})
+    objects.push_back(Json{{"name", p}, {"prefab", std::string("UI/Prefabs/Screens/") + p}});
+  Emit("Scenes/MergeScene.json", Json{{"objects", objects}}.dump(1) + "\n");
+}
+
+}  // namespace contentgen
