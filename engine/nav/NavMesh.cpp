@@ -15,6 +15,11 @@ bool NavMesh::SamplePosition(const Vec3& point, NavMeshHit& hit, float maxDistan
   return w->SamplePosition(point, hit, maxDistance, areaMask);
 }
 
+bool NavMesh::HasCompletePath(const Vec3& from, const Vec3& to, float maxDistance, uint32_t areaMask) {
+  NavMeshWorld* w = NavMeshWorld::Current();
+  return w && w->HasCompletePath(from, to, maxDistance, areaMask);
+}
+
 namespace {
 std::array<std::string, 32>& AreaNames() {
   static std::array<std::string, 32> names = [] {

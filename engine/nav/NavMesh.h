@@ -29,6 +29,10 @@ class NavMesh {
 
   // The nearest point of the mesh within `maxDistance` of `point` on an area in `areaMask`.
   static bool SamplePosition(const Vec3& point, NavMeshHit& hit, float maxDistance, uint32_t areaMask = kAllAreas);
+  // Whether the mesh joins the points nearest `from` and `to` (each within `maxDistance`)
+  // by a walk over areas in `areaMask`: a path found in full, not cut short. For checks of
+  // content, not for per-frame use (it searches the mesh).
+  static bool HasCompletePath(const Vec3& from, const Vec3& to, float maxDistance = 2, uint32_t areaMask = kAllAreas);
   // Cost multiplier of walking an area (default 1; Jump 2). At least 1.
   static void SetAreaCost(int area, float cost);
   static float GetAreaCost(int area);

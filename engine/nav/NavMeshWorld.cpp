@@ -599,6 +599,22 @@ bool NavMeshWorld::SamplePosition(const Vec3& point, NavMeshHit& hit, float maxD
   return true;
 }
 
+bool NavMeshWorld::HasCompletePath(const Vec3& from, const Vec3& to, float maxDistance, uint32_t areaMask) const {
+  if (!impl_->query || !(maxDistance > 0)) return false;
+  dtQueryFilter f;
+  impl_->SetupFilter(f, Impl::MaskBits(areaMask));
+  const Vec3 ext(maxDistance);
+  dtPolyRef start = 0, end = 0;
+  float a[3], b[3];
+  impl_->query->findNearestPoly(&from.x, &ext.x, &f, &start, a);
+  impl_->query->findNearestPoly(&to.x, &ext.x, &f, &end, b);
+  if (!start || !end) return false;
+  std::vector<dtPolyRef> path(4096);
+  int count = 0;
+  const dtStatus status = impl_->query->findPath(start, end, a, b, &f, path.data(), &count, static_cast<int>(path.size()));
+  return dtStatusSucceed(status) && !dtStatusDetail(status, DT_PARTIAL_RESULT) && count > 0 && path[static_cast<size_t>(count - 1)] == end;
+}
+
 void NavMeshWorld::SetAreaCost(int area, float cost) {
   if (area < 0 || area >= 32) return;
   impl_->areaCosts[static_cast<size_t>(area)] = std::max(1.0f, cost);

@@ -32,6 +32,7 @@ class NavMeshWorld : public WorldService {
   void UpdateAgents(float dt);
 
   bool SamplePosition(const Vec3& point, NavMeshHit& hit, float maxDistance, uint32_t areaMask) const;
+  bool HasCompletePath(const Vec3& from, const Vec3& to, float maxDistance, uint32_t areaMask) const;
   void SetAreaCost(int area, float cost);
   float GetAreaCost(int area) const;
 

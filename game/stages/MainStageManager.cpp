@@ -47,6 +47,7 @@ void PlaceBody(PlayerBase& body, const engine::Vec3& pos) {
 
 void MainStageManager::Awake() {
   SeamSlot<IStageManager>::Register(this);
+  SeamSlot<IOfferedEnemyStage>::Register(this);
   StageGiveUp::Register(static_cast<IMainStageGiveUp*>(this));
   GameDataLinks::mainStageLevel = [] {
     MainStageManager* m = MainStageManager::Instance();
@@ -56,6 +57,7 @@ void MainStageManager::Awake() {
 
 void MainStageManager::OnDestroy() {
   SeamSlot<IStageManager>::Unregister(this);
+  SeamSlot<IOfferedEnemyStage>::Unregister(this);
   GameDataLinks::mainStageLevel = nullptr;
   Singleton<MainStageManager>::OnDestroy();
 }
@@ -109,6 +111,12 @@ std::vector<const StageTemplate*> MainStageManager::GetChapterInfo(int currentSt
 bool MainStageManager::GetCurrentStageDifficulty(EnemyDifficulty& out) const {
   if (!CurrentStageConfig) return false;
   out = EnemyDifficulty::From(*CurrentStageConfig);
+  return true;
+}
+
+bool MainStageManager::OfferedAdCharacter(std::string& out) const {
+  if (!CurrentStageConfig) return false;
+  out = CurrentStageConfig->adCharacter;
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/Ref.h"
 #include "game/framework/core/Singleton.h"
 #include "game/stages/IStageManager.h"
+#include "game/stages/offered/IOfferedEnemyStage.h"
 #include "game/ui/StageGiveUp.h"
 
 #include <string>
@@ -26,7 +27,22 @@ namespace game {
 class LevelPart;
 class StageTemplate;
 
-class MainStageManager : public Singleton<MainStageManager>, public IStageManager, public IMainStageGiveUp {
+// The offered bodies' view of the stage, under names of its own: the manager's CurrentStageNo is
+// a field.
+class OfferedMainStage : public IOfferedEnemyStage {
+ public:
+  int CurrentStageNo() const final { return OfferedStageNo(); }
+  bool GetAdCharacter(std::string& out) const final { return OfferedAdCharacter(out); }
+
+ protected:
+  virtual int OfferedStageNo() const = 0;
+  virtual bool OfferedAdCharacter(std::string& out) const = 0;
+};
+
+class MainStageManager : public Singleton<MainStageManager>,
+                         public IStageManager,
+                         public IMainStageGiveUp,
+                         public OfferedMainStage {
  public:
   using Singleton<MainStageManager>::Instance;
 
@@ -77,6 +93,13 @@ class MainStageManager : public Singleton<MainStageManager>, public IStageManage
 
   void Awake() override;
   void Update() override;
+
+ protected:
+  // OfferedMainStage: the stage being played and its row's offered kinds.
+  int OfferedStageNo() const override { return CurrentStageNo; }
+  bool OfferedAdCharacter(std::string& out) const override;
+
+ public:
   void OnDestroy() override;
 
  private:

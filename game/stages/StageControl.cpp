@@ -11,6 +11,7 @@
 #include "game/stages/parts/LevelPart.h"
 
 #include <string>
+#include <utility>
 
 namespace game {
 
@@ -24,42 +25,6 @@ struct StageControlAsset {
 };
 
 }  // namespace
-
-void StageConfig::Fields(engine::FieldList<StageConfig>& f) {
-  f.Field("stageNo", &StageConfig::stageNo)
-      .Field("stageName", &StageConfig::stageName)
-      .Field("bonusStageName", &StageConfig::bonusStageName)
-      .Field("unlockMapNeed", &StageConfig::unlockMapNeed)
-      .Field("StageTheme", &StageConfig::StageTheme);
-}
-
-bool StageConfig::IsUnlocked() {
-  if (isUnlocked == -1) isUnlocked = engine::Prefs::GetInt(Key(PrefsKeys::StageUnlock_, stageNo), 0);
-  return isUnlocked == 1;
-}
-
-void StageConfig::UnlockStage() {
-  if (IsUnlocked()) return;
-  isUnlocked = 1;
-  engine::Prefs::SetInt(Key(PrefsKeys::StageUnlock_, stageNo), 1);
-  GameData::SendAnalyticsEvent("UnlockStage", {{"no", stageNo}});
-}
-
-int StageConfig::GetStagePiece() {
-  if (_pieceNumbers == -1) _pieceNumbers = engine::Prefs::GetInt(Key(PrefsKeys::StagePiece_, stageNo), 0);
-  return _pieceNumbers;
-}
-
-void StageConfig::AddStagePiece(int addPiece) {
-  _pieceNumbers = GetStagePiece() + addPiece;
-  engine::Prefs::SetInt(Key(PrefsKeys::StagePiece_, stageNo), _pieceNumbers);
-}
-
-std::string StageConfig::GetStageShowName() const {
-  const StageControl* control = StageControl::Instance();
-  if (control && control->IsStageFinishOnce(stageNo)) return bonusStageName;
-  return "Stage" + std::to_string(stageNo);
-}
 
 void StageControl::Awake() {
   SeamSlot<IStageControl>::Register(this);
@@ -81,9 +46,17 @@ const StageConfig* StageControl::GetStageConfigByStageNo(int stageNo) const {
 }
 
 StageConfig* StageControl::GetStageConfigByStageNo(int stageNo) {
-  for (StageConfig& c : _stageControls)
-    if (c.stageNo == stageNo) return &c;
-  return nullptr;
+  return const_cast<StageConfig*>(std::as_const(*this).GetStageConfigByStageNo(stageNo));
+}
+
+void StageControl::SetCurrentStage(int stageNo) { currentStageNo_ = GetStageConfigByStageNo(stageNo) ? stageNo : 0; }
+
+const StageConfig* StageControl::CurrentStageConfig() const {
+  return currentStageNo_ ? GetStageConfigByStageNo(currentStageNo_) : nullptr;
+}
+
+StageConfig* StageControl::CurrentStageConfig() {
+  return currentStageNo_ ? GetStageConfigByStageNo(currentStageNo_) : nullptr;
 }
 
 bool StageControl::IsStageUnlock(int stageNo) {
@@ -91,14 +64,9 @@ bool StageControl::IsStageUnlock(int stageNo) {
   return c && c->IsUnlocked();
 }
 
-int64_t StageControl::GetLastFinishDateTime(int stageNo) const {
-  return DateUtils::GetTimeByKey(Key(Prefix_StageFinishRealTime, stageNo));
-}
-
-void StageControl::SetCurrentStage(int stageNo) { currentStageNo_ = GetStageConfigByStageNo(stageNo) ? stageNo : 0; }
-
-const StageConfig* StageControl::CurrentStageConfig() const {
-  return currentStageNo_ ? GetStageConfigByStageNo(currentStageNo_) : nullptr;
+const std::vector<engine::PrefabRef>* StageControl::CurrentSupportEnemys() const {
+  const StageConfig* c = CurrentStageConfig();
+  return c ? &c->supportEnemys : nullptr;
 }
 
 int StageControl::CurrentStageNo() const { return currentStageNo_; }
@@ -116,6 +84,10 @@ int StageControl::GetCurrentStageProgress() const { return currentStageNo_ ? Get
 bool StageControl::IsStageFinishOnce(int stageNo) const { return GetFinishTime(stageNo) > 0; }
 
 int StageControl::GetFinishTime(int stageNo) const { return engine::Prefs::GetInt(Key(Prefix_StageFinishTime, stageNo), 0); }
+
+int64_t StageControl::GetLastFinishDateTime(int stageNo) const {
+  return DateUtils::GetTimeByKey(Key(Prefix_StageFinishRealTime, stageNo));
+}
 
 std::string StageControl::GetStageInfo(int stageNo) const { return engine::Prefs::GetString(Key(Prefix_StageInfo, stageNo), ""); }
 
@@ -144,6 +116,42 @@ float StageControl::GetTempSaveStageTime() const {
 
 void StageControl::SaveTempSaveStageTime(float time) {
   if (currentStageNo_) engine::Prefs::SetFloat(Key(Prefix_StageTimeCount, currentStageNo_), time);
+}
+
+void StageControl::CreateOrLoadStage(engine::SceneObject& rootGo, int stageNo) {
+  if (stageNo == -1) stageNo = 1;
+  if (GetStageProgress(stageNo) == -1) CreateStage(rootGo, stageNo);
+  else LoadStage(rootGo, stageNo);
+}
+
+void StageControl::CreateStage(engine::SceneObject& rootGo, int stageNo) {
+  if (stageNo == -1) stageNo = 1;
+  StageConfig* current = CurrentStageConfig();
+  if (!current) {
+    engine::Log::Error("StageControl: no current stage to build stage {}", stageNo);
+    return;
+  }
+  if (IsStageFinishOnce(stageNo)) SaveCurrentStageInfo(current->CreateRandomStage(rootGo));
+  else current->CreateDefaultStage(rootGo);
+  SaveCurrentStageProgress(0);
+  GameData::SendAnalyticsEvent("StageStart", {{"stageNo", stageNo}, {"finishCount", GetFinishTime(stageNo)}});
+}
+
+void StageControl::LoadStage(engine::SceneObject& rootGo, int stageNo) {
+  if (stageNo == -1) stageNo = 1;
+  if (!IsStageFinishOnce(stageNo)) {
+    if (StageConfig* current = CurrentStageConfig()) current->CreateDefaultStage(rootGo);
+    else engine::Log::Error("StageControl: no current stage to build stage {}", stageNo);
+    return;
+  }
+  SetCurrentStage(stageNo);
+  if (StageConfig* current = CurrentStageConfig()) current->LoadStageFromInfo(GetStageInfo(stageNo), rootGo);
+  else engine::Log::Error("StageControl: no stage {} to rebuild", stageNo);
+}
+
+bool StageControl::GetCurrentStandPointPos(engine::Vec3& out) const {
+  const StageConfig* current = CurrentStageConfig();
+  return current && current->GetStandPointPos(GetCurrentStageProgress(), out);
 }
 
 void StageControl::FinishStage(int stageNo) {

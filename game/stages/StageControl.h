@@ -6,43 +6,24 @@
 //
 //   StageControl::Instance()->SetCurrentLevelPart(part);
 //   StageControl::Instance()->FinishStage(2);   // a gate stage won
-#include "engine/core/FieldRegistry.h"
 #include "engine/core/Ref.h"
 #include "game/data/types/GameConstant.h"
 #include "game/framework/core/Singleton.h"
 #include "game/stages/ILevelPart.h"
+#include "game/stages/StageConfig.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+namespace engine {
+class SceneObject;
+}  // namespace engine
+
 namespace game {
 
 class LevelPart;
-
-// One gate stage as the registry's asset lists it.
-struct StageConfig {
-  int stageNo = 0;
-  std::string stageName;
-  std::string bonusStageName;
-  int unlockMapNeed = 100;
-  GameConstant::RoleType StageTheme = GameConstant::RoleType::Soldier;
-
-  // The gate's state, read from the preferences store once and then kept here.
-  bool IsUnlocked();
-  // Stored at once, with the "UnlockStage" analytics event; never taken back.
-  void UnlockStage();
-  int GetStagePiece();
-  void AddStagePiece(int addPiece);
-  // bonusStageName once the stage has been finished, else "Stage<n>".
-  std::string GetStageShowName() const;
-
-  int isUnlocked = -1;     // -1: not read yet
-  int _pieceNumbers = -1;  // -1: not read yet
-
-  static void Fields(engine::FieldList<StageConfig>& f);
-};
 
 class StageControl : public Singleton<StageControl>, public IStageControl {
  public:
@@ -62,12 +43,10 @@ class StageControl : public Singleton<StageControl>, public IStageControl {
 
   const StageConfig* GetStageConfigByStageNo(int stageNo) const;
   StageConfig* GetStageConfigByStageNo(int stageNo);
-  // False when no stage has the number.
-  bool IsStageUnlock(int stageNo);
-  // The device time stamp of the stage's last finish; 0 when it has none.
-  int64_t GetLastFinishDateTime(int stageNo) const;
   void SetCurrentStage(int stageNo);
   const StageConfig* CurrentStageConfig() const;
+  StageConfig* CurrentStageConfig();
+  bool IsStageUnlock(int stageNo);
 
   LevelPart* CurrentLevelPartObject() const { return currentLevelPart_.Get(); }
   void SetCurrentLevelPart(LevelPart* part);
@@ -76,6 +55,8 @@ class StageControl : public Singleton<StageControl>, public IStageControl {
   int GetCurrentStageProgress() const;
   bool IsStageFinishOnce(int stageNo) const override;
   int GetFinishTime(int stageNo) const;
+  // When the stage was last finished, in device ticks; the smallest time when never.
+  int64_t GetLastFinishDateTime(int stageNo) const;
   std::string GetStageInfo(int stageNo) const;
   void SaveCurrentStageInfo(std::string_view stageInfo);
   // Stores the current stage's progress index and banks its run's resources.
@@ -86,6 +67,14 @@ class StageControl : public Singleton<StageControl>, public IStageControl {
   // A gate stage won: first-finish flags of stages 1 to 3, the finished list, the finish
   // count and its time stamp.
   void FinishStage(int stageNo);
+  // Builds stage `stageNo` (-1 reads as 1) under `rootGo`: a new run when none is saved,
+  // else the saved run's parts again.
+  void CreateOrLoadStage(engine::SceneObject& rootGo, int stageNo);
+  void CreateStage(engine::SceneObject& rootGo, int stageNo);
+  void LoadStage(engine::SceneObject& rootGo, int stageNo);
+  // Where the hero stands: the stand point of the start or rest part the saved progress
+  // indexes; false when it indexes none.
+  bool GetCurrentStandPointPos(engine::Vec3& out) const;
   // The enemy container asks this when a stage is finished; nothing to do.
   void BattlePause() {}
 
@@ -94,6 +83,7 @@ class StageControl : public Singleton<StageControl>, public IStageControl {
   bool HasCurrentStageConfig() const override { return CurrentStageConfig() != nullptr; }
   int CurrentStageNo() const override;
   int GetStageProgress() const override { return GetCurrentStageProgress(); }
+  const std::vector<engine::PrefabRef>* CurrentSupportEnemys() const override;
 
   void Awake() override;
   void OnDestroy() override;

@@ -7,7 +7,10 @@
 #include "game/data/config/GameConfig.h"
 #include "game/data/tables/StageTemplate.h"
 #include "game/data/tables/StringTemplate.h"
+#include "game/enemies/EnemyBase.h"
 #include "game/enemies/EnemyContainer.h"
+#include "game/stages/MainStageManager.h"
+#include "game/stages/StageControl.h"
 #include "game/stages/finish/MainStageFinishLogic.h"
 #include "game/stages/finish/RewardThrow.h"
 #include "game/stages/parts/LevelPart.h"
@@ -50,7 +53,7 @@ TEST(StageContent, EveryStageRowBuildsAStageThatCanBePlayedToItsEnd) {
     const StageTemplate* row = StageTemplate::Tem(n);
     ASSERT_NE(row, nullptr);
     ASSERT_NE(row->chapterName, nullptr);
-    EXPECT_EQ(row->chapterName->key, "Chapter:" + std::to_string(row->chapter));
+    EXPECT_EQ(row->chapterName->key, "Chapter_" + std::to_string(row->chapter));
     const std::string reward = row->reward == "builder" ? "chest1" : row->reward;
     EXPECT_NE(game::RewardThrow::Find(reward), nullptr) << row->reward;
     const std::vector<std::string> reborn = Names(row->rebornCharacter);
@@ -82,6 +85,14 @@ TEST(StageContent, EveryStageRowBuildsAStageThatCanBePlayedToItsEnd) {
     EXPECT_TRUE(first->IsRestPart);
     EXPECT_EQ(parts.back()->mPartType, PartType::BossPart);
     EXPECT_NE(parts.back()->GetComponentInChildren<game::MainStageFinishLogic>(true), nullptr);
+    // Its boss is one of the boss kinds, not an ordinary enemy flagged as the boss.
+    if (enemyTemplates) {
+      int bosses = 0;
+      for (const game::EnemyBase* e : parts.back()->object().GetComponentsInChildren<game::EnemyBase>(true)) bosses += e->IsBossKind();
+      EXPECT_EQ(bosses, 1);
+    }
+    EXPECT_FALSE(w->resources().ResolveFile(std::string(game::MainStageManager::kMapImagePrefix) + row->chapterName->key + ".png").empty())
+        << "the chapter's map picture";
     size_t battles = 0;
     float z = -1;
     for (LevelPart* p : parts) {
@@ -161,6 +172,57 @@ TEST(StageContent, PartQuotasNeverFallFromOneStageToTheNext) {
     previousBoss = boss;
     w->Destroy(stage);
     w.Step();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The gate stages: every part each configuration names loads, the start and rest parts give the
+// hero a stand point, a random build finds a first battle part, and the default stage ends with
+// a boss whose death ends the run.
+TEST(StageContent, EveryGateStageBuildsFromItsParts) {
+  testing_support::TestWorld w;
+  game::StageControl* registry = game::StageControl::Instance();
+  ASSERT_NE(registry, nullptr);
+  ASSERT_FALSE(registry->_stageControls.empty());
+  EXPECT_TRUE(w->resources().errors().empty()) << w->resources().errors().front();
+  for (const game::StageConfig& c : registry->_stageControls) {
+    SCOPED_TRACE("gate stage " + std::to_string(c.stageNo));
+    auto parts = [&](const engine::PrefabRef& ref) {
+      engine::World::InstantiateOptions o;
+      o.active = false;
+      engine::SceneObject* go = w->Instantiate(ref.path, o);
+      EXPECT_NE(go, nullptr) << ref.path;
+      std::vector<LevelPart*> out = go ? go->GetComponentsInChildren<LevelPart>(true) : std::vector<LevelPart*>{};
+      return out;
+    };
+    for (const auto* list : {&c.startParts, &c.restParts})
+      for (const engine::PrefabRef& ref : *list) {
+        const std::vector<LevelPart*> p = parts(ref);
+        ASSERT_EQ(p.size(), 1u) << ref.path;
+        auto* control = p.front()->GetComponentInChildren<game::LogicWallControl>(true);
+        ASSERT_NE(control, nullptr);
+        EXPECT_TRUE(control->standPointTrans) << ref.path;
+        EXPECT_TRUE(control->IsRestPart) << ref.path;
+      }
+    int firsts = 0;
+    for (const engine::PrefabRef& ref : c.levelParts) {
+      EXPECT_EQ(parts(ref).size(), 1u) << ref.path;
+      firsts += game::StageConfig::TemplateName(ref).find("part1") != std::string_view::npos;
+    }
+    EXPECT_GT(firsts, 0);
+    for (const engine::PrefabRef& ref : c.endParts) EXPECT_EQ(parts(ref).size(), 1u) << ref.path;
+    const std::vector<LevelPart*> whole = parts(c.DefaultStage);
+    ASSERT_GE(whole.size(), 2u);
+    EXPECT_TRUE(whole.front()->GetComponentInChildren<game::LogicWallControl>(true)->IsRestPart);
+    EXPECT_EQ(whole.back()->mPartType, PartType::BossPart);
+    int bosses = 0;
+    for (const game::EnemyBase* e : whole.back()->object().GetComponentsInChildren<game::EnemyBase>(true)) bosses += e->IsBossKind();
+    EXPECT_EQ(bosses, 1);
+    EXPECT_FALSE(c.supportEnemys.empty());
+    EXPECT_TRUE(w->resources().errors().empty()) << w->resources().errors().front();
   }
 }
 

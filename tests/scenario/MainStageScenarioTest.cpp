@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/ui/Button.h"
 #include "game/combat/actor/PlayerContainer.h"
 #include "game/data/save/GameData.h"
@@ -60,6 +61,16 @@ void ClearToTheDoor(int level) {
   options.frameSeconds = 1.0 / 30;
   MainStageRun s(level, options);
   ASSERT_TRUE(s.Land());
+  // The navigation mesh joins the stand point to the boss.
+  {
+    game::LevelPart* boss = s.Parts().back();
+    game::EnemyBase* bossEnemy = nullptr;
+    for (game::EnemyBase* e : boss->object().GetComponentsInChildren<game::EnemyBase>(false))
+      if (e->IsBossKind() || e->IsBoss()) bossEnemy = e;
+    ASSERT_NE(bossEnemy, nullptr);
+    EXPECT_TRUE(engine::NavMesh::HasCompletePath(s.Parts().front()->logicWallControl->standPointTrans->position(),
+                                                 bossEnemy->transform().position()));
+  }
   game::GameManager::Instance()->ChangeGameState(GameState::Playing);
   s.players()->IsPlayerDebug = true;  // the enemies' hits do not end the walk
   for (game::LevelPart* part : s.Parts()) {

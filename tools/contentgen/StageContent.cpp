@@ -25,6 +25,7 @@ struct Band {
   int first = 0, last = 0;
   std::vector<std::string> pool;
   std::string boss, floor;
+  double bossHealth = 1;  // share of the boss template's health
 };
 
 enum class Kind { Start, BattleS, BattleM, BattleL, Rest, Bonus, Boss };
@@ -153,8 +154,18 @@ Json FinishLogic(double z, const std::string& root) {
   Json portal = Node("Portal", At(0, 0, 5), Json::array(),
                      Json::array({Node("Ring", At(0, 1.5, 0), Mesh("Cylinder", Material("#7F5AF0", "#4020C0")), Json::array(), At(3, 0.15, 3)),
                                   Node("Glow", At(0, 0.05, 0), Mesh("Box", Material("#B9A6FF", "#6040FF")), Json::array(), At(3, 0.1, 3))}));
+  // The door lights up as the hero comes near it.
+  const std::string frame = base + "DoorTrigger/Frame/";
+  Json lit = Node("Frame", At(0, 0.5, 0),
+                  Json::array({Json{{"type", "ExitDoorTrigger"}, {"mTriggerOnGo", Ref(frame + "Lit")}, {"mTriggerOffGo", Ref(frame + "Dark")}}}),
+                  Json::array({Node("Dark", At(0, 0, 0), Mesh("Box", Material("#455A64", "")), Json::array(), At(3.4, 3, 0.3)),
+                               Inactive(Node("Lit", At(0, 0, 0), Mesh("Box", Material("#FFF59D", "#FFD54F")), Json::array(), At(3.4, 3, 0.3)))}));
+  Json approach = Node("Approach", At(0, 0, -3),
+                       Json::array({Json{{"type", "SphereCollider"}, {"isTrigger", true}, {"radius", 3}},
+                                    Json{{"type", "BaseTriggerNew"}, {"Triggered", Json::array({Json{{"target", Ref(base + "DoorTrigger/Frame")}, {"message", "TriggerOn"}}})}}}));
   Json door = Node("DoorTrigger", At(0, 1, 5),
-                   Json::array({Json{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", At(3, 2, 2)}}, Json{{"type", "DoorTrigger"}}}));
+                   Json::array({Json{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", At(3, 2, 2)}}, Json{{"type", "DoorTrigger"}}}),
+                   Json::array({lit, approach}));
   Json logic = {{"type", "MainStageFinishLogic"},
                 {"doorTriggerGo", Ref(base + "DoorTrigger")},
                 {"cageGo", Ref(base + "Cage")},
@@ -166,9 +177,38 @@ Json FinishLogic(double z, const std::string& root) {
   return Node("MainStageFinishLogic", At(0, 0, z), Json::array({logic}), Json::array({cage, chests, portal, door}));
 }
 
+constexpr const char* kHealPoint = "Prefabs/Stage/Prop/HpRecovery";
+constexpr const char* kTrap = "Prefabs/Stage/Prop/Trap";
+
+// The stage props: a heal point (standing on its ring asks for an advertisement) and a trap
+// that springs once under the hero.
+void GenerateProps() {
+  Json ring = Node("Ring", At(0, 0.02, 0), Mesh("Cylinder", Material("#66BB6A", "#2E7D32")), Json::array(), At(2.4, 0.03, 2.4));
+  Json cross = Node("Cross", At(0, 1.1, 0), Json::array(),
+                    Json::array({Node("A", At(0, 0, 0), Mesh("Box", Material("#FFFFFF", "#9CFF9C")), Json::array(), At(0.9, 0.3, 0.3)),
+                                 Node("B", At(0, 0, 0), Mesh("Box", Material("#FFFFFF", "#9CFF9C")), Json::array(), At(0.3, 0.9, 0.3))}));
+  Json heal = Node("HpRecovery", At(0, 0, 0),
+                   Json::array({Json{{"type", "SphereCollider"}, {"isTrigger", true}, {"radius", 1.2}},
+                                Json{{"type", "HpRecovery"}},
+                                Json{{"type", "BaseTrigger"},
+                                     {"needTriggerTime", 1.0},
+                                     {"Triggered", Json::array({Json{{"target", Ref("")}, {"message", "TriggerHpRecovery"}}})}}}),
+                   Json::array({ring, cross}));
+  Emit(std::string(kHealPoint) + ".json", heal.dump(1) + "\n");
+  Json spikes = Node("Spikes", At(0, 0.05, 0), Mesh("Box", Material("#B0BEC5", "")), Json::array(), At(1.8, 0.1, 1.8));
+  Json feedback = Node("Feedback", At(0, 0, 0),
+                       Json::array({Json{{"type", "FeedbackPlayer"}, {"playHaptic", true}, {"haptic", "HeavyImpact"}, {"sound", "Audio/hit"}}}));
+  Json trap = Node("Trap", At(0, 0, 0),
+                   Json::array({Json{{"type", "BoxCollider"}, {"isTrigger", true}, {"center", At(0, 0.5, 0)}, {"size", At(1.8, 1, 1.8)}},
+                                Json{{"type", "TrapTrigger"}, {"TriggerByPlayer", true}, {"TriggerByEnemy", false}, {"feedback", Ref("Feedback")}}}),
+                   Json::array({spikes, feedback}));
+  Emit(std::string(kTrap) + ".json", trap.dump(1) + "\n");
+}
+
 // One level part along +z from its origin, without its enemies. `root` leads its references
 // ("" for a part that is its own file, "<name>/" inside a stage's file).
-Json PartNode(Kind kind, const std::string& name, int quota, const std::string& floorColour, const std::string& root) {
+Json PartNode(Kind kind, const std::string& name, int quota, const std::string& floorColour, const std::string& root,
+              bool finishLogic = true) {
   const KindInfo& k = Info(kind);
   const double L = k.length;
   Json comps = Json::array({Json{{"type", "LevelPart"}, {"partType", k.partType}}});
@@ -192,13 +232,17 @@ Json PartNode(Kind kind, const std::string& name, int quota, const std::string& 
                                        WallNode("EndWall", control, L, true, k.fight)}));
   children.push_back(wallControl);
   if (kind == Kind::Rest)
+    children.push_back(Json{{"prefab", kHealPoint}, {"name", "HpRecovery"}, {"position", At(-kHalfWidth + 2, 0, L / 2)}});
+  if (kind == Kind::BattleL)
+    children.push_back(Json{{"prefab", kTrap}, {"name", "Trap"}, {"position", At(-kHalfWidth + 2, 0, L / 2)}});
+  if (kind == Kind::Rest)
     children.push_back(Node("SafeZoneLine", At(0, 0.02, L / 2),
                             Json::array({Json{{"type", "Animator"}, {"controller", "Animators/Stage/SafeZoneLine"}},
                                          Json{{"type", "SafeZoneLine"}, {"lineGo", Ref(root + "SafeZoneLine/Line")}}}),
                             Json::array({Inactive(Node("Line", At(0, 0, 0), Mesh("Box", Material("#6BE675", "#2E8B3A")), Json::array(),
                                                        At(2 * kHalfWidth - 0.5, 0.03, L - 2)))})));
   if (kind == Kind::Boss) {
-    children.push_back(FinishLogic(L - 14, root));
+    if (finishLogic) children.push_back(FinishLogic(L - 14, root));
     // The stage's far end: nothing lies beyond it.
     children.push_back(Block("EndCap", "Wall", At(0, kWallHeight / 2, L + 0.25), At(2 * kHalfWidth + 1, kWallHeight, 0.5), "#3B3F4A",
                              kNavNotWalkable));
@@ -232,6 +276,37 @@ Json PlainEnemy(const std::string& role, double x, double z, double yaw, bool bo
                    Json::array({body, Json{{"prefab", "UI/Prefabs/Hud/HudUI_Enemy"}, {"name", "HudUI_Enemy"}}}));
   root["rotation"] = At(0, R2(yaw), 0);
   return root;
+}
+
+// The part's boss: its boss template, which is a boss by its kind (the stand-in, without the
+// enemy templates, a plain enemy flagged as the boss).
+Json BossNode(const std::string& role, double z, bool templates, double health = 1) {
+  Json boss = templates ? Enemy(role, 0, z, 180) : PlainEnemy(role, 0, z, 180, true);
+  boss["name"] = "Boss_" + role;
+  if (!templates || health >= 1) return boss;
+  // A share of the template's health: its property list again with the health scaled.
+  std::string text;
+  Json prefab;
+  if (ReadFile(contentDir / (std::string(kEnemyPrefix) + role + ".json"), text)) prefab = Json::parse(text, nullptr, false);
+  const Json* body = nullptr;
+  if (prefab.is_object() && prefab.contains("children"))
+    for (const Json& c : prefab["children"])
+      if (c.value("name", "") == role) body = &c;
+  if (!body) {
+    Error(std::string(kEnemyPrefix) + role, "no body named " + role + " to take the boss's health from");
+    return boss;
+  }
+  for (const Json& comp : (*body)["components"]) {
+    if (comp.value("type", "") != "PropHolder") continue;
+    Json list = comp["PropList"];
+    for (Json& prop : list)
+      if (prop.value("propType", "") == "Hp") {
+        prop["baseValue"] = R2(prop["baseValue"].get<double>() * health);
+        prop["addValue"] = R2(prop["addValue"].get<double>() * health);
+      }
+    boss["overrides"] = Json{{role, Json::array({Json{{"type", "PropHolder"}, {"PropList", list}}})}};
+  }
+  return boss;
 }
 
 struct StagePlan {
@@ -292,6 +367,55 @@ Json Model(const std::string& mesh, const std::string& colour, Json scale, doubl
   return Node("Model", At(0, y, 0), Mesh(mesh, Material(colour, Shade2(colour))), Json::array(), std::move(scale));
 }
 
+
+// The gate-entered stages' parts ("Config/Stage/StageControl" lists them): two start parts, a
+// rest part, and per gate stage two first battle parts (their names carry "part1", as a random
+// build picks among them), a second battle part and the end part with the stage's boss, whose
+// death ends the run. The default stage of gate n chains start, part1, rest, part2 and end.
+// Gate stage n takes band n's enemy pool and boss.
+void GenerateGateStages(const std::vector<Band>& bands, bool templates) {
+  constexpr int kGates = 3;
+  const std::string dir = "Prefabs/Stage/Gate/";
+  auto emitPart = [&](const std::string& name, const Json& node) { Emit(dir + name + ".json", node.dump(1) + "\n"); };
+  emitPart("Gate_Start_A", PartNode(Kind::Start, "Gate_Start_A", 50, "#5F6B7A", ""));
+  emitPart("Gate_Start_B", PartNode(Kind::Start, "Gate_Start_B", 50, "#6B5F7A", ""));
+  // The rest part's way home: a pad beside the road.
+  Json rest = PartNode(Kind::Rest, "Gate_Rest", 50, "#5F7A66", "");
+  rest["children"].push_back(Node("RestTrigger", At(kHalfWidth - 1.5, 0, Info(Kind::Rest).length / 2),
+                                  Json::array({Json{{"type", "BoxCollider"}, {"isTrigger", true}, {"center", At(0, 1, 0)}, {"size", At(2, 2, 2)}},
+                                               Json{{"type", "RestTrigger"}}}),
+                                  Json::array({Node("Pad", At(0, 0.03, 0), Mesh("Cylinder", Material("#4FC3F7", "#1E6A8A")), Json::array(),
+                                                    At(1.8, 0.04, 1.8))})));
+  emitPart("Gate_Rest", rest);
+  for (int g = 1; g <= kGates && g <= static_cast<int>(bands.size()); ++g) {
+    const Band& band = bands[static_cast<size_t>(g - 1)];
+    Lcg rng(static_cast<uint64_t>(1000 + g));
+    auto battle = [&](const std::string& name, int count) {
+      Json part = PartNode(Kind::BattleM, name, count, band.floor, "");
+      for (int e = 0; e < count; ++e) {
+        const std::string& role = band.pool[static_cast<size_t>(rng.Next() * static_cast<double>(band.pool.size())) % band.pool.size()];
+        const double x = rng.Range(-kHalfWidth + 1.5, kHalfWidth - 1.5), z = rng.Range(8, Info(Kind::BattleM).length - 5);
+        part["children"].push_back(templates ? Enemy(role, x, z, 180) : PlainEnemy(role, x, z, 180, false));
+      }
+      emitPart(name, part);
+    };
+    const std::string stem = "Gate" + std::to_string(g) + "_";
+    battle(stem + "part1_A", 4 + g);
+    battle(stem + "part1_B", 5 + g);
+    battle(stem + "part2", 6 + g);
+    // Only the boss's death ends the run: its summons never reach the quota.
+    Json end = PartNode(Kind::Boss, stem + "End", 999, band.floor, "", false);
+    end["children"].push_back(BossNode(band.boss, Info(Kind::Boss).length - 24, templates, band.bossHealth));
+    emitPart(stem + "End", end);
+    Json parts = Json::array();
+    double z = 0;
+    for (const std::string& name : {std::string("Gate_Start_A"), stem + "part1_A", std::string("Gate_Rest"), stem + "part2", stem + "End"}) {
+      parts.push_back(Json{{"prefab", dir + name}, {"name", name}, {"position", At(0, 0, z)}});
+      z += name == "Gate_Start_A" ? Info(Kind::Start).length : name == "Gate_Rest" ? Info(Kind::Rest).length : Info(Kind::BattleM).length;
+    }
+    emitPart("GateStage_" + std::to_string(g), Node("GateStage_" + std::to_string(g), At(0, 0, 0), Json::array(), parts));
+  }
+}
 
 // --- offered bodies ------------------------------------------------------------------------
 
@@ -530,12 +654,12 @@ void GenerateLootContent(const fs::path& smallWeaponsFile) {
   }
 }
 
-void GenerateStageContent(const fs::path& campaignFile, const fs::path& enemiesFile) {
+void GenerateStageContent(const fs::path& campaignFile, const fs::path& enemiesFile, const fs::path& bossesFile) {
   std::vector<Band> bands;
   for (const Row& r : ReadRows(campaignFile)) {
     const std::string where = campaignFile.string() + ":" + std::to_string(r.line);
-    if (r.cols.size() != 5) {
-      Error(where, "expected 5 columns");
+    if (r.cols.size() != 6) {
+      Error(where, "expected 6 columns");
       continue;
     }
     Band b;
@@ -550,6 +674,11 @@ void GenerateStageContent(const fs::path& campaignFile, const fs::path& enemiesF
     b.pool = Split(r.cols[2], ',');
     b.boss = r.cols[3];
     b.floor = r.cols[4];
+    if (!Number(r.cols[5], b.bossHealth) || b.bossHealth <= 0 || b.bossHealth > 1) {
+      Error(where, "the boss's health share is a number above 0 and at most 1");
+      continue;
+    }
+    if (!bands.empty() && b.bossHealth < bands.back().bossHealth) Error(where, "the boss's health share falls from the band before");
     if (b.pool.size() < 4) Error(where, "a pool needs at least four roles (the revive cards)");
     bands.push_back(std::move(b));
   }
@@ -561,15 +690,20 @@ void GenerateStageContent(const fs::path& campaignFile, const fs::path& enemiesF
   };
   for (int c = 1; c <= chapters; ++c)
     if (!bandOf(c)) Error(campaignFile.string(), "no band holds chapter " + std::to_string(c));
+  // Every band's boss is one of the boss templates.
+  std::vector<std::string> bossRoles;
+  for (const Row& r : ReadRows(bossesFile))
+    if (!r.cols.empty()) bossRoles.push_back(r.cols[0]);
+  for (const Band& b : bands)
+    if (std::find(bossRoles.begin(), bossRoles.end(), b.boss) == bossRoles.end())
+      Error(campaignFile.string(), "the boss " + b.boss + " of chapters " + std::to_string(b.first) + "-" + std::to_string(b.last) +
+                                       " is none of " + bossesFile.string());
   if (errors) return;
 
-  // Each role's enemy component, so that a boss part can flag its boss (the kinds' templates
-  // name the enemy's object after its role).
-  std::map<std::string, std::string> kindOf;
-  if (fs::exists(enemiesFile))
-    for (const Row& r : ReadRows(enemiesFile))
-    if (r.cols.size() >= 2) kindOf[r.cols[0]] = r.cols[1];
+  // Without the enemy templates (a partial content tree) the parts hold plain stand-ins.
+  const bool templates = fs::exists(enemiesFile);
 
+  GenerateProps();
   Emit(std::string(kAdEnemyGroup) + ".json", OfferedGroup("AdEnemyGroup", "AdEnemyHolder", "GetAdEnemy", 3, "#7F5AF0").dump(1) + "\n");
   Emit(std::string(kShopEnemyGroup) + ".json", OfferedGroup("ShopEnemyGroup", "ShopEnemyHolder", "GetShopEnemy", 2, "#F2C14E").dump(1) + "\n");
 
@@ -587,7 +721,7 @@ void GenerateStageContent(const fs::path& campaignFile, const fs::path& enemiesF
     const int difficultAtt = (n - 1) / 6;
     const int bossOffset = difficultAtt + 1 + (n - 1) / 60;
     std::ostringstream row;
-    row << n << "\tPrefabs/Stage/\tStage_" << n << "\t" << plan.chapter << "\t" << plan.reward << "\tChapter:" << plan.chapter
+    row << n << "\tPrefabs/Stage/\tStage_" << n << "\t" << plan.chapter << "\t" << plan.reward << "\tChapter_" << plan.chapter
         << "\tStage " << n << "\t" << (n - 1) / 4 << "\t" << (n - 1) / 10 << "\t" << bossOffset << "\t" << bossOffset << "\t"
         << difficultAtt << "\t" << difficultAtt << "\t" << 100 + 20 * (n - 1) << "\t" << 5 + (n - 1) / 5 << "\t"
         << Join(band.pool, plan.inChapter - 1, 4) << "\t" << Join(band.pool, plan.inChapter + 3, 2) << "\n";
@@ -611,19 +745,9 @@ void GenerateStageContent(const fs::path& campaignFile, const fs::path& enemiesF
         const std::string& role = band.pool[static_cast<size_t>(rng.Next() * static_cast<double>(band.pool.size())) % band.pool.size()];
         const double zMin = kind == Kind::Boss ? 12 : 8, zMax = kind == Kind::Boss ? k.length - 22 : k.length - 5;
         const double x = rng.Range(-kHalfWidth + 1.5, kHalfWidth - 1.5), z = rng.Range(zMin, zMax), yaw = 180 + rng.Range(-30, 30);
-        kids.push_back(kindOf.empty() ? PlainEnemy(role, x, z, yaw, false) : Enemy(role, x, z, yaw));
+        kids.push_back(templates ? Enemy(role, x, z, yaw) : PlainEnemy(role, x, z, yaw, false));
       }
-      if (kind == Kind::Boss) {
-        // The part's boss: an ordinary role flagged as the boss until the boss kinds exist.
-        Json boss = kindOf.empty() ? PlainEnemy(band.boss, 0, k.length - 24, 180, true) : Enemy(band.boss, 0, k.length - 24, 180);
-        boss["name"] = "Boss_" + band.boss;
-        boss["scale"] = At(1.4, 1.4, 1.4);
-        if (auto it = kindOf.find(band.boss); it != kindOf.end())
-          boss["overrides"] = Json{{band.boss, Json::array({Json{{"type", it->second}, {"IsBoss", true}}})}};
-        else if (!kindOf.empty())
-          Error(enemiesFile.string(), "no enemy template for the boss role " + band.boss);
-        kids.push_back(boss);
-      }
+      if (kind == Kind::Boss) kids.push_back(BossNode(band.boss, k.length - 24, templates, band.bossHealth));
       // A captive slime waits in the last battle part and in the rest part.
       if (kind == Kind::Rest || (k.fight && kind != Kind::Boss && kind != Kind::Bonus && battleNo == 2))
         kids.push_back(Json{{"prefab", kHostageSlime}, {"name", "HostageSlime"}, {"position", At(R2(rng.Range(-5, 5)), 0, R2(k.length * 0.6))}});
@@ -644,6 +768,7 @@ void GenerateStageContent(const fs::path& campaignFile, const fs::path& enemiesF
     Emit("Prefabs/Stage/Stage_" + std::to_string(n) + ".json", stage.dump(1) + "\n");
   }
   Emit("Tables/Source/StageTemplate.tsv", table);
+  GenerateGateStages(bands, templates);
   GenerateLearningScene();
 }
 

@@ -9,13 +9,16 @@
 //                                        Scenes/LearningScene.json (the tutorial: its parts, enemies, lessons
 //                                          and tips, built from the same parts)
 //
+//                                          Prefabs/Stage/Gate/<part>.json and GateStage_<n>.json (the
+//                                          gate-entered stages' parts and default stages)
+//
 // Enemies are the templates "Prefabs/AllItem/Enemy/Enemy_<role>" (content/Prefabs/Source/Enemies.tsv
-// names each role's kind, which a boss part flags as its boss).
+// lists them); each band's boss is a boss template of content/Prefabs/Source/Bosses.tsv.
 #include "tools/contentgen/ContentGen.h"
 
 namespace contentgen {
 
-void GenerateStageContent(const fs::path& campaignFile, const fs::path& enemiesFile);
+void GenerateStageContent(const fs::path& campaignFile, const fs::path& enemiesFile, const fs::path& bossesFile);
 // The loot: Prefabs/AllItem/LootItem/Loot<Coin|Diamond|Card|Heart|Key|Magnet|Clock|WeaponBox> and
 // LootSmallItem/Loot<weapon in lower case> for every row of SmallWeapons.tsv.
 void GenerateLootContent(const fs::path& smallWeaponsFile);

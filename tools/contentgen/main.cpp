@@ -14,6 +14,8 @@
 //   the hero, its skin materials and the playable bodies: see PlayerContent.h
 //   the upgrade, skin, shop and property screens and the role preview models: see ScreenContent.h
 //   the slime farm's tuning: see FarmContent.h
+//   content/Prefabs/Source/Campaign.tsv      -> the main campaign (see StageContent.h) and each chapter's
+//                                               map picture Entities/Textures/MapImage/Chapter_<c>.png
 //   the Race rows, tracks and targets: see RaceContent.h
 //
 // Source format: as the table sources (tab-separated, "#" lines are comments). Outputs are
@@ -188,6 +190,18 @@ void GenerateIcons(const fs::path& file) {
       continue;
     }
     Emit(r.cols[0] + ".png", Icon(r.cols[1], rgb, r.cols[3], static_cast<int>(size)));
+  }
+}
+
+// Each chapter's map picture "Entities/Textures/MapImage/Chapter_<c>" (the key of its name):
+// the chapter number on its band's floor colour (content/Prefabs/Source/Campaign.tsv).
+void GenerateMapImages(const fs::path& campaignFile) {
+  for (const Row& r : ReadRows(campaignFile)) {
+    double first = 0, last = 0;
+    float rgb[3];
+    if (r.cols.size() < 5 || !Number(r.cols[0], first) || !Number(r.cols[1], last) || !ParseColor(r.cols[4], rgb)) continue;
+    for (int c = static_cast<int>(first); c <= static_cast<int>(last); ++c)
+      Emit("Entities/Textures/MapImage/Chapter_" + std::to_string(c) + ".png", Icon("square", rgb, std::to_string(c), 192));
   }
 }
 
@@ -583,7 +597,9 @@ int main(int argc, char** argv) {
   GeneratePlayerContent(contentDir / "Prefabs/Source/SlimeSkins.tsv", contentDir / "Prefabs/Source/PlayerBodies.tsv",
                         contentDir / "Config/RoleClass/RoleClassConfig.json");
   GenerateLootContent(contentDir / "Prefabs/Source/SmallWeapons.tsv");
-  GenerateStageContent(contentDir / "Prefabs/Source/Campaign.tsv", contentDir / "Prefabs/Source/Enemies.tsv");
+  GenerateStageContent(contentDir / "Prefabs/Source/Campaign.tsv", contentDir / "Prefabs/Source/Enemies.tsv",
+                       contentDir / "Prefabs/Source/Bosses.tsv");
+  GenerateMapImages(contentDir / "Prefabs/Source/Campaign.tsv");
   GenerateScreens(contentDir / "Config/RoleClass/RoleClassConfig.json", contentDir / "Config/RoleType/RoleTypeInfo.json",
                   contentDir / "Config/PropCollect.json", contentDir / "Tables/Source/SlimeLevelTemplate.tsv");
   GenerateFarmConfig();

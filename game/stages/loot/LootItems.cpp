@@ -2,6 +2,11 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/combat/actor/PlayerBase.h"
 #include "game/combat/actor/PlayerContainer.h"
 #include "game/combat/companions/SonSlimeContainer.h"
@@ -11,6 +16,7 @@
 #include "game/framework/sound/Sound2D.h"
 #include "game/stages/IStageModeHooks.h"
 #include "game/stages/loot/LootControl.h"
+#include "game/ui/hud/control/ControlPanel.h"
 
 namespace game {
 
@@ -54,6 +60,39 @@ void LootClock::LootItem() {
   body->LeftAttachDuration += addTime;
   if (body->LeftAttachDuration > body->AttachDuration) body->AttachDuration = body->LeftAttachDuration;
   body->UpdateDuration();
+  ShowTimeTip();
+}
+
+engine::SceneObject* LootClock::ShowTimeTip() {
+  ControlPanel* panel = ControlPanel::Instance();
+  engine::World* world = engine::World::Current();
+  if (!panel || !world) return nullptr;
+  engine::SceneObject* tip = world->Instantiate(kTimeTip, &panel->transform());
+  if (!tip) return nullptr;
+  engine::Transform* center = tip->transform().Find("center");
+  auto* rect = center ? center->object().GetComponent<engine::RectTransform>() : nullptr;
+  if (rect) {
+    rect->SetAnchoredPosition({0, 100});
+    engine::Vec2 to{0, 200};
+    if (engine::Button* quit = panel->mQuitButton.Get()) {
+      const engine::Vec3 local = quit->transform().localPosition();
+      to = {local.x - 35, local.y - 35};
+    }
+    const engine::Ref<engine::RectTransform> r(rect);
+    auto moveY = [r](float y) {
+      if (engine::RectTransform* t = r.Get()) t->SetAnchoredPosition({0, y});
+    };
+    engine::Tween::Float(100, 200, 0.5f, moveY).SetTarget(center);
+    engine::Tween::Float(0, 1, 0.5f, [r, to](float k) {
+      if (engine::RectTransform* t = r.Get()) t->SetAnchoredPosition({to.x * k, 200 + (to.y - 200) * k});
+    }).SetDelay(0.5f).SetTarget(center);
+    engine::Tween::Scale(center, 1.5f, 0.5f).SetTarget(center);
+    engine::Tween::Scale(center, 0.f, 0.2f).SetDelay(0.8f).SetTarget(center);
+  }
+  engine::Tween::DelayedCall(1, [t = engine::Ref<engine::SceneObject>(tip)] {
+    if (engine::SceneObject* o = t.Get()) o->world().Destroy(o);
+  }, engine::TweenClock::Scaled).SetTarget(tip);
+  return tip;
 }
 
 void LootWeaponBox::LootItem() {

@@ -7,6 +7,7 @@
 
 namespace engine {
 class Animator;
+class SceneObject;
 }
 
 namespace game {
@@ -26,8 +27,12 @@ class LootMagnet : public LootBase {
 
 class LootClock : public LootBase {
  public:
+  static constexpr const char* kTimeTip = "UI/Prefabs/ResTip/ResFlyTipTime";
   float addTime = 10;  // seconds
   void LootItem() override;
+  // The tip that flies from the middle of the screen into the quit button's control time;
+  // nullptr without a control panel.
+  static engine::SceneObject* ShowTimeTip();
   static void Fields(engine::FieldList<LootClock>& f);
 };
 

@@ -236,4 +236,11 @@ TEST_F(AreaFixture, AreaMasksSelectWhereToSampleAndWalk) {
   EXPECT_GT(a->transform().position().z, 4.0f);
 }
 
+TEST_F(AreaFixture, ACompletePathCrossesOnlyTheAreasAllowed) {
+  EXPECT_TRUE(NavMesh::HasCompletePath({0, 0, -5}, {0, 0, 5}));
+  EXPECT_FALSE(NavMesh::HasCompletePath({0, 0, -5}, {0, 0, 5}, 2, 1u << NavMesh::kWalkable));
+  EXPECT_TRUE(NavMesh::HasCompletePath({-5, 0, -5}, {5, 0, -3}, 2, 1u << NavMesh::kWalkable));
+  EXPECT_FALSE(NavMesh::HasCompletePath({0, 0, -5}, {0, 0, 40}));  // off the mesh
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "game/data/save/PrefsKeys.h"
 #include "game/data/tables/StageTemplate.h"
 #include "game/stages/MainStageManager.h"
+#include "game/stages/offered/IOfferedEnemyStage.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/combat/MainStageRun.h"
 
@@ -108,6 +109,22 @@ TEST(MainStageManager, AWinKeepsTheCarriedSlimesAndThisStagesRescues) {
   pc->AddSavedHostageSlime(1);
   MainStageManager::Instance()->StageFinish(false);
   EXPECT_EQ(game.store().GetString(game::PlayerContainer::kHostageLevelKey), "2,3,1,");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainStageManager, TellsTheOfferedBodiesTheStageAndItsKinds) {
+  const game::IOfferedEnemyStage& none = game::IOfferedEnemyStage::Instance();
+  std::string kinds;
+  EXPECT_FALSE(none.GetAdCharacter(kinds));
+  MainStageRun s(2);
+  const game::IOfferedEnemyStage& stage = game::IOfferedEnemyStage::Instance();
+  EXPECT_EQ(stage.CurrentStageNo(), 2);
+  ASSERT_TRUE(stage.GetAdCharacter(kinds));
+  EXPECT_EQ(kinds, game::StageTemplate::Tem(2)->adCharacter);
+  EXPECT_FALSE(kinds.empty());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "game/combat/actor/JoystickControl.h"
 #include "game/combat/actor/PlayerBase.h"
+#include "game/base/HostageSlime.h"
 #include "game/combat/actor/PlayerContainer.h"
 #include "game/combat/hero/GloobPlayer.h"
 #include "game/enemies/EnemyBase.h"
@@ -99,6 +100,14 @@ engine::Vec3 StagePilot::ChooseGoal(bool& fight) {
     if (!key->isLoot) {
       SetGoal("key");
       return key->transform().position();
+    }
+  // A captive slime close ahead or beside the road is freed on the way, as a player would.
+  if (body && pc)
+    for (game::HostageSlime* slime : w.FindObjectsOfType<game::HostageSlime>()) {
+      const engine::Vec3 p = slime->transform().position();
+      if (slime->IsFollow || p.z < body->position().z - 3 || p.z > body->position().z + 12) continue;
+      SetGoal("slime");
+      return p;
     }
   SetGoal("forward");
   const engine::Vec3 at = body ? body->position() : engine::Vec3(0);

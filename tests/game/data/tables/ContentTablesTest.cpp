@@ -298,7 +298,7 @@ TEST_F(ShippedContent, ASeededBadCopyIsCaughtAtItsRowAndColumn) {
       {"a line break before a key", "StageTemplate", replace("%-%2%^%", "%-%\n2%^%"),
        "Tables/StageTemplate.txt: row 2 (key \"\n2\"), column 0 (key): white space"},
       {"stray blank in a text", "StringTemplate", replace("%^%Downtown", "%^%Downtown "),
-       "Tables/StringTemplate.txt: row 11 (key \"Chapter:1\"), column 1 (text): white space around \"Downtown \""},
+       "Tables/StringTemplate.txt: row 11 (key \"Chapter_1\"), column 1 (text): white space around \"Downtown \""},
       {"an enumeration name that does not exist", "StageTemplate", replace("Rascal,Soldier%-%", "Rascal,Sodlier%-%"),
        "Tables/StageTemplate.txt: row 1 (key \"1\"), column 16 (adCharacter): \"Sodlier\" is not a RoleType"},
       {"a number that is not one", "MainEnemyUpgradeTemplate", replace("1%^%100%^%", "1%^%1OO%^%"),
