@@ -157,6 +157,8 @@ void PlayerContainer::SendFollowerToMerge(const std::vector<engine::Vec3>& path)
   for (auto& r : m_followItems)
     if (HostageBase* h = r.Get(); h && h->hostageType == HostageType::normal) slimes.push_back(h);
   if (slimes.empty()) return;
+  // The pocket and the followers change in one commit: a crash never keeps a slime twice.
+  engine::PrefsStore::WriteGroup group(engine::Prefs::Store());
   for (HostageBase* h : slimes) SendHome(h, path, 0, false);
   GameData::Instance().GetMergeInPocketData().SaveData();
   ClearFollower();
@@ -166,6 +168,7 @@ void PlayerContainer::SendFollowerToMerge(const std::vector<std::vector<engine::
   std::vector<HostageBase*> slimes;
   for (auto& r : m_followItems)
     if (HostageBase* h = r.Get(); h && h->hostageType == HostageType::normal) slimes.push_back(h);
+  engine::PrefsStore::WriteGroup group(engine::Prefs::Store());
   for (HostageBase* h : slimes) {
     const std::vector<engine::Vec3> path = QuindleUtils::RandomList(pathList);
     const float delay = 1 + 2 * world().random().Value();
