@@ -137,6 +137,15 @@ struct NavMeshWorld::Impl {
   int filterCount = 1;
   dtQueryFilter sampleFilter;
   uint64_t version = 0;
+  // The last destination looked up on the mesh: chasers all head for the same point each
+  // frame, and the lookup answers the same for the same point, reach and areas.
+  struct Lookup {
+    bool valid = false;
+    Vec3 target{0}, extents{0};
+    uint32_t areas = 0;
+    dtPolyRef ref = 0;
+    float nearest[3] = {0, 0, 0};
+  } lastLookup;
 
   explicit Impl(World& w) : world(w) {
     areaCosts.fill(1.0f);
@@ -146,6 +155,7 @@ struct NavMeshWorld::Impl {
   ~Impl() { Free(); }
 
   void Free() {
+    lastLookup.valid = false;
     if (crowd) dtFreeCrowd(crowd);
     if (query) dtFreeNavMeshQuery(query);
     if (mesh) dtFreeNavMesh(mesh);
@@ -412,13 +422,20 @@ struct NavMeshWorld::Impl {
   }
 
   bool Request(NavMeshAgent* a, const Vec3& target) {
-    Vec3 ext = PlacementExtents(a) * 2.0f;
-    dtPolyRef ref = 0;
-    float nearest[3];
-    query->findNearestPoly(&target.x, &ext.x, &FilterOf(a), &ref, nearest);
-    if (!ref) return false;
-    a->pathEnd_ = Vec3(nearest[0], nearest[1], nearest[2]);
-    return crowd->requestMoveTarget(a->index_, ref, nearest);
+    const Vec3 ext = PlacementExtents(a) * 2.0f;
+    const uint32_t areas = filterMasks[static_cast<size_t>(a->sentFilter_ >= 0 ? a->sentFilter_ : 0)];
+    Lookup& l = lastLookup;
+    if (!l.valid || l.target != target || l.extents != ext || l.areas != areas) {
+      l.ref = 0;
+      query->findNearestPoly(&target.x, &ext.x, &FilterOf(a), &l.ref, l.nearest);
+      l.valid = true;
+      l.target = target;
+      l.extents = ext;
+      l.areas = areas;
+    }
+    if (!l.ref) return false;
+    a->pathEnd_ = Vec3(l.nearest[0], l.nearest[1], l.nearest[2]);
+    return crowd->requestMoveTarget(a->index_, l.ref, l.nearest);
   }
 
   // Path length from the agent to the end of its corridor, along the straight path.

@@ -103,6 +103,7 @@ void PhysicsWorld::Impl::DestroyAllProxies() {
     delete p;
   }
   proxies.clear();
+  for (auto& v : byLayer) v.clear();
 }
 
 // ---- registration ----------------------------------------------------------------------
@@ -122,6 +123,7 @@ void PhysicsWorld::Impl::MarkBody(Rigidbody* b) {
 void PhysicsWorld::Impl::DestroyProxy(Proxy* p) {
   if (!p) return;
   if (p->object) dyn->removeCollisionObject(p->object.get());
+  SetGroup(p, 0);
   size_t i = p->index;
   proxies[i] = proxies.back();
   proxies[i]->index = i;
@@ -249,7 +251,7 @@ void PhysicsWorld::Impl::RefreshFilter(Proxy* p) {
   } else {
     for (Collider* c : p->children) group |= Layers::Bit(c->layer());
   }
-  p->group = group;
+  SetGroup(p, group);
   // Re-adding lets the broadphase find the pairs the new filter allows (and drop the rest).
   int state = p->object->getActivationState();
   int g = static_cast<int>(group), m = static_cast<int>(MaskForGroup(group));
@@ -264,8 +266,21 @@ void PhysicsWorld::Impl::RefreshFilter(Proxy* p) {
   p->object->forceActivationState(state);
 }
 
-void PhysicsWorld::Impl::AddObject(Proxy* p, uint32_t group, bool rigid) {
+void PhysicsWorld::Impl::SetGroup(Proxy* p, uint32_t group) {
+  for (uint32_t bits = p->group & ~group; bits; bits &= bits - 1) {
+    auto& v = byLayer[static_cast<size_t>(__builtin_ctz(bits))];
+    auto it = std::find(v.begin(), v.end(), p);
+    if (it != v.end()) {
+      *it = v.back();
+      v.pop_back();
+    }
+  }
+  for (uint32_t bits = group & ~p->group; bits; bits &= bits - 1) byLayer[static_cast<size_t>(__builtin_ctz(bits))].push_back(p);
   p->group = group;
+}
+
+void PhysicsWorld::Impl::AddObject(Proxy* p, uint32_t group, bool rigid) {
+  SetGroup(p, group);
   int g = static_cast<int>(group), m = static_cast<int>(MaskForGroup(group));
   if (rigid) dyn->addRigidBody(p->rigid(), g, m);
   else dyn->addCollisionObject(p->object.get(), g, m);

@@ -7,6 +7,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -73,6 +74,9 @@ struct PhysicsWorld::Impl {
   std::vector<Collider*> pendingColliders;
   std::vector<Rigidbody*> pendingBodies;
   std::vector<Proxy*> proxies;       // owned
+  // Proxies by the layers of their group (a proxy of several layers is in each list), so that
+  // queries on sparse layers skip the broadphase tree.
+  std::array<std::vector<Proxy*>, 32> byLayer;
   uint32_t matrixVersion = 0;
 
   std::vector<physics_detail::PairState> pairs;  // touching last step, sorted by key
@@ -104,6 +108,8 @@ struct PhysicsWorld::Impl {
   static void ShapePose(const Collider& c, Vec3& pos, Quat& rot);
   void RefreshFilter(Proxy* p);
   void AddObject(Proxy* p, uint32_t group, bool rigid);
+  // Moves `p` between the layer lists for its new group.
+  void SetGroup(Proxy* p, uint32_t group);
   Proxy* CreateSingle(Collider* c, Rigidbody* follow);
   void BuildBody(Rigidbody* b);
   // Gravity, constraints: what can change without rebuilding.
@@ -132,6 +138,21 @@ struct PhysicsWorld::Impl {
   // One hit per collider: the nearest.
   static void UniqueHits(std::vector<RaycastHit>& hits);
   void Overlap(btCollisionShape& shape, const btTransform& at, uint32_t mask, bool triggers, std::vector<Collider*>& out);
+  // Whether so few proxies lie on the layers of `mask` that testing each beats the tree.
+  bool Sparse(uint32_t mask) const;
+  // The broadphase's box test, over the layer lists when the mask is sparse.
+  void AabbTest(const btVector3& lo, const btVector3& hi, uint32_t mask, btBroadphaseAabbCallback& cb);
+  // Calls `visit` once for each proxy on the layers of `mask`.
+  template <typename F>
+  void ForEachOnLayers(uint32_t mask, F&& visit) const {
+    for (uint32_t bits = mask; bits; bits &= bits - 1) {
+      const int layer = __builtin_ctz(bits);
+      const uint32_t lower = mask & ((1u << layer) - 1u);
+      // A proxy of several of these layers is visited at the lowest of them.
+      for (Proxy* p : byLayer[static_cast<size_t>(layer)])
+        if (!(p->group & lower)) visit(p);
+    }
+  }
 };
 
 }  // namespace engine

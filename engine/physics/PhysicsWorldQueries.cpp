@@ -23,6 +23,14 @@ using physics_detail::ToBt;
 namespace {
 
 constexpr float kMaxQueryDistance = 1.0e5f;
+// Up to this many proxies on a query's layers, testing each one's box beats walking the tree.
+constexpr size_t kSparseProxies = 32;
+
+// The box the broadphase tree holds for a proxy (what its own walk would test).
+const btDbvtVolume* TreeBox(const btCollisionObject& obj) {
+  const auto* bp = static_cast<const btDbvtProxy*>(obj.getBroadphaseHandle());
+  return bp && bp->leaf ? &bp->leaf->volume : nullptr;
+}
 
 bool HitsTriggers(QueryTriggers t) {
   return t == QueryTriggers::Collide || (t == QueryTriggers::UseGlobal && Physics::queriesHitTriggers());
@@ -260,6 +268,27 @@ void PhysicsWorld::Impl::UniqueHits(std::vector<RaycastHit>& hits) {
   hits.resize(w);
 }
 
+bool PhysicsWorld::Impl::Sparse(uint32_t mask) const {
+  size_t n = 0;
+  for (uint32_t bits = mask; bits; bits &= bits - 1) {
+    n += byLayer[static_cast<size_t>(__builtin_ctz(bits))].size();
+    if (n > kSparseProxies) return false;
+  }
+  return true;
+}
+
+void PhysicsWorld::Impl::AabbTest(const btVector3& lo, const btVector3& hi, uint32_t mask, btBroadphaseAabbCallback& cb) {
+  if (!Sparse(mask)) {
+    dyn->getBroadphase()->aabbTest(lo, hi, cb);
+    return;
+  }
+  const btDbvtVolume query = btDbvtVolume::FromMM(lo, hi);
+  ForEachOnLayers(mask, [&](Proxy* p) {
+    const btDbvtVolume* box = p->object ? TreeBox(*p->object) : nullptr;
+    if (box && Intersect(*box, query)) cb.process(p->object->getBroadphaseHandle());
+  });
+}
+
 void PhysicsWorld::Impl::Overlap(btCollisionShape& shape, const btTransform& at, uint32_t mask, bool triggers, std::vector<Collider*>& out) {
   btCollisionObject probe;
   probe.setCollisionShape(&shape);
@@ -300,7 +329,18 @@ int PhysicsWorld::Raycast(const Vec3& origin, const Vec3& dir, float maxDistance
     fr.m_signs[i] = fr.m_rayDirectionInverse[i] < 0.0f;
   }
   fr.m_lambda_max = len;
-  m.dyn->getBroadphase()->rayTest(cb.from, cb.to, fr);
+  if (m.Sparse(mask)) {
+    m.ForEachOnLayers(mask, [&](Proxy* p) {
+      const btDbvtVolume* box = p->object ? TreeBox(*p->object) : nullptr;
+      if (!box) return;
+      const btVector3 bounds[2] = {box->Mins(), box->Maxs()};
+      btScalar enter;
+      if (btRayAabb2(cb.from, fr.m_rayDirectionInverse, fr.m_signs, bounds, enter, 0, fr.m_lambda_max))
+        fr.process(p->object->getBroadphaseHandle());
+    });
+  } else {
+    m.dyn->getBroadphase()->rayTest(cb.from, cb.to, fr);
+  }
   Impl::UniqueHits(m.scratchHits);
   int n = std::min(capacity, static_cast<int>(m.scratchHits.size()));
   std::copy_n(m.scratchHits.begin(), n, out);
@@ -329,7 +369,7 @@ int PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& dir, 
   fs.hits = &m.scratchHits;
   fs.inside = &m.scratchColliders;
   Vec3 end = origin + d * len;
-  m.dyn->getBroadphase()->aabbTest(ToBt(glm::min(origin, end) - Vec3(radius)), ToBt(glm::max(origin, end) + Vec3(radius)), fs);
+  m.AabbTest(ToBt(glm::min(origin, end) - Vec3(radius)), ToBt(glm::max(origin, end) + Vec3(radius)), mask, fs);
   // A collider the sphere starts in is reported once, at distance 0 and point (0, 0, 0).
   auto& inside = m.scratchColliders;
   m.scratchHits.erase(std::remove_if(m.scratchHits.begin(), m.scratchHits.end(),
@@ -362,7 +402,7 @@ int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, uint32_t mask,
   fs.sweep = false;
   fs.hits = &m.scratchHits;
   fs.inside = &m.scratchColliders;
-  m.dyn->getBroadphase()->aabbTest(ToBt(center - Vec3(radius)), ToBt(center + Vec3(radius)), fs);
+  m.AabbTest(ToBt(center - Vec3(radius)), ToBt(center + Vec3(radius)), mask, fs);
   auto& v = m.scratchColliders;
   std::sort(v.begin(), v.end(), [](Collider* a, Collider* b) { return a->instanceId() < b->instanceId(); });
   v.erase(std::unique(v.begin(), v.end()), v.end());

@@ -59,10 +59,15 @@ bool LightFsm::SwitchToState(int stateId, bool forceSwitch) {
 }
 
 void LightFsm::Update(float time) {
-  auto cur = _states.find(CurrentState());
-  if (cur == _states.end()) return;
+  const int id = CurrentState();
+  if (!cached_ || cachedId_ != id) {
+    auto cur = _states.find(id);
+    cached_ = cur == _states.end() ? nullptr : &cur->second;
+    cachedId_ = id;
+  }
+  if (!cached_) return;
   if (beforeUpdateCallback) beforeUpdateCallback(time);
-  StateInfo& info = cur->second;
+  StateInfo& info = *cached_;
   info.TimeElapsed += time;
   if (info.OnUpdate) info.OnUpdate(time, info.TimeElapsed);
   if (afterUpdateCallback) afterUpdateCallback(time);

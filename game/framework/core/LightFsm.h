@@ -57,6 +57,10 @@ class LightFsm {
   UpdateCallback afterUpdateCallback;
   UpdateCallback beforeUpdateCallback;
   int currentState_;
+  // The current state's entry, looked up again only when the id moves (every enemy updates
+  // its machine every frame). States are never removed, so the entry stays put.
+  StateInfo* cached_ = nullptr;
+  int cachedId_ = 0;
 };
 
 }  // namespace game

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace engine;
 using testing_support::TestWorld;
 
@@ -276,6 +279,87 @@ TEST_F(QueryFixture, MeshColliderIsHitAndRebuildable) {
   // Bad indices drop their triangle and say so.
   mesh->SetMesh({{0, 0, 0}}, {0, 1, 2});
   EXPECT_TRUE(tw.log().ContainsError("bad indices"));
+}
+
+// Queries on layers that hold only a few colliders test those directly instead of walking the
+// broadphase tree; both must find the same colliders. A crowd of 60 Enemy spheres keeps any
+// query that includes Enemy on the tree, so the same query with and without Enemy, Enemy hits
+// left out, compares the two.
+TEST(QuerySparseLayers, FewCollidersFindWhatTheTreeFinds) {
+  TestWorld tw;
+  tw.LoadScene("Sparse", [](World&, Scene&) {});
+  auto make = [&](const char* name, Vec3 pos, int layer) {
+    SceneObject* o = tw.Create(name);
+    o->SetLayer(layer);
+    o->transform().SetPosition(pos);
+    return o;
+  };
+  for (int i = 0; i < 60; ++i)
+    make("Crowd", {static_cast<float>(i % 10) * 3 - 13.5f, 0, static_cast<float>(i / 10) * 3 - 7.5f}, Layers::kEnemy)
+        ->AddComponent<SphereCollider>()
+        ->SetRadius(0.6f);
+  auto* wallA = make("WallA", {0, 0, 12}, Layers::kWall)->AddComponent<BoxCollider>();
+  wallA->SetSize({20, 3, 1});
+  auto* wallB = make("WallB", {16, 0, 0}, Layers::kWall)->AddComponent<BoxCollider>();
+  wallB->SetSize({1, 3, 20});
+  auto* post = make("Post", {-4, 0, 4}, Layers::kObstacle)->AddComponent<CapsuleCollider>();
+  post->SetRadius(0.5f);
+  post->SetHeight(3);
+  // One moving body whose colliders lie on two of the sparse layers: found once, not twice.
+  SceneObject* hero = make("Hero", {3, 0, -3}, Layers::kPlayer);
+  hero->AddComponent<Rigidbody>()->SetIsKinematic(true);
+  hero->AddComponent<SphereCollider>()->SetRadius(0.5f);
+  SceneObject* shield = make("Shield", {4, 0, -3}, Layers::kObstacle);
+  shield->transform().SetParent(&hero->transform());
+  shield->AddComponent<BoxCollider>()->SetSize({0.4f, 1, 1});
+  tw.Step();
+
+  const uint32_t sparse = Layers::GetMask("Player", "Wall", "Obstacle");
+  const uint32_t dense = sparse | Layers::GetMask("Enemy");
+  auto withoutEnemies = [](std::vector<Collider*> v) {
+    v.erase(std::remove_if(v.begin(), v.end(), [](Collider* c) { return c->object().layer() == Layers::kEnemy; }), v.end());
+    return v;
+  };
+  auto colliders = [&](const std::vector<RaycastHit>& hits) {
+    std::vector<Collider*> v;
+    for (const RaycastHit& h : hits) v.push_back(h.collider);
+    return v;
+  };
+  auto compare = [&](const char* what) {
+    for (int k = 0; k < 36; ++k) {
+      const float a = static_cast<float>(k) * 10 * math::kDeg2Rad;
+      const Vec3 dir(std::sin(a), 0, std::cos(a));
+      for (const Vec3 from : {Vec3(0, 0, 0), Vec3(-10, 0.5f, 6), Vec3(12, 0, -9)}) {
+        auto few = Physics::RaycastAll(from, dir, 40, sparse);
+        EXPECT_EQ(colliders(few), withoutEnemies(colliders(Physics::RaycastAll(from, dir, 40, dense)))) << what << " ray " << k;
+        for (const RaycastHit& h : few) EXPECT_GT(h.distance, 0) << what;
+        RaycastHit nearest;
+        const bool hit = Physics::Raycast(from, dir, nearest, 40, sparse);
+        EXPECT_EQ(hit, !few.empty()) << what << " ray " << k;
+        if (hit) {
+          EXPECT_EQ(nearest.collider, few[0].collider) << what << " ray " << k;
+        }
+        EXPECT_EQ(colliders(Physics::SphereCastAll(from, 0.8f, dir, 40, sparse)),
+                  withoutEnemies(colliders(Physics::SphereCastAll(from, 0.8f, dir, 40, dense))))
+            << what << " sweep " << k;
+      }
+      const Vec3 at = dir * 5.0f;
+      EXPECT_EQ(Physics::OverlapSphere(at, 2.5f, sparse), withoutEnemies(Physics::OverlapSphere(at, 2.5f, dense)))
+          << what << " overlap " << k;
+    }
+  };
+  compare("as built");
+  // The hero's shield appears once however many of its layers the query names.
+  EXPECT_EQ(Physics::OverlapSphere({4, 0, -3}, 0.3f, sparse).size(), 1u);
+
+  // Colliders that change layer, move or go away are followed.
+  post->object().SetLayer(Layers::kEnemy);
+  hero->transform().SetPosition({-6, 0, -1});
+  tw.world().Destroy(&wallB->object());
+  tw.Step();
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 40, sparse));
+  EXPECT_FALSE(Physics::Raycast({-8, 0, 4}, {1, 0, 0}, 40, Layers::GetMask("Obstacle")));
+  compare("after changes");
 }
 
 }  // namespace

@@ -140,6 +140,16 @@ INSTANTIATE_TEST_SUITE_P(
              },
              {"exit A>B", "enter B<A", "before", "update B 0.5 0.5", "after", "before", "update B 0.5 1.0", "after"},
              B},
+        Case{"after the current state is set directly, the next update runs that state",
+             [](Rig& r) {
+               r.Add(A), r.Add(B);
+               r.fsm.SwitchToState(B);
+               r.fsm.Update(0.5f);
+               r.fsm.SetCurrentState(A);
+               r.fsm.Update(0.5f);
+             },
+             {"exit A>B", "enter B<A", "before", "update B 0.5 0.5", "after", "before", "update A 0.5 0.5", "after"},
+             A},
         Case{"the default state is not entered, and an unregistered current state does not update",
              [](Rig& r) {
                r.fsm.Update(0.5f);
