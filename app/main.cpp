@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 #include <string>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -74,10 +75,14 @@ int main(int argc, char** argv) {
   app.add_option("--content", contentDir, "Content folder (default: the one the build was made from)");
   app.add_option("--seed", seed, "Seed of the run's random generator")->capture_default_str();
   std::string screenshot;
-  double screenshotAt = 1;
+  std::vector<double> screenshotAt{1};
   std::string inputFile;
+  double frameSeconds = 0;
   app.add_option("--screenshot", screenshot, "Write a PNG of the frame at --at seconds and exit (needs a display)");
-  app.add_option("--at", screenshotAt, "Seconds of game time before the screenshot")->capture_default_str();
+  app.add_option("--at", screenshotAt,
+                 "Seconds of game time before the screenshot; with several, FILE-1.png, FILE-2.png, ...")
+      ->capture_default_str();
+  app.add_option("--frame-seconds", frameSeconds, "Window: every frame this long instead of measured (replays)");
   app.add_option("--input", inputFile, "Replay input commands from a script file");
   bool rewardedAd = false;
   app.add_flag("--rewarded-ad", rewardedAd, "Developer check: show a simulated rewarded advertisement at start");
@@ -123,7 +128,9 @@ int main(int argc, char** argv) {
   if (!headless) {
     engine::WindowHostOptions ho;
     ho.screenshotFile = screenshot;
-    ho.screenshotAt = screenshotAt;
+    if (screenshotAt.size() == 1) ho.screenshotAt = screenshotAt.front();
+    else ho.screenshotTimes = screenshotAt;
+    ho.fixedFrameSeconds = frameSeconds;
     ho.maxFrames = frames;
     ho.maxSeconds = seconds;
     std::string error;

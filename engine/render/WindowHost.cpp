@@ -8,6 +8,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #if GOOLER_DEBUG_OVERLAY
 #include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
@@ -264,22 +266,34 @@ int WindowHost::Run(World& world) {
   long frames = 0;
   // A screenshot run steps as fast as it can; a player's window keeps to the target rate.
   const bool paced = d.options.screenshotFile.empty();
+  std::vector<double> times = d.options.screenshotTimes;
+  if (times.empty()) times.push_back(d.options.screenshotAt);
+  std::sort(times.begin(), times.end());
+  size_t shot = 0;
   FramePacer pacer;
   while (true) {
     double now = Now();
     // A stall (a debugger, a dragged window) must not turn into one huge step.
-    double dt = std::min(now - last, 0.25);
+    double dt = d.options.fixedFrameSeconds > 0 ? d.options.fixedFrameSeconds : std::min(now - last, 0.25);
     last = now;
     if (!Step(world, dt)) return 0;
     ++frames;
-    if (!d.options.screenshotFile.empty() && world.time().unscaledTime() >= d.options.screenshotAt) {
+    while (!d.options.screenshotFile.empty() && shot < times.size() && world.time().unscaledTime() >= times[shot] - 1e-9) {
+      std::string file = d.options.screenshotFile;
+      if (d.options.screenshotTimes.size() > 0) {
+        const size_t dot = file.rfind('.');
+        const size_t slash = file.rfind('/');
+        const std::string tag = "-" + std::to_string(shot + 1);
+        if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) file += tag;
+        else file.insert(dot, tag);
+      }
       std::vector<uint8_t> px;
       int w = 0, h = 0;
-      if (!d.renderer->ReadPixels(px, w, h) || !WritePng(d.options.screenshotFile, px, w, h)) {
-        Log::Error("cannot write the screenshot '{}'", d.options.screenshotFile);
+      if (!d.renderer->ReadPixels(px, w, h) || !WritePng(file, px, w, h)) {
+        Log::Error("cannot write the screenshot '{}'", file);
         return 1;
       }
-      return 0;
+      if (++shot == times.size()) return 0;
     }
     if (d.options.maxFrames >= 0 && frames >= d.options.maxFrames) return 0;
     if (d.options.maxSeconds >= 0 && world.time().unscaledTime() >= d.options.maxSeconds) return 0;

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -24,6 +25,11 @@ struct WindowHostOptions {
   // as a PNG, and Run() returns.
   std::string screenshotFile;
   double screenshotAt = 0;
+  // Several moments instead of `screenshotAt`: the Nth shot goes to the file name with "-N"
+  // before its extension ("hub.png" -> "hub-1.png"), and Run() returns after the last.
+  std::vector<double> screenshotTimes;
+  // Above 0, every frame is this long instead of the measured time (replays of a headless run).
+  double fixedFrameSeconds = 0;
   long maxFrames = -1;
   double maxSeconds = -1;
 };

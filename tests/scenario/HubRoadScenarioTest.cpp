@@ -1,7 +1,6 @@
 // The road from the hub to the first main stage and back, headless and driven only by touches:
 // the boot lands in the hub, the hero walks onto the rocket ring, flies to stage 1, clears it,
-// claims the reward and is back in the hub with the progress saved. The touches are written
-// out as an input script for the same road in the window.
+// claims the reward and is back in the hub with the progress saved.
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -14,7 +13,6 @@
 #include "game/framework/loading/LoadingScene.h"
 #include "game/stages/PortalStage.h"
 #include "tests/support/GameHarness.h"
-#include "tests/support/InputRecorder.h"
 #include "tests/support/UiDriver.h"
 #include "tests/support/base/HubWalker.h"
 #include "tests/support/combat/StagePilot.h"
@@ -48,7 +46,6 @@ TEST(HubRoad, FromTheHubThroughTheRocketToStageOneAndBackWithTheProgressSaved) {
   auto run = game.NewRun();
   std::vector<std::string> scenes;
   (*run)->scenes().sceneLoaded.push_back([&](engine::Scene& s, engine::LoadSceneMode) { scenes.push_back(s.name()); });
-  testing_support::InputRecorder touches(run->world());
   run->LoadScene("Application");
   ASSERT_TRUE(run->StepUntil([&] { return Arrived(*run, "Mainbase"); }, 60 * 20));
 
@@ -103,9 +100,35 @@ TEST(HubRoad, FromTheHubThroughTheRocketToStageOneAndBackWithTheProgressSaved) {
   run->StepSeconds(4);
   EXPECT_EQ(Active(*run), "Mainbase");
   EXPECT_FALSE(game::LoadingScene::Loading());
+  EXPECT_FALSE(run->log().ContainsError("no handler")) << "a ring calls a message nobody answers";
 
-  if (const char* out = std::getenv("GOOLER_ROAD_SCRIPT")) touches.Save(out);
-  EXPECT_GT(touches.size(), 10u);
+}
+
+// The home button, from a main stage and from a mode scene not built yet, asks first and
+// then leads back to the hub.
+TEST(HubRoad, TheHomeButtonLeadsBackToTheHubFromAStageAndFromAModeScene) {
+  struct Case {
+    const char* scene;
+    const char* button;
+  } cases[] = {
+      {"MainStage", "Common/UIRoot/CanvasUI/HomeBtn"},
+      {"SurviveStage", "Common/CanvasTop/HomeBtn"},
+      {"PushRubbish", "Common/CanvasTop/HomeBtn"},
+      {"ClearRubbish", "Common/CanvasTop/HomeBtn"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    GameHarness game;
+    auto run = game.NewRun();
+    run->LoadScene(c.scene);
+    run->StepSeconds(3);
+    testing_support::UiDriver ui(*run);
+    ui.Click(c.button);
+    ASSERT_TRUE(ui.Exists("Common/CanvasTop/Dialog")) << "asks before leaving";
+    ui.Click("Common/CanvasTop/Dialog/Box/OK");
+    ASSERT_TRUE(run->StepUntil([&] { return Arrived(*run, "Mainbase"); }, 60 * 15));
+    EXPECT_EQ(game::GameManager::mGameState(), game::GameState::Prepare);
+  }
 }
 
 }  // namespace

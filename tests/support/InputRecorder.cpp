@@ -28,7 +28,7 @@ std::string InputRecorder::Script(float scale) const {
       default: break;  // keys and switches are not part of a player's road
     }
     if (!kind) continue;
-    std::snprintf(line, sizeof line, "%.17g %s %d %.3f %.3f\n", c.at, kind, c.command.touchId,
+    std::snprintf(line, sizeof line, "%.17g %s %d %.9g %.9g\n", c.at, kind, c.command.touchId,
                   static_cast<double>(c.command.position.x * scale), static_cast<double>(c.command.position.y * scale));
     out += line;
   }

@@ -2,6 +2,7 @@
 
 #include <stb/stb_image.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -46,6 +47,54 @@ bool RunForScreenshot(const std::string& arguments, double atSeconds, Screenshot
     }
   }
   fs::remove(png);
+  fs::remove_all(dataDir);
+  return ok;
+}
+
+bool RunForScreenshots(const std::string& arguments, const std::vector<double>& atSeconds, std::vector<Screenshot>& out,
+                       std::string& error) {
+  out.clear();
+  if (atSeconds.size() == 1) {
+    out.resize(1);
+    return RunForScreenshot(arguments, atSeconds.front(), out.front(), error);
+  }
+  const fs::path exe = GoolerExecutable();
+  if (!fs::exists(exe)) {
+    error = "no executable at " + exe.string();
+    return false;
+  }
+  static int runs = 0;
+  const std::string tag = std::to_string(getpid()) + "_shots" + std::to_string(runs++);
+  const fs::path dataDir = fs::temp_directory_path() / ("gooler_window_" + tag);
+  const fs::path png = fs::temp_directory_path() / ("gooler_window_" + tag + ".png");
+  fs::create_directories(dataDir);
+  std::string at;
+  char buf[40];
+  for (double t : atSeconds) {
+    std::snprintf(buf, sizeof buf, " %.17g", t);
+    at += buf;
+  }
+  const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a '" + exe.string() + "' --data-dir '" + dataDir.string() + "' " +
+                          arguments + " --screenshot '" + png.string() + "' --at" + at + " > /dev/null 2>&1";
+  const int rc = std::system(cmd.c_str());
+  bool ok = rc == 0;
+  if (!ok) error = "exit " + std::to_string(rc) + ": " + cmd;
+  for (size_t i = 0; ok && i < atSeconds.size(); ++i) {
+    const fs::path file = fs::temp_directory_path() / ("gooler_window_" + tag + "-" + std::to_string(i + 1) + ".png");
+    Screenshot shot;
+    int n = 0;
+    unsigned char* px = stbi_load(file.c_str(), &shot.width, &shot.height, &n, 3);
+    if (!px) {
+      ok = false;
+      error = "not a PNG: " + file.string();
+      break;
+    }
+    shot.rgb.assign(px, px + static_cast<size_t>(shot.width) * static_cast<size_t>(shot.height) * 3);
+    stbi_image_free(px);
+    out.push_back(std::move(shot));
+  }
+  for (size_t i = 0; i < atSeconds.size(); ++i)
+    fs::remove(fs::temp_directory_path() / ("gooler_window_" + tag + "-" + std::to_string(i + 1) + ".png"));
   fs::remove_all(dataDir);
   return ok;
 }

@@ -24,5 +24,8 @@ struct Screenshot {
 // Starts the game (fresh data folder) with `arguments`, takes its screenshot at `atSeconds`
 // and loads it; false (with `error` set) when the run or the image failed.
 bool RunForScreenshot(const std::string& arguments, double atSeconds, Screenshot& out, std::string& error);
+// The same with a shot at each of `atSeconds` (one run), in that order.
+bool RunForScreenshots(const std::string& arguments, const std::vector<double>& atSeconds, std::vector<Screenshot>& out,
+                       std::string& error);
 
 }  // namespace testing_support

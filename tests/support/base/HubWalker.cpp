@@ -25,6 +25,7 @@ HubWalker::HubWalker(TestWorld& world) : world_(world) {}
 HubWalker::~HubWalker() = default;
 
 bool HubWalker::UntilControl(double maxSeconds) {
+  world_.Step();  // the hub takes the stick on its first frame
   return world_.StepUntil(HasControl, static_cast<int>(maxSeconds * 60) + 1);
 }
 

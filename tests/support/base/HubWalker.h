@@ -22,7 +22,7 @@ class HubWalker {
   // Steers until the steered body is within `within` metres of `goal` (on the ground plane),
   // then lets go; false when `maxSeconds` of game time pass first.
   bool To(const engine::Vec3& goal, float within, double maxSeconds);
-  // Steps until the stick takes drags again; false after `maxSeconds`.
+  // Steps (at least one frame) until the stick takes drags again; false after `maxSeconds`.
   bool UntilControl(double maxSeconds);
 
  private:

@@ -1,0 +1,95 @@
+// A hub frame: "Mainbase" as it plays, with the hero walking a loop past the home point, the
+// rocket gate and the buildings' rings, and 30 rescued slimes following it (the farm still
+// closed). BM_Hub_Frame times whole headless frames of 1/60 s after a warm-up and reports the
+// median and the 99th percentile per frame (goal: median 0.3 ms on one core, release), both
+// also as shares of the 16.7 ms frame budget, and the heap allocations per frame.
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/fx/Renderer.h"
+#include "engine/physics/Collider.h"
+#include "game/base/BaseTrigger.h"
+#include "game/base/HostageBase.h"
+#include "game/combat/actor/PlayerBase.h"
+#include "game/combat/actor/PlayerContainer.h"
+#include "game/data/save/PrefsKeys.h"
+#include "game/stages/MainStageManager.h"
+#include "tests/support/GameHarness.h"
+
+#include "bench/AllocCounter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int kFollowers = 30;
+constexpr int kTimedFrames = 3000;
+constexpr int kWarmUpFrames = 300;
+
+void BM_Hub_Frame(benchmark::State& state) {
+  engine::Log::SetConsole(false);
+  testing_support::GameHarness game;
+  // Stage 2 before the farm lesson: the rocket ring fills and fires but does not launch.
+  game.store().SetInt(game::MainStageManager::kStageLevelKey, 2);
+  game.store().SetInt(game::PrefsKeys::Process_FinishShowAllStage, 1);
+  auto run = game.NewRun();
+  run->LoadScene("Mainbase");
+  run->StepSeconds(2);
+  game::PlayerContainer* pc = game::PlayerContainer::Instance();
+  game::PlayerBase* hero = pc ? pc->ControlledPlayerBase.Get() : nullptr;
+  if (!hero) {
+    state.SkipWithError("no hero in the hub");
+    return;
+  }
+  for (int i = 0; i < kFollowers; ++i)
+    game::HostageBase::LoadFollowHostage(game::HostageType::normal, hero->transform().position());
+  auto* body = hero->GetComponent<engine::Rigidbody>();
+  // A loop of radius 6 around (2, 0, -3) every 12 s: home, rocket ring, the front buildings.
+  double t = 0;
+  auto walk = [&] {
+    t += 1.0 / 60.0;
+    const float a = static_cast<float>(t * 2 * 3.14159265 / 12);
+    const engine::Vec3 p(2 + 6 * std::sin(a), 0, -3 + 6 * std::cos(a));
+    hero->transform().SetPosition(p);
+    if (body) body->SetPosition(p);
+  };
+  for (int i = 0; i < kWarmUpFrames; ++i) {
+    walk();
+    run->Step();
+  }
+  std::vector<double> us;
+  us.reserve(kTimedFrames);
+  long allocs = 0, frames = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < kTimedFrames; ++i) {
+      walk();
+      const long before = bench::AllocCount();
+      const auto t0 = std::chrono::steady_clock::now();
+      run->Step();
+      const auto t1 = std::chrono::steady_clock::now();
+      allocs += bench::AllocCount() - before;
+      us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+      ++frames;
+    }
+  }
+  std::sort(us.begin(), us.end());
+  const double median = us[us.size() / 2];
+  const double p99 = us[std::min(us.size() - 1, us.size() * 99 / 100)];
+  state.counters["median_us"] = median;
+  state.counters["p99_us"] = p99;
+  state.counters["median_%"] = median / 16667.0 * 100;
+  state.counters["p99_%"] = p99 / 16667.0 * 100;
+  state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+  state.counters["followers"] = pc->GetFollowerNumber();
+  state.counters["rings"] = static_cast<double>((*run)->FindObjectsOfType<game::BaseTrigger>().size());
+}
+BENCHMARK(BM_Hub_Frame)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
