@@ -80,7 +80,6 @@ void ColliderPointer::OnPhase(Phase phase, float) {
   const ColliderPointerEvent e{pointerId_, position_};
   Send(pressed_.Get(), [&](IColliderPointerHandler& h) { h.OnColliderPointerDrag(e); });
   if (!held_) return;
-  if (world_.Service<UiSystem>().Raycast(position_)) return;
   Send(ObjectUnder(position_), [&](IColliderPointerHandler& h) { h.OnColliderPointerOver(e); });
 }
 

@@ -9,13 +9,15 @@ void RectOffset::Fields(FieldList<RectOffset>& f) {
   f.Field("left", &RectOffset::left).Field("right", &RectOffset::right).Field("top", &RectOffset::top).Field("bottom", &RectOffset::bottom);
 }
 
-void UiCall::Fields(FieldList<UiCall>& f) { f.Field("target", &UiCall::target).Field("message", &UiCall::message); }
+void UiCall::Fields(FieldList<UiCall>& f) {
+  f.Field("target", &UiCall::target).Field("message", &UiCall::message).Field("argument", &UiCall::argument);
+}
 
 void InvokeCalls(const std::vector<UiCall>& calls, const MessageArg& arg) {
   for (auto& c : calls) {
     SceneObject* o = c.target.Get();
     if (!o) continue;  // bound to an object that has gone
-    if (!o->SendMessage(c.message, arg)) Log::ErrorOnce("uicall:" + c.message, "no handler '" + c.message + "' on '" + o->name() + "'");
+    if (!o->SendMessage(c.message, c.argument ? MessageArg(c.argument) : arg)) Log::ErrorOnce("uicall:" + c.message, "no handler '" + c.message + "' on '" + o->name() + "'");
   }
 }
 

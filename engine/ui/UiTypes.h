@@ -37,6 +37,7 @@ inline float AnchorY(TextAnchor a) { return static_cast<int>(a) / 3 * 0.5f; }
 struct UiCall {
   Ref<SceneObject> target;
   std::string message;
+  int argument = 0;  // when set, the call's own number replaces the caller's argument
   static void Fields(FieldList<UiCall>& f);
 };
 

@@ -45,6 +45,9 @@ Json Emoji(const std::string& name, const std::string& face, bool shown) {
   return n;
 }
 
+// Slimes and droppings carry plain colliders without bodies: the pointer and the casts find
+// them, and a farm full of them makes no pairs among themselves (only the sweeper's trigger
+// hears the droppings).
 Json SlimePrefab(int level) {
   const double d = BodySize(level);
   const std::string colour = LevelColour(level);
@@ -82,7 +85,7 @@ Json SlimePrefab(int level) {
   Json slime{{"name", "MergeSlime" + std::to_string(level)},
              {"layer", "Player"},
              {"components",
-              Json::array({Json{{"type", "SphereCollider"}, {"isTrigger", true}, {"radius", Round2(d / 2)}, {"center", At(0, d / 2, 0)}},
+              Json::array({Json{{"type", "SphereCollider"}, {"radius", Round2(d / 2)}, {"center", At(0, d / 2, 0)}},
                            Json{{"type", "NavMeshAgent"}, {"speed", 0.5}, {"radius", Round2(d * 0.4)}, {"height", 1}, {"angularSpeed", 360}},
                            Json{{"type", "NavMeshObstacle"}, {"radius", Round2(d * 0.4)}},
                            Json{{"type", "MergeSlime"},
@@ -112,7 +115,7 @@ Json ShitPrefab(int level) {
   const double s = Round2(0.35 + 0.01 * level);
   return Json{{"name", "SlimeShit" + std::to_string(level)},
               {"layer", 19},
-              {"components", Json::array({Json{{"type", "SphereCollider"}, {"isTrigger", true}, {"radius", Round2(s * 0.8)}, {"center", At(0, s / 2, 0)}},
+              {"components", Json::array({Json{{"type", "SphereCollider"}, {"radius", Round2(s * 0.8)}, {"center", At(0, s / 2, 0)}},
                                           Json{{"type", "AudioSource"}, {"clip", "Audio/slime/shit_drop"}, {"playOnAwake", false}},
                                           Json{{"type", "SlimeShit"}}})},
               {"children", Json::array({Node("Pile", At(0, s * 0.3, 0), Shape("Sphere", ResColour(level)), Json::array(), At(s, s * 0.6, s)),

@@ -126,7 +126,7 @@ void GenerateMergeScene() {
                 Json::array({Node("SlimeRoot", At(0, 0, 0)), Node("ShitRoot", At(0, 0, 0)), Node("EggRoot", At(0, 0, 0)),
                              PathNode("BornPath1", {{-1.2, 0, 7.5}, {-1.2, 0, 5}, {-0.8, 0, 2.5}}),
                              PathNode("BornPath2", {{1.2, 0, 7.5}, {1.2, 0, 5}, {0.8, 0, 2.5}}), pedestal, stand,
-                             Node("SkillPoint", At(-2.2, 0.6, 6.4)),
+                             Node("SkillPoint", At(-2.2, 0.3, 6.6), Json::array(), Json::array(), At(0.4, 0.4, 0.4)),
                              Json{{"name", "NameCanvas"}, {"position", At(-3.4, 2.2, 6.4)}, {"rotation", At(58, 0, 0)}, {"scale", At(0.012, 0.012, 0.012)},
                                   {"components", Json::array({Rect(300, 60, 0, 0), Json{{"type", "Canvas"}, {"renderMode", "WorldSpace"}}})},
                                   {"children", Json::array({Widget("Name", Json::array({Rect(300, 60, 0, 0), Text("", 40)}))})}},
@@ -149,7 +149,7 @@ void GenerateMergeScene() {
                                         Json::array({LabelChild("<", 60, 60, 36)})),
                                  Widget("LevelUp", Json::array({Rect(60, 60, 150, 0), Img("#00897B", true), Json{{"type", "Button"}}}),
                                         Json::array({LabelChild(">", 60, 60, 36)}))}));
-  Json home = Widget("HomeBtn", Json::array({Rect(96, 96, -70, -200, Json::array({1, 1})), Img("#455A64", true), Json{{"type", "HomeBtn"}}}),
+  Json home = Widget("HomeBtn", Json::array({Rect(96, 96, -70, -200, Json::array({1, 1})), Img("#455A64", true), Json{{"type", "Button"}}, Json{{"type", "HomeBtn"}}}),
                      Json::array({LabelChild("Home", 96, 96, 24),
                                   Json{{"name", "RedDot"}, {"active", false},
                                        {"components", Json::array({Rect(24, 24, 40, 40), Img("#F44336", false)})}}}));

@@ -293,6 +293,44 @@ Json Model(const std::string& mesh, const std::string& colour, Json scale, doubl
 }
 
 
+// --- offered bodies ------------------------------------------------------------------------
+
+constexpr const char* kAdEnemyGroup = "Prefabs/Stage/Offered/AdEnemyGroup";
+constexpr const char* kShopEnemyGroup = "Prefabs/Stage/Offered/ShopEnemyGroup";
+
+// A group of stand points for offered bodies, each with a floor ring in front of it whose
+// firing takes that body (the holder's `message` with the point's number), and a "tips_hp"
+// label the holder hides.
+Json OfferedGroup(const std::string& name, const std::string& holder, const std::string& message, int points,
+                  const std::string& colour) {
+  Json standPoints = Json::array(), triggers = Json::array(), children = Json::array();
+  const double spacing = 3;
+  for (int i = 1; i <= points; ++i) {
+    const double x = (i - (points + 1) / 2.0) * spacing;
+    const std::string point = "Point" + std::to_string(i), ring = "Trigger" + std::to_string(i);
+    standPoints.push_back(Ref(point));
+    triggers.push_back(Ref(ring));
+    Json p = Node(point, At(x, 0, 0), Json::array(),
+                  Json::array({Node("Plinth", At(0, 0.05, 0), Mesh("Cylinder", Material(colour, "")), Json::array(), At(1.6, 0.1, 1.6))}));
+    p["rotation"] = At(0, 180, 0);
+    children.push_back(p);
+    Json label = Node("tips_hp", At(0, 1.2, 0), Json::array(),
+                      Json::array({Node("Bar", At(0, 0, 0), Mesh("Box", Material("#6BE675", "#2E8B3A")), Json::array(), At(1.2, 0.15, 0.05))}));
+    children.push_back(Node(ring, At(x, 0, -2.2),
+                            Json::array({Json{{"type", "SphereCollider"}, {"isTrigger", true}, {"radius", 1}},
+                                         Json{{"type", "BaseTrigger"},
+                                              {"Triggered", Json::array({Json{{"target", Ref(holder)}, {"message", message}, {"argument", i}}})},
+                                              {"FillMeshRender", Ref(ring + "/Fill")},
+                                              {"insideCircle", Ref(ring + "/Fill")},
+                                              {"outCircle", Ref(ring + "/Out")}}}),
+                            Json::array({Node("Out", At(0, 0, 0), Shape("Cylinder", "#FFFFFFB0"), Json::array(), At(2, 0.02, 2)),
+                                         Inactive(Node("Fill", At(0, 0.03, 0), Shape("Cylinder", "#FFD23C"), Json::array(), At(1.8, 0.02, 1.8))),
+                                         label})));
+  }
+  children.push_back(Node(holder, At(0, 0, 0), Json::array({Json{{"type", holder}, {"standPoints", standPoints}, {"triggers", triggers}}})));
+  return Node(name, At(0, 0, 0), Json::array(), children);
+}
+
 // --- the tutorial scene ----------------------------------------------------------------------
 
 constexpr const char* kTipsRoot = "Common/UIRoot/CanvasUI/LearningTips/";
@@ -532,6 +570,9 @@ void GenerateStageContent(const fs::path& campaignFile, const fs::path& enemiesF
     for (const Row& r : ReadRows(enemiesFile))
     if (r.cols.size() >= 2) kindOf[r.cols[0]] = r.cols[1];
 
+  Emit(std::string(kAdEnemyGroup) + ".json", OfferedGroup("AdEnemyGroup", "AdEnemyHolder", "GetAdEnemy", 3, "#7F5AF0").dump(1) + "\n");
+  Emit(std::string(kShopEnemyGroup) + ".json", OfferedGroup("ShopEnemyGroup", "ShopEnemyHolder", "GetShopEnemy", 2, "#F2C14E").dump(1) + "\n");
+
   // The level parts as templates, with the default quota.
   for (Kind k : {Kind::Start, Kind::BattleS, Kind::BattleM, Kind::BattleL, Kind::Rest, Kind::Bonus, Kind::Boss})
     Emit(std::string("Prefabs/Stage/Part/") + Info(k).name + ".json", PartNode(k, Info(k).name, 50, "#6E7F5C", "").dump(1) + "\n");
@@ -586,6 +627,11 @@ void GenerateStageContent(const fs::path& campaignFile, const fs::path& enemiesF
       // A captive slime waits in the last battle part and in the rest part.
       if (kind == Kind::Rest || (k.fight && kind != Kind::Boss && kind != Kind::Bonus && battleNo == 2))
         kids.push_back(Json{{"prefab", kHostageSlime}, {"name", "HostageSlime"}, {"position", At(R2(rng.Range(-5, 5)), 0, R2(k.length * 0.6))}});
+      // Offered bodies wait in the rest parts (stage 1 hides them); the bought ones at the start.
+      if (kind == Kind::Rest)
+        kids.push_back(Json{{"prefab", kAdEnemyGroup}, {"name", "AdEnemyGroup"}, {"position", At(0, 0, 12)}});
+      if (kind == Kind::Start)
+        kids.push_back(Json{{"prefab", kShopEnemyGroup}, {"name", "ShopEnemyGroup"}, {"position", At(0, 0, 15)}});
       // Crates to take cover behind.
       if (k.fight && kind != Kind::Boss)
         for (int c = 0; c < 2; ++c)

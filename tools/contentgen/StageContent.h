@@ -2,7 +2,8 @@
 // The main campaign's generated content:
 //
 //   content/Prefabs/Source/Campaign.tsv -> Tables/Source/StageTemplate.tsv (the 420 stage rows),
-//                                          Prefabs/Stage/Part/<kind>.json (the level parts) and
+//                                          Prefabs/Stage/Part/<kind>.json (the level parts),
+//                                          Prefabs/Stage/Offered/<AdEnemyGroup|ShopEnemyGroup>.json (offered bodies) and
 //                                          Prefabs/Stage/Stage_<n>.json (each stage: its parts along +z
 //                                          with their enemies, rescued slimes and props)
 //                                        Scenes/LearningScene.json (the tutorial: its parts, enemies, lessons

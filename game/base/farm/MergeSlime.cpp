@@ -190,6 +190,7 @@ void MergeSlime::StandOnly() {
   SetActive(bigFace, true);
   SetActive(smallFace, false);
   CanMerge = false;
+  displayOnly_ = true;
   SetAgentOn(false);
   SetActive(canvasGo, false);
   if (engine::Collider* c = GetComponent<engine::Collider>()) world().Destroy(c);
@@ -247,9 +248,17 @@ void MergeSlime::QuickTip() {
   if (engine::Renderer* r = tipRenderer.Get()) r->material = mergeTipMat;
 }
 
+// The label canvas is only on while it shows something: a farm of idle slimes keeps a
+// hundred world canvases out of every layout and pointer pass.
+void MergeSlime::RefreshCanvas() {
+  if (displayOnly_) return;
+  SetActive(canvasGo, isLevelShow || isEmojiShow);
+}
+
 void MergeSlime::ShowLevel() {
   if (isLevelShow) return;
   isLevelShow = true;
+  RefreshCanvas();
   engine::CanvasGroup* g = levelRootCanvasGroup.Get();
   if (!g) return;
   engine::Tween::KillTarget(&g->object());
@@ -271,8 +280,9 @@ void MergeSlime::HideLevel() {
     if (engine::CanvasGroup* x = ref.Get()) x->alpha = v;
   })
       .SetTarget(&g->object())
-      .OnComplete([ref] {
+      .OnComplete([ref, self = engine::Ref<MergeSlime>(this)] {
         if (engine::CanvasGroup* x = ref.Get()) x->object().SetActive(false);
+        if (MergeSlime* s = self.Get()) s->RefreshCanvas();
       });
 }
 
@@ -286,6 +296,7 @@ void MergeSlime::SwitchEmoji() {
 void MergeSlime::ShowEmoji() {
   if (isEmojiShow) return;
   isEmojiShow = true;
+  RefreshCanvas();
   if (engine::Animator* a = emojiAnimator.Get()) a->object().SetActive(true);
   SwitchEmoji();
   // Every 3 s of real time another face, while the hint shows.
@@ -300,6 +311,10 @@ void MergeSlime::HideEmoji() {
   if (engine::SceneObject* root = happyEmojiRootGo.Get()) engine::Tween::KillTarget(root);
   if (engine::Animator* a = emojiAnimator.Get()) a->SetTrigger("Hide");
   isEmojiShow = false;
+  // The bubble plays its way out before the canvas goes.
+  engine::Tween::DelayedCall(0.3f, [self = engine::Ref<MergeSlime>(this)] {
+    if (MergeSlime* s = self.Get()) s->RefreshCanvas();
+  }).SetTarget(&object());
 }
 
 MergeSlime* MergeSlime::FindEqualSlimeBelow() const {

@@ -112,8 +112,11 @@ class MergeSlime : public engine::Component, public engine::IColliderPointerHand
 
  private:
   void SwitchEmoji();
+  void RefreshCanvas();
   void SetAgentOn(bool on);
   bool farmAllows() const;
+
+  bool displayOnly_ = false;
 };
 
 }  // namespace game

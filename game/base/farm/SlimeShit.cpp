@@ -9,6 +9,7 @@
 #include "engine/prefs/PrefsStore.h"
 #include "game/base/farm/MergeControl.h"
 #include "game/base/farm/MergeSlime.h"
+#include "game/data/config/ConfigAssetLoader.h"  // the resource type's text form for the fields
 #include "game/data/config/MergeResCreateSO.h"
 #include "game/framework/core/QuindleUtils.h"
 #include "game/framework/sound/Haptics.h"

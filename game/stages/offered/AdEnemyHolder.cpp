@@ -9,6 +9,10 @@ namespace game {
 
 static const bool kAdEnemyHolderReg = engine::RegisterComponent<AdEnemyHolder>("AdEnemyHolder");
 
+void AdEnemyHolder::Awake() {
+  RegisterMessage("GetAdEnemy", [this](const engine::MessageArg& arg) { GetAdEnemy(arg.intValue); });
+}
+
 void AdEnemyHolder::Start() {
   const IOfferedEnemyStage& stage = IOfferedEnemyStage::Instance();
   if (stage.CurrentStageNo() == 1) {

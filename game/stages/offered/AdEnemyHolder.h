@@ -9,6 +9,8 @@ class AdEnemyHolder : public OfferedEnemyHolder {
  public:
   static constexpr const char* kTemplatePrefix = "Prefabs/AllItem/Enemy/Enemy_";
 
+  // "GetAdEnemy" with the stand point's number (from 1) is the triggers' binding.
+  void Awake() override;
   void Start() override;
   void GetAdEnemy(int no);
 

@@ -11,6 +11,10 @@ namespace game {
 
 static const bool kShopEnemyHolderReg = engine::RegisterComponent<ShopEnemyHolder>("ShopEnemyHolder");
 
+void ShopEnemyHolder::Awake() {
+  RegisterMessage("GetShopEnemy", [this](const engine::MessageArg& arg) { GetShopEnemy(arg.intValue); });
+}
+
 void ShopEnemyHolder::Start() {
   const RoleTypeSO& roles = RoleTypeSO::Instance();
   if (!roles.HaveUnlockAnySpecialRoleType()) {

@@ -7,6 +7,8 @@ namespace game {
 
 class ShopEnemyHolder : public OfferedEnemyHolder {
  public:
+  // "GetShopEnemy" with the stand point's number (from 1) is the triggers' binding.
+  void Awake() override;
   void Start() override;
   void GetShopEnemy(int no);
 

@@ -42,7 +42,11 @@ CollectControl* CollectControl::Instance() {
   return found;
 }
 
-void CollectControl::Awake() { _playerContainer = PlayerContainer::Instance(); }
+void CollectControl::Awake() {
+  _playerContainer = PlayerContainer::Instance();
+  RegisterMessage("DebugThrow", [this](const engine::MessageArg&) { DebugThrow(); });
+  RegisterMessage("CollectAll", [this](const engine::MessageArg&) { CollectAll(); });
+}
 
 engine::Transform* CollectControl::ControlledTrans() {
   if (!_playerContainer) _playerContainer = PlayerContainer::Instance();

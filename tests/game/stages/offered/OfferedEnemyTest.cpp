@@ -3,6 +3,10 @@
 // a trigger serves once, and the analytics name the kind.
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/fx/Renderer.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/UiTypes.h"
+#include "game/base/BaseTrigger.h"
 #include "game/combat/actor/PlayerContainer.h"
 #include "game/combat/hero/GloobPlayer.h"
 #include "game/enemies/EnemyBase.h"
@@ -134,6 +138,33 @@ TEST_F(OfferedEnemyTest, OnFootTheHeroSwallowsItThenABodyHandsControlOver) {
   if (body) {
     EXPECT_TRUE(body->isInRest);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped group: each ring in front of a stand point takes that point's body when it fires.
+using engine::Vec3;
+
+TEST_F(OfferedEnemyTest, TheShippedGroupsRingsTakeTheirOwnStandPointsBody) {
+  stage->kinds = "Soldier,Zombie,Tank";
+  SceneObject* g = s.engineWorld().Instantiate("Prefabs/Stage/Offered/AdEnemyGroup", Vec3(0, 0, 8), engine::Quat(1, 0, 0, 0));
+  ASSERT_NE(g, nullptr);
+  s.Step();
+  holder = g->GetComponentInChildren<AdEnemyHolder>();
+  ASSERT_NE(holder, nullptr);
+  ASSERT_EQ(holder->spawnEnemys.size(), 3u);
+  ASSERT_EQ(holder->triggers.size(), 3u);
+  s.Activate();
+  s.Step();
+  auto* ring = holder->triggers[1]->GetComponent<game::BaseTrigger>();
+  ASSERT_NE(ring, nullptr);
+  engine::InvokeCalls(ring->Triggered, {});
+  EXPECT_TRUE(Offered(1)->IsActive());
+  EXPECT_FALSE(Offered(0)->IsActive());
+  EXPECT_FALSE(Offered(2)->IsActive());
+  EXPECT_FALSE(holder->triggers[1]->activeSelf());
 }
 
 }  // namespace
