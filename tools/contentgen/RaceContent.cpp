@@ -177,11 +177,11 @@ void GenerateRaceContent() {
                             {"position", At(R2(rng.Range(-kLane, kLane)), 0, R2(tz))},
                             {"rotation", At(0, 180, 0)}});
       }
+      // Fences slow the car down (and only a ramming car breaks them).
       for (int b = 0; b < BuildingsPerPart(n); ++b)
-        kids.push_back(Json{{"prefab", "Prefabs/Stage/Building/Building_Kiosk"},
-                            {"name", "Building_Kiosk"},
-                            {"position", At(R2(rng.Range(-kLane + 1, kLane - 1)), 0, R2(rng.Range(20, kRaceLength - 15)))},
-                            {"overrides", Json{{"", Json::array({Json{{"type", "Building"}, {"b_slowDown", true}}})}}}});
+        kids.push_back(Json{{"prefab", "Prefabs/Stage/Building/Building_Fence"},
+                            {"name", "Building_Fence"},
+                            {"position", At(R2(rng.Range(-kLane + 3, kLane - 3)), 0, R2(rng.Range(20, kRaceLength - 15)))}});
       Json pad = Node("SpeedUp", At(R2(rng.Range(-6, 6)), 0.15, R2(kRaceLength * 0.3)),
                       Json::array({Json{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", At(5, 0.3, 4)}}, Json{{"type", "RaceSpeedUp"}}}),
                       Json::array({Node("Mesh", At(0, 0, 0), Mesh("Box", Material("#00E5FF", "#0090B0")), Json::array(), At(5, 0.05, 4)),

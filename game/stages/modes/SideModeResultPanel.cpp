@@ -93,6 +93,10 @@ void SideModeResultPanel::OnEnable() {
   tempCoin = tempDiamond = tempCard = 0;
   for (auto* text : {&mCoinText, &mDiamondText, &mCardText}) SetText(*text, fmt::format("+{0}", 0));
   if (engine::Image* fill = fillImage.Get()) fill->SetFillAmount(0);
+  GameData& data = GameData::Instance();
+  SetText(ResCoinText, fmt::format("{0}", data.GetResourceByType(GameConstant::ResType::Coin)));
+  SetText(ResDiamondText, fmt::format("{0}", data.GetResourceByType(GameConstant::ResType::Diamond)));
+  SetText(ResCardText, fmt::format("{0}", data.GetResourceByType(GameConstant::ResType::Card)));
   StartBar();
   Sound2D::PlayEffect("Audio/victory_pop");
   Show(doubleRewardBtnGo, true);

@@ -8,6 +8,7 @@
 #include "game/data/save/GameData.h"
 #include "game/data/tables/RaceStageTemplate.h"
 #include "game/enemies/kinds/RaceEnemy.h"
+#include "game/stages/buildings/Building.h"
 #include "game/stages/modes/race/RacePlayer.h"
 #include "game/stages/modes/race/RaceScore.h"
 #include "game/stages/offered/AdEnemyRace.h"
@@ -76,6 +77,9 @@ TEST(RaceContent, EveryRowHasAWellFormedTrack) {
       EXPECT_NE(s->GetComponent<game::RaceEnemy>(), nullptr);
     }
     EXPECT_EQ(worth, row->maxScore);
+    int slowDowns = 0;
+    for (game::Building* b : track->GetComponentsInChildren<game::Building>(true)) slowDowns += b->b_slowDown;
+    EXPECT_GE(slowDowns, 2);
     (*run)->DestroyImmediate(track);
   }
 

@@ -165,27 +165,30 @@ TEST_F(RaceCar, AtBoostedTopSpeedItStrikesEverythingInItsLane) {
     ASSERT_NE(t, nullptr);
     targets.emplace_back(t->GetComponentInChildren<game::RaceScore>());
   }
-  engine::SceneObject* building = w.Instantiate("Prefabs/Stage/Building/Building_Kiosk", engine::Vec3(0, 0, z0 + 80), engine::Quat(1, 0, 0, 0),
+  engine::SceneObject* building = w.Instantiate("Prefabs/Stage/Building/Building_Fence", engine::Vec3(0, 0, z0 + 80), engine::Quat(1, 0, 0, 0),
                                                 &part->transform());
-  building->GetComponent<game::Building>()->b_slowDown = true;
+  ASSERT_TRUE(building->GetComponent<game::Building>()->b_slowDown);
   int expected = 0;
   for (const auto& s : targets) expected += s->Score();
   ASSERT_TRUE(r.TakeCar());
   RacePlayer* car = r.car();
   ASSERT_TRUE(r.DriveTo(z0 - 20));
   // Steer into the lane at x 0 and hold top speed with the boost on.
+  // Earlier knocks leave the body drifting sideways: it starts straight in the lane.
   car->transform().SetPosition({0, car->transform().position().y, car->transform().position().z});
   car->GetComponent<engine::Rigidbody>()->SetPosition(car->transform().position());
+  car->GetComponent<engine::Rigidbody>()->SetVelocity(engine::Vec3(0));
   car->now_offset = 0;
   const int before = r.manager()->StageScore;
-  r.world().Step(5);  // settled in the lane
+  r.world().Step(5);
+  const int smokes = car->i_smokeIndex;  // settled in the lane
   car->Strike(Strike::AddSpeed, 0, nullptr);
   ASSERT_TRUE(r.DriveTo(z0 + 95, 10));
   for (size_t i = 0; i < targets.size(); ++i) EXPECT_FALSE(targets[i]) << "target " << i << " at z " << targets[i]->transform().position().z << " x " << targets[i]->transform().position().x ;
   EXPECT_GE(r.manager()->StageScore - before, expected);
   EXPECT_TRUE(building->GetComponent<game::Building>()->IsBrokenUp());
   // Boosted, the slow-down building did nothing.
-  EXPECT_EQ(car->i_smokeIndex, 0);
+  EXPECT_EQ(car->i_smokeIndex, smokes);
   EXPECT_GT(car->f_NowSpeed, 0.99f);
 }
 
