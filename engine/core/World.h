@@ -259,8 +259,13 @@ S& World::Service() {
 
 template <class S>
 S* World::FindService() const {
+  // Types match by their one type record first: comparing names costs a string compare for
+  // every other service, on lookups made many times a frame.
+  const std::type_index want(typeid(S));
   for (auto& [t, s] : services_)
-    if (t == std::type_index(typeid(S))) return static_cast<S*>(s.get());
+    if (t.name() == want.name()) return static_cast<S*>(s.get());
+  for (auto& [t, s] : services_)
+    if (t == want) return static_cast<S*>(s.get());
   return nullptr;
 }
 

@@ -114,6 +114,21 @@ Rect RectTransform::ApplyInLayout(const Rect& parentRect) {
   return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
+Rect RectTransform::ApplyAsLayoutRoot() {
+  Canvas* c = nullptr;
+  if (IsScreenRoot(*this, c)) {
+    const Vec2 size = c->canvasSize();
+    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+  }
+  const RectTransform* p = parentRect();
+  const Rect pr = p ? p->rect() : Rect{};
+  Sync();
+  const Vec2 a = anchorMin + (anchorMax - anchorMin) * pivot;
+  WriteLocal((p ? pr.min() + a * pr.size() : Vec2(0)) + anchored_);
+  const Vec2 size = pr.size() * (anchorMax - anchorMin) + sizeDelta;
+  return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
 namespace {
 // Widget-local to canvas-local for screen canvases.
 Mat4 WidgetToCanvas(const RectTransform& rt, const Canvas& root) {

@@ -52,6 +52,9 @@ class RectTransform : public Component {
   // The same inside the layout pass, which knows the parent's rectangle already (a zero
   // rectangle when the parent has none); answers the own rectangle, as rect() would.
   Rect ApplyInLayout(const Rect& parentRect);
+  // ApplyToTransform and then rect(), for the top of a layout pass: one look at the parent
+  // serves both.
+  Rect ApplyAsLayoutRoot();
 
   void Awake() override;
 

@@ -79,8 +79,7 @@ void UiSystem::LayoutTree(SceneObject& o, const Rect* parentRect) {
     if (parentRect) {
       own = rt->ApplyInLayout(*parentRect);
     } else {
-      rt->ApplyToTransform();
-      own = rt->rect();
+      own = rt->ApplyAsLayoutRoot();
     }
   }
   if (!rt || rt->hasLayoutDriver()) {
