@@ -7,6 +7,9 @@
 //   bench::ReportBudget(state);
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace bench {
 
 inline constexpr double kFrameSeconds = 1.0 / 60.0;
@@ -20,6 +23,19 @@ inline void ReportBudget(benchmark::State& state) {
   // reads as the percentage of the budget one iteration takes.
   state.counters["budget_%"] = benchmark::Counter(static_cast<double>(state.iterations()) * kFrameSeconds / 100.0,
                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// Per-frame times measured by hand (microseconds, any order): their median and 99th
+// percentile, in microseconds and as percentages of the frame. Sorts `us`.
+inline void ReportFrameTimes(benchmark::State& state, std::vector<double>& us) {
+  if (us.empty()) return;
+  std::sort(us.begin(), us.end());
+  const double median = us[us.size() / 2];
+  const double p99 = us[std::min(us.size() - 1, us.size() * 99 / 100)];
+  state.counters["median_us"] = median;
+  state.counters["p99_us"] = p99;
+  state.counters["median_%"] = median / 16667.0 * 100;
+  state.counters["p99_%"] = p99 / 16667.0 * 100;
 }
 
 }  // namespace bench

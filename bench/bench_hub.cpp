@@ -3,6 +3,7 @@
 // closed). BM_Hub_Frame times whole headless frames of 1/60 s after a warm-up and reports the
 // median and the 99th percentile per frame (goal: median 0.3 ms on one core, release), both
 // also as shares of the 16.7 ms frame budget, and the heap allocations per frame.
+#include "bench/BenchBudget.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -79,13 +80,7 @@ void BM_Hub_Frame(benchmark::State& state) {
       ++frames;
     }
   }
-  std::sort(us.begin(), us.end());
-  const double median = us[us.size() / 2];
-  const double p99 = us[std::min(us.size() - 1, us.size() * 99 / 100)];
-  state.counters["median_us"] = median;
-  state.counters["p99_us"] = p99;
-  state.counters["median_%"] = median / 16667.0 * 100;
-  state.counters["p99_%"] = p99 / 16667.0 * 100;
+  bench::ReportFrameTimes(state, us);
   state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
   state.counters["followers"] = pc->GetFollowerNumber();
   state.counters["rings"] = static_cast<double>((*run)->FindObjectsOfType<game::BaseTrigger>().size());

@@ -59,13 +59,7 @@ void BM_Race_LongestTrackBoosted(benchmark::State& state) {
     game::ConfigManager::Reset();
   }
   if (us.empty()) return;
-  std::sort(us.begin(), us.end());
-  const double median = us[us.size() / 2];
-  const double p99 = us[std::min(us.size() - 1, us.size() * 99 / 100)];
-  state.counters["median_us"] = median;
-  state.counters["p99_us"] = p99;
-  state.counters["median_%"] = median / 16667.0 * 100;
-  state.counters["p99_%"] = p99 / 16667.0 * 100;
+  bench::ReportFrameTimes(state, us);
   state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
   state.counters["frames"] = static_cast<double>(frames);
   state.counters["targets"] = targets;

@@ -9,6 +9,7 @@
 // reports the median and the 99th percentile per frame, both also as shares of the 16.7 ms
 // frame budget (goal: median 1 ms, p99 2 ms on one core, release), the heap allocations
 // per frame and the stage's resident memory growth over the timed frames.
+#include "bench/BenchBudget.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -117,13 +118,7 @@ void BM_Stage_300Actors(benchmark::State& state) {
   }
   int chasing = 0;
   for (const auto& e : s.container->aliveEnemyList) chasing += e && e->HaveTarget();
-  std::sort(us.begin(), us.end());
-  const double median = us[us.size() / 2];
-  const double p99 = us[std::min(us.size() - 1, us.size() * 99 / 100)];
-  state.counters["median_us"] = median;
-  state.counters["p99_us"] = p99;
-  state.counters["median_%"] = median / 16667.0 * 100;
-  state.counters["p99_%"] = p99 / 16667.0 * 100;
+  bench::ReportFrameTimes(state, us);
   state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
   state.counters["rss_growth_kb"] = static_cast<double>(growthKb);
   state.counters["enemies"] = static_cast<double>(s.container->aliveEnemyList.size());
