@@ -85,8 +85,9 @@ void SideModeResultPanel::OnEnable() {
   if (hasRun) {
     ParseList(run.coin, coinBonus, run.rowKey, "coin");
     ParseList(run.diamond, diamondBonus, run.rowKey, "diamond");
-    ParseList(run.card, cardBonus, run.rowKey, "card");
+    if (run.hasCards) ParseList(run.card, cardBonus, run.rowKey, "card");
   }
+  capBarTime_ = run.capBarTime;
   stageCount = run.score;
   stageMaxCount = run.maxScore;
   SetText(mTimeText, fmt::format("{}/{}", stageCount, stageMaxCount));
@@ -105,11 +106,10 @@ void SideModeResultPanel::OnEnable() {
 
 void SideModeResultPanel::StartBar() {
   isAniStart = true;
-  // A maximum of 0 or less would divide by zero: the score is then measured against 1.
-  const float ratio = static_cast<float>(stageCount) / static_cast<float>(std::max(1, stageMaxCount));
+  const float ratio = BarRatio();
   const float from = fillImage ? fillImage->fillAmount : 0;
   const engine::Ref<SideModeResultPanel> self(this);
-  engine::Tween::Float(from, ratio, std::min(ratio, 1.f), [self](float v) {
+  engine::Tween::Float(from, ratio, capBarTime_ ? std::min(ratio, 1.f) : ratio, [self](float v) {
     if (SideModeResultPanel* p = self.Get()) p->OnBarValue(v);
   })
       .SetClock(engine::TweenClock::Scaled)
@@ -120,6 +120,11 @@ void SideModeResultPanel::StartBar() {
           if (SideModeResultPanel* p = self.Get()) p->isAniEnd = true;
         }, engine::TweenClock::Scaled).SetTarget(self.Get());
       });
+}
+
+float SideModeResultPanel::BarRatio() const {
+  // A maximum of 0 or less would divide by zero: the score is then measured against 1.
+  return static_cast<float>(stageCount) / static_cast<float>(std::max(1, stageMaxCount));
 }
 
 void SideModeResultPanel::OnBarValue(float v) {

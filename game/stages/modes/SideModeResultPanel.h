@@ -44,6 +44,8 @@ class SideModeResultPanel : public PanelBase {
     std::string rowKey;                     // for the log
     std::string coin, diamond, card;        // the row's per-chest lists, "a,b,c,d"
     int score = 0, maxScore = 0;
+    bool hasCards = true;     // false: the mode pays no cards (its card list is not read)
+    bool capBarTime = true;   // the bar fills in min(ratio, 1) s; false: in ratio seconds
   };
 
   int mGetGold = 0;
@@ -103,6 +105,8 @@ class SideModeResultPanel : public PanelBase {
   virtual bool ReadRun(Run& out) = 0;
   // Books the collected run (the mode's manager), after the credit.
   virtual void Book(bool useDouble) = 0;
+  // The bar's end value: the score against the maximum (a maximum of 0 or less counts as 1).
+  virtual float BarRatio() const;
 
  private:
   void StartBar();
@@ -116,6 +120,7 @@ class SideModeResultPanel : public PanelBase {
   static void ParseList(const std::string& text, std::vector<int>& out, const std::string& rowKey, std::string_view column);
 
   bool collected_ = false;
+  bool capBarTime_ = true;
 };
 
 }  // namespace game
