@@ -18,6 +18,7 @@
 //                                               map picture Entities/Textures/MapImage/Chapter_<c>.png
 //   the Race rows, tracks and targets: see RaceContent.h
 //   the cleaning rows, stages, rubbish and scenes: see CleanContent.h
+//   the Survive rows, arenas, heads-up clock and result panel: see SurviveContent.h
 //
 // Source format: as the table sources (tab-separated, "#" lines are comments). Outputs are
 // written only when they change; --check fails when one is missing or stale.
@@ -50,6 +51,7 @@
 #include "tools/contentgen/PlayerContent.h"
 #include "tools/contentgen/RaceContent.h"
 #include "tools/contentgen/StageContent.h"
+#include "tools/contentgen/SurviveContent.h"
 #include "tools/contentgen/ScreenContent.h"
 
 using namespace contentgen;
@@ -609,6 +611,7 @@ int main(int argc, char** argv) {
   GenerateMergeScene();
   GenerateRaceContent();
   GenerateCleanContent();
+  GenerateSurviveContent();
   if (errors || stale) return 1;
   if (written) std::printf("gooler_contentgen: wrote %d file(s) under %s\n", written, contentDir.string().c_str());
   return 0;

@@ -43,9 +43,9 @@ class SideModeResultPanel : public PanelBase {
   struct Run {
     std::string rowKey;                     // for the log
     std::string coin, diamond, card;        // the row's per-chest lists, "a,b,c,d"
+    bool paysCoinAndCard = true;            // false: only the diamond list is read
+    bool hasCards = true;                   // false: coins and diamonds only (no card list)
     int score = 0, maxScore = 0;
-    bool hasCards = true;     // false: the mode pays no cards (its card list is not read)
-    bool capBarTime = true;   // the bar fills in min(ratio, 1) s; false: in ratio seconds
   };
 
   int mGetGold = 0;
@@ -105,8 +105,24 @@ class SideModeResultPanel : public PanelBase {
   virtual bool ReadRun(Run& out) = 0;
   // Books the collected run (the mode's manager), after the credit.
   virtual void Book(bool useDouble) = 0;
-  // The bar's end value: the score against the maximum (a maximum of 0 or less counts as 1).
+
+  // What a mode may tell apart from the Race panel's way:
+  // the run's text (default "score/max");
+  virtual void ShowRun();
+  // called after the counters are reset and before the bar starts;
+  virtual void BeforeBar() {}
+  // the bar's end value (default score / max(1, max)) and how long it takes to get there;
   virtual float BarRatio() const;
+  virtual float BarSeconds(float ratio) const;
+  // whether chest k opens at bar value `fill` (default: at each quarter);
+  virtual bool ChestReached(int k, float fill) const;
+  // whether collecting books and leaves at once, without the flight and the wait.
+  virtual bool LeavesAtOnce() const { return false; }
+
+  // Marks chest k opened (its picture, the opened list) without paying it.
+  void MarkChestOpened(int k);
+  // The chest's image, or none.
+  engine::Image* ChestImage(int k) const;
 
  private:
   void StartBar();
@@ -120,7 +136,6 @@ class SideModeResultPanel : public PanelBase {
   static void ParseList(const std::string& text, std::vector<int>& out, const std::string& rowKey, std::string_view column);
 
   bool collected_ = false;
-  bool capBarTime_ = true;
 };
 
 }  // namespace game

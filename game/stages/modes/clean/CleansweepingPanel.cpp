@@ -18,7 +18,6 @@ void CleansweepingPanel::Fields(engine::FieldList<CleansweepingPanel>& f) { Pane
 bool CleansweepingPanel::ReadRun(Run& out) {
   won_ = GameManager::mGameState() == GameState::Success;
   out.hasCards = false;
-  out.capBarTime = false;
   CleanStageManager* m = CleanStageManager::Instance();
   surviveTem = m ? m->CurrentStageConfig : nullptr;
   if (m) {

@@ -24,6 +24,7 @@ class CleansweepingPanel : public SideModeResultPanel {
   bool ReadRun(Run& out) override;
   void Book(bool useDouble) override;
   float BarRatio() const override;
+  float BarSeconds(float ratio) const override { return ratio; }
 
  private:
   bool won_ = false;
