@@ -23,13 +23,18 @@
 #include "game/stages/modes/clean/Ring.h"
 #include "game/stages/modes/race/RaceScore.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/InputRecorder.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/UiDriver.h"
+#include "tests/support/WindowRun.h"
 #include "tests/support/base/HubWalker.h"
 #include "tests/support/combat/StickDriver.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 
 using testing_support::GameHarness;
 using testing_support::TestWorld;
@@ -174,6 +179,52 @@ TEST(CleanRoad, FromTheHubThroughBothCleaningModesAndBackBookedOnceEach) {
   Collect(game, *run, false);
   EXPECT_EQ(engine::Prefs::GetInt("CleanStageLevelClean", 1), 3);
   EXPECT_EQ(Count(game, "CleanCleanStageFinish"), 2);
+}
+
+// A Clean run alone, as `gooler --scene ClearRubbish` starts it: the robot driven with the
+// stick and left idle until the clock fails the run; the same touches in the window show the
+// floor with its hole, the robot and the heads-up display mid-run, then the result panel.
+TEST(CleanRoad, AnIdleRunStartedDirectlyShowsTheFloorAndThenTheResultInTheWindow) {
+  GameHarness game;
+  auto run = game.NewRun();
+  auto touches = std::make_unique<testing_support::InputRecorder>(run->world());
+  run->LoadScene("ClearRubbish");
+  run->Step();
+  run->StepSeconds(1);
+  Drive(*run, 1.5);
+  run->StepSeconds(61);
+  ASSERT_EQ(game::GameManager::mGameState(), game::GameState::Fail);
+  game::CleansweepingPanel* panel = First<game::CleansweepingPanel>(*run);
+  ASSERT_TRUE(panel && panel->object().activeInHierarchy());
+  const std::string scriptText = touches->Script();
+  touches.reset();
+  run.reset();
+
+  if (!testing_support::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  testing_support::TempDir dir;
+  const std::string script = dir.path() + "/clean.input";
+  {
+    std::ofstream f(script);
+    f << scriptText;
+  }
+  auto count = [](const testing_support::Screenshot& shot, auto&& match) {
+    long n = 0;
+    for (long i = 0; i < static_cast<long>(shot.width) * shot.height; ++i) n += match(shot.rgb.data() + i * 3);
+    return n;
+  };
+  auto near = [](const uint8_t* p, int r, int g, int b) { return std::abs(p[0] - r) < 20 && std::abs(p[1] - g) < 20 && std::abs(p[2] - b) < 20; };
+  std::vector<testing_support::Screenshot> shots;
+  std::string error;
+  ASSERT_TRUE(testing_support::RunForScreenshots("--scene ClearRubbish --input '" + script + "'", {2.5, 67}, shots, error)) << error;
+  ASSERT_EQ(shots.size(), 2u);
+  const testing_support::Screenshot& mid = shots[0];
+  const long area = static_cast<long>(mid.width) * mid.height;
+  EXPECT_GT(count(mid, [&](const uint8_t* p) { return near(p, 0xCF, 0xD8, 0xDC); }), area / 5) << "the floor";
+  EXPECT_GT(count(mid, [&](const uint8_t* p) { return p[0] < 30 && p[1] < 30 && p[2] < 30; }), 1500) << "the hole";
+  EXPECT_GT(count(mid, [&](const uint8_t* p) { return near(p, 0x26, 0xA6, 0x9A); }), 800) << "the robot";
+  EXPECT_GT(count(mid, [&](const uint8_t* p) { return p[0] > 235 && p[1] > 235 && p[2] > 235; }), 200) << "the clock's glyphs";
+  const long box = count(shots[1], [&](const uint8_t* p) { return near(p, 0xF4, 0xF0, 0xE6); });
+  EXPECT_GT(box, area / 10) << "the result panel";
 }
 
 }  // namespace
