@@ -18,13 +18,18 @@
 #include "game/stages/modes/survive/SurviveStageManager.h"
 #include "game/stages/modes/survive/SurviveSuccessPanel.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/InputRecorder.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/UiDriver.h"
+#include "tests/support/WindowRun.h"
 #include "tests/support/base/HubWalker.h"
 #include "tests/support/combat/StagePilot.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 
 using testing_support::GameHarness;
 using testing_support::TestWorld;
@@ -142,6 +147,66 @@ TEST(SurviveRoad, FromTheHubThroughADayInTheArenaAndBack) {
   testing_support::HubWalker walk2(*run);
   EnterArena(*run, walk2);
   EXPECT_EQ(game::SurviveStageManager::Instance()->CurrentStageNo, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The arena alone, as `gooler --scene SurviveStage` starts it on a first play day: its touches
+// are replayed in the window, for the clock half way to the target and the result panel
+// (and written out as an input script, GOOLER_SURVIVE_SCRIPT, for the same run by hand).
+TEST(SurviveRoad, AnArenaStartedDirectlyShowsItsClockAndItsResultInTheWindow) {
+  GameHarness game;
+  auto run = game.NewRun();
+  auto touches = std::make_unique<testing_support::InputRecorder>(run->world());
+  if (game::GameManager* gm = game::GameManager::Instance()) gm->playDay = std::max(1, gm->playDay);
+  run->LoadScene("SurviveStage");
+  run->Step();
+  testing_support::StagePilot pilot(*run);
+  ASSERT_TRUE(pilot.PlayUntil([] { return State() == game::GameState::Success || State() == game::GameState::Fail; }, 120)) << pilot.Describe();
+  // Won or lost, the run has to have passed half the target for the clock's shot; the panel's
+  // shot comes when it has settled either way.
+  ASSERT_GT(game::SurviveStageManager::Instance()->StageTime, 31) << pilot.Describe();
+  const double finished = (*run)->time().time();
+  pilot.Step();
+  game::SurviveSuccessPanel* panel = Panel(*run);
+  ASSERT_TRUE(run->StepUntil([&] { return panel->isAniEnd; }, 60 * 6));
+  const double clockStarted = finished - game::SurviveStageManager::Instance()->StageTime;
+  if (const char* out = std::getenv("GOOLER_SURVIVE_SCRIPT")) touches->Save(out);
+  const std::string scriptText = touches->Script();
+  touches.reset();
+  run.reset();
+
+  if (!testing_support::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  testing_support::TempDir dir;
+  const std::string script = dir.path() + "/survive.input";
+  {
+    std::ofstream f(script);
+    f << scriptText;
+  }
+  auto count = [](const testing_support::Screenshot& shot, auto&& match) {
+    long n = 0;
+    for (long i = 0; i < static_cast<long>(shot.width) * shot.height; ++i) n += match(shot.rgb.data() + i * 3);
+    return n;
+  };
+  auto near = [](const uint8_t* p, int r, int g, int b) { return std::abs(p[0] - r) < 16 && std::abs(p[1] - g) < 16 && std::abs(p[2] - b) < 16; };
+  std::vector<testing_support::Screenshot> shots;
+  std::string error;
+  ASSERT_TRUE(testing_support::RunForScreenshots("--scene SurviveStage --input '" + script + "'", {clockStarted + 30.5, std::max(finished + 4.5, 75.0)}, shots, error))
+      << error;
+  ASSERT_EQ(shots.size(), 2u);
+  const testing_support::Screenshot& clock = shots[0];
+  const long area = static_cast<long>(clock.width) * clock.height;
+  // The bar's fill, its chests reached (shown untinted) and those still ahead (tinted grey).
+  const long fill = count(clock, [&](const uint8_t* p) { return near(p, 0x29, 0xB6, 0xF6); });
+  EXPECT_GT(fill, area / 400) << "the bar's fill";
+  EXPECT_GT(count(clock, [&](const uint8_t* p) { return near(p, 0x7E, 0x57, 0xC2); }), 2 * 400) << "two chests reached";
+  EXPECT_GT(count(clock, [&](const uint8_t* p) { return near(p, 0x45, 0x30, 0x6A); }), 2 * 400) << "two chests ahead";
+  const testing_support::Screenshot& result = shots[1];
+  EXPECT_GT(count(result, [&](const uint8_t* p) { return near(p, 0xF4, 0xF0, 0xE6); }), area / 10) << "the result panel";
+  EXPECT_GT(count(result, [&](const uint8_t* p) { return near(p, 0x3E, 0x27, 0x23) || near(p, 0x5D, 0x40, 0x37); }), 500) << "its texts";
+  EXPECT_GT(count(result, [&](const uint8_t* p) { return near(p, 0xF2, 0xC1, 0x4E); }), 2 * 300) << "the chests half the target opens";
 }
 
 }  // namespace
