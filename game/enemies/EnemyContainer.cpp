@@ -170,6 +170,9 @@ void EnemyContainer::ClearAllEnemy() {
   for (const auto& ref : remaining) {
     EnemyBase* enemy = ref.Get();
     if (!enemy || enemy->IsControlled() || enemy->IsDead()) continue;
+    // A guard against hits (a boss in mid-leap) is no guard against the clear: one left
+    // standing in a cleared part could never be swallowed or finished.
+    enemy->SetIsInvincible(false);
     enemy->Dead(HitBoxData{});
   }
   clearing_ = false;

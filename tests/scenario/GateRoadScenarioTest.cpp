@@ -1,6 +1,6 @@
 // A stage gate played as a player meets it, headless and driven by the stick alone: the hero
 // stands in the gate's lock zone until his diamonds have paid for the stage, walks through the
-// entrance, plays the stage to its boss and comes home to a bonus gate with its countdown while the
+// entrance, plays the stage through its boss fight and comes home to a bonus gate with its countdown while the
 // stage's door flies into place.
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -103,15 +103,7 @@ TEST(GateRoad, DiamondsOpenTheGateTheStageIsWonAndTheGateComesBackAsABonus) {
   ASSERT_TRUE(walk.To(At(*run, "StageGates/Gate1/Unlock/Entrance"), 0.3f, 30));
   ASSERT_TRUE(run->StepUntil([&] { return Arrived(*run, "GameSceneReal"); }, 60 * 10));
   testing_support::StagePilot pilot(*run);
-  const auto bossFight = [] {
-    game::EnemyContainer* c = game::EnemyContainer::Instance();
-    return c && c->IsActive() && c->mBossEnemy && !c->mBossEnemy->IsDead();
-  };
-  ASSERT_TRUE(pilot.PlayUntil(bossFight, 300)) << pilot.Describe() << Alive();
-  // The boss falls to a test shooter: the pilot is no match for it on foot.
-  game::EnemyContainer* end = game::EnemyContainer::Instance();
-  end->mBossEnemy->Dead(game::HitBoxData{});
-  ASSERT_TRUE(pilot.PlayUntil([] { return game::GameManager::mGameState() == game::GameState::Success; }, 60))
+  ASSERT_TRUE(pilot.PlayUntil([] { return game::GameManager::mGameState() == game::GameState::Success; }, 360))
       << pilot.Describe() << Alive();
   pilot.Step();
   EXPECT_EQ(game::StageControl::Instance()->GetFinishTime(1), 1);

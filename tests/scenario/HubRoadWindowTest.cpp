@@ -75,7 +75,7 @@ TEST(HubRoadWindow, TheRoadFromTheHubToStageOneAndBackPlaysTheSameInTheWindow) {
   ASSERT_TRUE(run->StepUntil([] { return game::JoystickControl::Instance() && game::JoystickControl::Instance()->enableDrag; }, 900));
   at.push_back(now());  // the stage
   testing_support::StagePilot pilot(*run);
-  ASSERT_TRUE(pilot.PlayUntil([] { return game::GameManager::mGameState() == game::GameState::Success; }, 300));
+  ASSERT_TRUE(pilot.PlayUntil([] { return game::GameManager::mGameState() == game::GameState::Success; }, 300)) << pilot.Describe();
   pilot.Step();
   run->StepSeconds(1.5);
   at.push_back(now());  // the victory panel

@@ -15,6 +15,9 @@ constexpr int kStages = 420;
 constexpr int kStagesPerChapter = 10;
 constexpr double kHalfWidth = 6;   // the floor runs from x -6 to 6
 constexpr double kWallHeight = 3;
+// How high the walls around a part stop bodies: well above what they show, since the bosses
+// hurl enemies in arcs that would clear a low wall and be lost off the stage.
+constexpr double kBoundHeight = 12;
 constexpr const char* kEnemyPrefix = "Prefabs/AllItem/Enemy/Enemy_";
 constexpr const char* kHostageSlime = "Prefabs/AllItem/Hostage/HostageSlime";
 constexpr const char* kBuilder = "Prefabs/AllItem/Hostage/HostageBuildingWorker";
@@ -81,8 +84,13 @@ std::vector<std::string> Split(const std::string& s, char sep) {
 // A box that blocks (collider on `layer`) with its look as a scaled child, so that the collider
 // keeps the object's own scale of 1.
 Json Block(const std::string& name, const std::string& layer, Json pos, const Json& size, const std::string& colour,
-           int navArea) {
-  Json comps = Json::array({Json{{"type", "BoxCollider"}, {"size", size}}});
+           int navArea, double boundHeight = 0) {
+  Json collider = {{"type", "BoxCollider"}, {"size", size}};
+  if (const double h = size[1].get<double>(); boundHeight > h) {
+    collider["center"] = At(0, (boundHeight - h) / 2, 0);
+    collider["size"] = At(size[0].get<double>(), boundHeight, size[2].get<double>());
+  }
+  Json comps = Json::array({collider});
   if (navArea >= 0) comps.push_back(Json{{"type", "NavMeshSource"}, {"area", navArea}});
   Json n = Node(name, std::move(pos), comps, Json::array({Node("Mesh", At(0, 0, 0), Shape("Box", colour), Json::array(), size)}));
   n["layer"] = layer;
@@ -94,7 +102,10 @@ Json Block(const std::string& name, const std::string& layer, Json pos, const Js
 Json WallNode(const std::string& name, const std::string& base, double z, bool endWall, bool withLocker) {
   const std::string self = base + name;
   Json barrier = Json::array();
-  Json wall = Node("Wall", At(0, kWallHeight / 2, 0), Json::array({Json{{"type", "BoxCollider"}, {"size", At(2 * kHalfWidth, kWallHeight, 1)}}}),
+  Json wall = Node("Wall", At(0, kWallHeight / 2, 0),
+                   Json::array({Json{{"type", "BoxCollider"},
+                                     {"center", At(0, (kBoundHeight - kWallHeight) / 2, 0)},
+                                     {"size", At(2 * kHalfWidth, kBoundHeight, 1)}}}),
                    Json::array({Node("Mesh", At(0, 0, -1), Mesh("Box", Material(endWall ? "#8E3B46" : "#4E6A8E", "")), Json::array(),
                                      At(2 * kHalfWidth, kWallHeight, 1))}));
   wall["layer"] = "Wall";
@@ -218,8 +229,8 @@ Json PartNode(Kind kind, const std::string& name, int quota, const std::string& 
   // Stripes every 10 units, so that running forward reads at a glance.
   for (double z = 5; z < L; z += 10)
     children.push_back(Node("Stripe", At(0, 0.01, z), Shape("Box", "#E8E2C8"), Json::array(), At(2 * kHalfWidth - 1, 0.02, 0.4)));
-  children.push_back(Block("SideL", "Wall", At(-kHalfWidth - 0.25, 1, L / 2), At(0.5, 2, L), "#3B3F4A", kNavNotWalkable));
-  children.push_back(Block("SideR", "Wall", At(kHalfWidth + 0.25, 1, L / 2), At(0.5, 2, L), "#3B3F4A", kNavNotWalkable));
+  children.push_back(Block("SideL", "Wall", At(-kHalfWidth - 0.25, 1, L / 2), At(0.5, 2, L), "#3B3F4A", kNavNotWalkable, kBoundHeight));
+  children.push_back(Block("SideR", "Wall", At(kHalfWidth + 0.25, 1, L / 2), At(0.5, 2, L), "#3B3F4A", kNavNotWalkable, kBoundHeight));
   const std::string control = root + "LogicWallControl/";
   Json wallControl = Node("LogicWallControl", At(0, 0, 0),
                           Json::array({Json{{"type", "LogicWallControl"},
@@ -245,7 +256,7 @@ Json PartNode(Kind kind, const std::string& name, int quota, const std::string& 
     if (finishLogic) children.push_back(FinishLogic(L - 14, root));
     // The stage's far end: nothing lies beyond it.
     children.push_back(Block("EndCap", "Wall", At(0, kWallHeight / 2, L + 0.25), At(2 * kHalfWidth + 1, kWallHeight, 0.5), "#3B3F4A",
-                             kNavNotWalkable));
+                             kNavNotWalkable, kBoundHeight));
   }
   return Node(name, At(0, 0, 0), comps, children);
 }

@@ -28,6 +28,11 @@ constexpr int id(BossBase::BossBaseState s) { return static_cast<int>(s); }
 
 // --- creation and activation ---------------------------------------------------------------
 
+void BossBase::Start() {
+  EnemyBase::Start();
+  ownScale_ = transform().localScale();
+}
+
 void BossBase::Awake() {
   EnemyBase::Awake();
   NavMesh = GetComponent<engine::NavMeshAgent>();
@@ -135,7 +140,7 @@ void BossBase::Hit(const HitBoxData& hit) {
   EnemyBase::Hit(hit);
   engine::Transform& own = transform();
   engine::Tween::KillTarget(&own);
-  own.SetLocalScale(saveScale);
+  own.SetLocalScale(ownScale_);
   engine::Tween::PunchScale(&own, Vec3(0.2f), 0.1f, 10, 1);
   const bool soft = hit.damageType == DamageType::Fire || hit.damageType == DamageType::Poison ||
                     hit.damageType == DamageType::Dot || hit.isSmallWeapon;

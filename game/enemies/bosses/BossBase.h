@@ -72,6 +72,7 @@ class BossBase : public EnemyBase {
 
   // --- lifecycle ------------------------------------------------------------------------
   void Awake() override;
+  void Start() override;
   void Update() override;
   void OnActive() override;
   void Hit(const HitBoxData& hit) override;
@@ -139,6 +140,10 @@ class BossBase : public EnemyBase {
   }
 
  protected:
+  // The boss's own scale as the scene made it: the hit punch starts from it. (`saveScale` is its
+  // model's, which may be scaled apart from the boss.)
+  engine::Vec3 ownScale_{1};
+
   void EnterBandWalk(const WalkStyle& style);
   void UpdateBandWalk(const WalkStyle& style, float timeInState);
   void ExitBandWalk();

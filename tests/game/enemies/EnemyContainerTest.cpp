@@ -137,12 +137,14 @@ TEST(EnemyContainer, ARunLostBeforeTheFinishEndsStaysLost) {
   EXPECT_EQ(game::GameManager::mGameState(), GameState::Fail);
 }
 
+// The quota's clear takes the boss too, even in mid-leap (guarded against hits).
 TEST(EnemyContainer, ABossDyingInsideAClearGivesOneStageFinish) {
   EnemyStage stage({.frameSeconds = 0.05});
   stage.container->needKillEnemyCount = 2;
   auto enemies = Line(stage, 4);
   auto* boss = stage.AddEnemy<enemy_test::BossEnemy>({.hp = 50});
   stage.Activate();
+  boss->SetIsInvincible(true);
   enemies[0]->TakeDamage(EnemyStage::Hit(1));
   enemies[1]->TakeDamage(EnemyStage::Hit(1));
   EXPECT_TRUE(boss->IsDead());

@@ -1,8 +1,11 @@
 #include "tests/support/combat/StagePilot.h"
 
+#include "engine/core/Layers.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/physics/Physics.h"
 #include "game/combat/actor/JoystickControl.h"
 #include "game/combat/actor/PlayerBase.h"
 #include "game/base/HostageSlime.h"
@@ -10,6 +13,7 @@
 #include "game/combat/hero/GloobPlayer.h"
 #include "game/enemies/EnemyBase.h"
 #include "game/enemies/EnemyContainer.h"
+#include "game/enemies/bosses/BossFrankenstein.h"
 #include "game/framework/app/GameManager.h"
 #include "game/stages/RestTrigger.h"
 #include "game/stages/finish/CageTrigger.h"
@@ -21,6 +25,8 @@
 #include "tests/support/combat/StickDriver.h"
 #include "tests/support/UiDriver.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace testing_support {
@@ -28,9 +34,25 @@ namespace testing_support {
 namespace {
 
 constexpr float kStickPixels = 80;
+constexpr float kBossReach = 4;  // metres: how far a boss's fists reach
+const uint32_t kBlocking = engine::Layers::GetMask("Wall", "Obstacle");
 constexpr const char* kQuitButton = "Common/UIRoot/CanvasUI/StageHud/ControlPanel/QuitButton";
 
 float Flat(const engine::Vec3& a, const engine::Vec3& b) { return glm::length(engine::Vec2(a.x - b.x, a.z - b.z)); }
+
+// How far `p` lies from the way from `a` to `b`, on the ground.
+float FromPath(const engine::Vec3& p, const engine::Vec3& a, const engine::Vec3& b) {
+  const engine::Vec2 ab(b.x - a.x, b.z - a.z), ap(p.x - a.x, p.z - a.z);
+  const float len2 = glm::dot(ab, ab);
+  const float t = len2 > 1e-6f ? std::clamp(glm::dot(ap, ab) / len2, 0.0f, 1.0f) : 0.0f;
+  return glm::length(ap - ab * t);
+}
+
+// A boss about to come down shows where: its landing mark is up.
+bool Leaping(const game::EnemyBase& boss) {
+  const auto* frank = dynamic_cast<const game::BossFrankenstein*>(&boss);
+  return frank && frank->JumpDownIndicatorGo && frank->JumpDownIndicatorGo->activeInHierarchy();
+}
 
 }  // namespace
 
@@ -43,8 +65,9 @@ void StagePilot::SetGoal(const std::string& g) {
   log += g + "; ";
 }
 
-engine::Vec3 StagePilot::ChooseGoal(bool& fight) {
+engine::Vec3 StagePilot::ChooseGoal(bool& fight, bool& hold) {
   fight = false;
+  hold = false;
   engine::World& w = world_.world();
   game::PlayerContainer* pc = game::PlayerContainer::Instance();
   for (game::DoorTrigger* door : w.FindObjectsOfType<game::DoorTrigger>()) {
@@ -75,18 +98,34 @@ engine::Vec3 StagePilot::ChooseGoal(bool& fight) {
   }
   game::EnemyContainer* c = game::EnemyContainer::Instance();
   engine::Transform* body = pc ? pc->ControlledPlayerTrans() : nullptr;
-  if (c && c->IsActive() && !c->IsClear() && body) {
+  const bool bossAlive = c && c->mBossEnemy && !c->mBossEnemy->IsDead();
+  if (c && ((c->IsActive() && !c->IsClear()) || bossAlive) && body) {
     const bool onFoot = !pc->SlavePlayer;
+    const game::PlayerBase* slave = pc->SlavePlayer.Get();
+    game::EnemyBase* boss = nullptr;
+    for (const auto& ref : c->aliveEnemyList)
+      if (game::EnemyBase* e = ref.Get(); e && !e->IsDead() && (e->IsBoss() || e->IsBossKind())) boss = e;
+    // A boss's fists end a body in two blows: a body that shoots keeps its distance and
+    // fires, any other keeps out of reach and takes on only what leaves the boss's side.
+    const bool shooter = slave && slave->AttackRange >= kBossReach + 3;
+    if (boss && shooter) {
+      fight = true;
+      return Kite(*boss, *body, std::min(slave->AttackRange - 1.5f, kBossReach + 5), hold);
+    }
+    // Anything else first gets out of the boss's reach.
+    if (boss && (Leaping(*boss) || Flat(boss->transform().position(), body->position()) < kBossReach + 2))
+      return Kite(*boss, *body, kBossReach + 5, hold);
     float best = std::numeric_limits<float>::max();
     game::EnemyBase* target = nullptr;
     for (const auto& ref : c->aliveEnemyList) {
       game::EnemyBase* e = ref.Get();
       if (!e || e->IsDead() || e->IsControlled()) continue;
-      // On foot only an ordinary enemy can be swallowed; in a body, the boss first.
-      const bool boss = e->IsBoss() || e->IsBossKind();
-      float d = Flat(e->transform().position(), body->position());
-      if (onFoot && boss) continue;
-      if (!onFoot && boss) d -= 1000;
+      const bool isBoss = e->IsBoss() || e->IsBossKind();
+      if (isBoss && (onFoot || boss)) continue;
+      if (boss && (Flat(e->transform().position(), boss->transform().position()) < kBossReach + 1 ||
+                   FromPath(boss->transform().position(), body->position(), e->transform().position()) < kBossReach))
+        continue;
+      const float d = Flat(e->transform().position(), body->position());
       if (d < best) best = d, target = e;
     }
     if (target) {
@@ -94,6 +133,7 @@ engine::Vec3 StagePilot::ChooseGoal(bool& fight) {
       SetGoal(onFoot ? "swallow" : "fight");
       return target->transform().position();
     }
+    if (boss) return Kite(*boss, *body, kBossReach + 5, hold);
   }
   // A key lying in the open waits until the part's fight is over.
   for (game::LootKey* key : w.FindObjectsOfType<game::LootKey>())
@@ -112,6 +152,45 @@ engine::Vec3 StagePilot::ChooseGoal(bool& fight) {
   SetGoal("forward");
   const engine::Vec3 at = body ? body->position() : engine::Vec3(0);
   return {0, 0, at.z + 8};
+}
+
+// A spot `keep` metres from the boss on open floor, the nearest such to the body; `hold` when
+// the body stands at about that distance already and the boss is not coming down on it.
+engine::Vec3 StagePilot::Kite(const game::EnemyBase& boss, const engine::Transform& body, float keep, bool& hold) {
+  const engine::Vec3 b = boss.transform().position();
+  const engine::Vec3 at = body.position();
+  const bool leaping = Leaping(boss);
+  const float d = Flat(at, b);
+  if (!leaping && d > keep - 1.5f && d < keep + 1.5f) {
+    hold = true;
+    SetGoal("keep off the boss");
+    return at;
+  }
+  const float radius = leaping ? keep + 4 : keep;
+  engine::Vec3 best = at;
+  float bestCost = std::numeric_limits<float>::max();
+  for (int i = 0; i < 24; ++i) {
+    const float a = static_cast<float>(i) * 3.14159265f / 12;
+    const engine::Vec3 spot = b + engine::Vec3(std::sin(a), 0, std::cos(a)) * radius;
+    engine::NavMeshHit hit;
+    // Clear of walls by a body's width.
+    if (!engine::NavMesh::SamplePosition(spot, hit, 0.5f) || Flat(hit.position, spot) > 0.05f) continue;
+    bool open = true;
+    for (const engine::Vec3 side : {engine::Vec3(1, 0, 0), engine::Vec3(-1, 0, 0), engine::Vec3(0, 0, 1), engine::Vec3(0, 0, -1)}) {
+      engine::NavMeshHit edge;
+      if (!engine::NavMesh::SamplePosition(spot + side * 1.2f, edge, 0.3f) || Flat(edge.position, spot + side * 1.2f) > 0.05f) open = false;
+    }
+    if (!open) continue;
+    // Reachable in a straight run, and not past the boss's fists on the way.
+    engine::Vec3 way = spot - at;
+    way.y = 0;
+    const float len = glm::length(way);
+    if (len > 0.1f && engine::Physics::Raycast(at + engine::Vec3(0, 0.6f, 0), way / len, len, kBlocking, engine::QueryTriggers::Ignore)) continue;
+    const float cost = len + 4 * std::max(0.0f, kBossReach + 1 - FromPath(b, at, spot));
+    if (cost < bestCost) bestCost = cost, best = spot;
+  }
+  SetGoal(leaping ? "dodge the boss" : "keep off the boss");
+  return best;
 }
 
 void StagePilot::SteerTo(const engine::Vec3& from, const engine::Vec3& to) {
@@ -171,8 +250,9 @@ void StagePilot::Step() {
     return;
   }
 
-  bool fight = false;
-  const engine::Vec3 to = ChooseGoal(fight);
+  bool fight = false, hold = false;
+  const engine::Vec3 to = ChooseGoal(fight, hold);
+  if (hold) return LetGo();
   auto* hero = dynamic_cast<game::GloobPlayer*>(pc->MasterPlayer.Get());
   if (fight && !pc->SlavePlayer && holding_ && hero && hero->mCurrentSwallowTarget) {
     // The hero has picked its prey: let go and it jumps.

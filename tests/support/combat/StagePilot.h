@@ -2,7 +2,9 @@
 // Plays a main stage headless with the on-screen stick, steering by what it reads of the
 // scene, as a player would: forward into each part, swallows the nearest enemy and leaves the
 // body at once while the part's quota is still open (each swallow is a kill), keeps a body to
-// fight the boss, then takes the key, opens the reward and walks into the exit door.
+// fight the boss, then takes the key, opens the reward and walks into the exit door. Before a
+// boss it keeps out of its fists and from under its leaps: a shooting body fires from a
+// distance, anything else takes on only the enemies away from the boss.
 //
 //   StagePilot pilot(*run);                          // "MainStage" loaded
 //   ASSERT_TRUE(pilot.PlayUntil([] { return game::GameManager::mGameState() == Success; }, 240));
@@ -13,6 +15,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+
+namespace game {
+class EnemyBase;
+}
+namespace engine {
+class Transform;
+}
 
 namespace testing_support {
 
@@ -35,7 +44,8 @@ class StagePilot {
   std::string goal;  // the current one
 
  private:
-  engine::Vec3 ChooseGoal(bool& fight);
+  engine::Vec3 ChooseGoal(bool& fight, bool& hold);
+  engine::Vec3 Kite(const game::EnemyBase& boss, const engine::Transform& body, float keep, bool& hold);
   void SteerTo(const engine::Vec3& from, const engine::Vec3& to);
   void LetGo();
   void SetGoal(const std::string& g);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "game/combat/actor/IEnemy.h"
 #include "game/combat/actor/IHealth.h"
 
@@ -24,13 +25,21 @@ void BulletThrowEnemy::InitBullet(UserType from, const engine::Vec3& lookAt, con
 
 void BulletThrowEnemy::InitSub() {
   _enemyBase = GetComponentInChildren<IEnemy>(true);
+  agent_ = GetComponent<engine::NavMeshAgent>();
+  HoldAgent();
   engine::Rigidbody* body = GetComponent<engine::Rigidbody>();
   ownBody_ = body != nullptr;
   if (ownBody_) {
     ownDrag_ = body->drag();
     ownAngularDrag_ = body->angularDrag();
     ownKinematic_ = body->isKinematic();
+    ownGravity_ = body->useGravity();
     body->SetIsKinematic(false);
+    ownConstraints_ = body->constraints();
+    // An enemy's own body floats (its agent carries it); a thrown one must fall, and land on
+    // its feet to walk on from there.
+    body->SetUseGravity(true);
+    body->SetConstraints(engine::kFreezeRotationX | engine::kFreezeRotationZ);
   } else {
     body = object().AddComponent<engine::Rigidbody>();
   }
@@ -40,8 +49,18 @@ void BulletThrowEnemy::InitSub() {
   rb = body;
 }
 
+// The enemy's agent would hold the body on the mesh while it flies, and the enemy's own states
+// switch it on as they start: it stays off until the body lands.
+void BulletThrowEnemy::HoldAgent() {
+  engine::NavMeshAgent* agent = agent_.Get();
+  if (!agent || !agent->enabled()) return;
+  agentWasOn_ = true;
+  agent->SetEnabled(false);
+}
+
 void BulletThrowEnemy::FixedUpdate() {
   if (released_) return;
+  HoldAgent();
   time += world().time().deltaTime();
   engine::Rigidbody* body = rb.Get();
   if (body) impactSpeed_ = body->speed();
@@ -81,11 +100,14 @@ void BulletThrowEnemy::ActiveEnemy() {
   released_ = true;
   engine::Rigidbody* body = rb.Get();
   if (body) body->SetIsKinematic(true);
+  if (engine::NavMeshAgent* agent = agent_.Get(); agent && agentWasOn_) agent->SetEnabled(true);
   if (IEnemy* enemy = _enemyBase.Get()) enemy->SpawnEnemyActive();
   if (body && ownBody_) {
     body->SetDrag(ownDrag_);
     body->SetAngularDrag(ownAngularDrag_);
     body->SetIsKinematic(ownKinematic_);
+    body->SetUseGravity(ownGravity_);
+    body->SetConstraints(ownConstraints_);
   } else if (body) {
     world().Destroy(body);
   }

@@ -3,6 +3,7 @@
 // flies as a rigid body, hurts the player body it runs into (above 2 m/s) and lets the enemy
 // wake where it lands. It runs no life timer: the enemy must leave only through its own
 // container.
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/IPhysicsListener.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/combat/bullets/BulletBase.h"
@@ -43,6 +44,11 @@ class BulletThrowEnemy : public BulletBase, public engine::IPhysicsListener {
   bool ownBody_ = false;
   float ownDrag_ = 0, ownAngularDrag_ = 0;
   bool ownKinematic_ = false;
+  bool ownGravity_ = true;
+  uint32_t ownConstraints_ = 0;
+  void HoldAgent();
+  engine::Ref<engine::NavMeshAgent> agent_;
+  bool agentWasOn_ = false;
 };
 
 }  // namespace game

@@ -221,6 +221,24 @@ TEST_F(BulletTest, AThrownEnemyAtRestWakesAndIsNeverRemovedByTheLifeTimer) {
   EXPECT_FALSE(enemy->destroyed());
 }
 
+// Enemies carry their own body, kinematic and without gravity (their agent moves them): thrown,
+// it must still fall and land, then float again as the enemy it was.
+TEST_F(BulletTest, AThrownEnemyWithItsOwnFloatingBodyFallsAndGetsItsBodyBack) {
+  arena->Wall({0, -0.5f, 0}, {20, 1, 20}, "Ground");
+  HitDummy* enemy = Hurled(*arena, {0, 1.5f, 0});
+  auto* own = enemy->object().AddComponent<engine::Rigidbody>();
+  own->SetUseGravity(false);
+  own->SetIsKinematic(true);
+  auto* carrier = enemy->object().AddComponent<game::BulletThrowEnemy>();
+  carrier->InitBullet(UserType::Enemy, Vec3(0), {});  // straight up at 5 m/s
+  tw->StepSeconds(6);
+  EXPECT_EQ(enemy->spawnActiveCalls, 1);
+  EXPECT_LT(enemy->transform().position().y, 1.0f) << "came down onto the ground";
+  ASSERT_EQ(enemy->GetComponent<engine::Rigidbody>(), own);
+  EXPECT_FALSE(own->useGravity());
+  EXPECT_TRUE(own->isKinematic());
+}
+
 TEST_F(BulletTest, AThrownEnemyKeptAwakeButStillWakesAsAnEnemy) {
   arena->Wall({0, -0.5f, 0}, {20, 1, 20}, "Ground");
   HitDummy* enemy = Hurled(*arena, {0, 0.5f, 0});

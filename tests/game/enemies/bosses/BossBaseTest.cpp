@@ -3,6 +3,9 @@
 #include "game/enemies/bosses/BossBase.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "game/data/save/GameData.h"
 #include "game/framework/sound/Haptics.h"
 #include "tests/support/combat/BossStage.h"
@@ -126,6 +129,26 @@ TEST(BossBase, PhasesRiseOneStepPerSurvivingHitAndRaiseTheWalkSpeed) {
   EXPECT_EQ(boss->moveSpeed, boss->fastSpeed);
   boss->TakeDamage(EnemyStage::Hit(1));
   EXPECT_EQ(boss->Phase(), BossBase::BossPhase::Phase3);
+}
+
+// A boss whose model is scaled apart from it: each hit punches the boss from its own scale, so
+// it keeps its size (its hand, its reach) however often it is hit.
+TEST(BossBase, AHitPunchesTheBossFromItsOwnScaleNotItsModels) {
+  BossStage s;
+  ProbeBoss* boss = s.AddBoss<ProbeBoss>(game::RoleType::Frankenstein, {0, 0, 0}, 100, [](ProbeBoss& b) {
+    engine::SceneObject* model = b.world().CreateObject("Model");
+    model->transform().SetParent(&b.transform(), false);
+    model->transform().SetLocalScale(engine::Vec3(2.2f));
+    b.scaleModelTrans = &model->transform();
+    b.saveScale = engine::Vec3(2.2f);  // as its first frame reads it from the model
+  });
+  s.stage.Activate();
+  for (int i = 0; i < 3; ++i) {
+    boss->TakeDamage(EnemyStage::Hit(1));
+    s.Seconds(0.3);
+  }
+  EXPECT_EQ(boss->transform().localScale(), engine::Vec3(1));
+  EXPECT_EQ(boss->scaleModelTrans->localScale(), engine::Vec3(2.2f));
 }
 
 TEST(BossBase, APushOffTheMeshRunsBackwardsAlongTheBossAxesAndEndsWithMoving) {
