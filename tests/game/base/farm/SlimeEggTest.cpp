@@ -228,8 +228,7 @@ TEST_F(SlimeEggTest, ThePopUpOpensOppositeTheEggAndClosesOnALaterPressOffTheInte
   game::SlimeEgg* egg = Nest(1)->hatchingEgg.Get();
   // The opening press itself and a press on the pop-up keep it.
   EXPECT_TRUE(egg->isOpenPop);
-  Touch(engine::InputCommand::Down(0, egg->speedUpRightPopGo->GetComponent<engine::RectTransform>()->screenRect().center()));
-  Touch(engine::InputCommand::Up(0, egg->speedUpRightPopGo->GetComponent<engine::RectTransform>()->screenRect().center()));
+  Click(*world().Find("MergeControl/EggRoot/nest1/Place/Egg2/PopRight/Panel"));
   EXPECT_TRUE(egg->isOpenPop);
   Press(Vec3(-2, 0, 2));
   EXPECT_FALSE(egg->isOpenPop);
