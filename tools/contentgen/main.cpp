@@ -17,6 +17,7 @@
 //   content/Prefabs/Source/Campaign.tsv      -> the main campaign (see StageContent.h) and each chapter's
 //                                               map picture Entities/Textures/MapImage/Chapter_<c>.png
 //   the Race rows, tracks and targets: see RaceContent.h
+//   the Survive rows, arenas, heads-up clock and result panel: see SurviveContent.h
 //
 // Source format: as the table sources (tab-separated, "#" lines are comments). Outputs are
 // written only when they change; --check fails when one is missing or stale.
@@ -48,6 +49,7 @@
 #include "tools/contentgen/PlayerContent.h"
 #include "tools/contentgen/RaceContent.h"
 #include "tools/contentgen/StageContent.h"
+#include "tools/contentgen/SurviveContent.h"
 #include "tools/contentgen/ScreenContent.h"
 
 using namespace contentgen;
@@ -606,6 +608,7 @@ int main(int argc, char** argv) {
   GenerateFarmPrefabs();
   GenerateMergeScene();
   GenerateRaceContent();
+  GenerateSurviveContent();
   if (errors || stale) return 1;
   if (written) std::printf("gooler_contentgen: wrote %d file(s) under %s\n", written, contentDir.string().c_str());
   return 0;
