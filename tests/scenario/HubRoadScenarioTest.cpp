@@ -116,8 +116,8 @@ TEST(HubRoad, TheHomeButtonLeadsBackToTheHubFromAStageAndFromAModeScene) {
   } cases[] = {
       {"MainStage", "Common/UIRoot/CanvasUI/HomeBtn"},
       {"SurviveStage", "Common/UIRoot/CanvasUI/HomeBtn"},
-      {"PushRubbish", "Common/CanvasTop/HomeBtn"},
-      {"ClearRubbish", "Common/CanvasTop/HomeBtn"},
+      {"PushRubbish", "Common/UIRoot/CanvasUI/HomeBtn"},
+      {"ClearRubbish", "Common/UIRoot/CanvasUI/HomeBtn"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);

@@ -85,7 +85,7 @@ void SideModeResultPanel::OnEnable() {
   if (hasRun) {
     if (run.paysCoinAndCard) ParseList(run.coin, coinBonus, run.rowKey, "coin");
     ParseList(run.diamond, diamondBonus, run.rowKey, "diamond");
-    if (run.paysCoinAndCard) ParseList(run.card, cardBonus, run.rowKey, "card");
+    if (run.paysCoinAndCard && run.hasCards) ParseList(run.card, cardBonus, run.rowKey, "card");
   }
   stageCount = run.score;
   stageMaxCount = run.maxScore;

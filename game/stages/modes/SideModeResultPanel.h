@@ -44,6 +44,7 @@ class SideModeResultPanel : public PanelBase {
     std::string rowKey;                     // for the log
     std::string coin, diamond, card;        // the row's per-chest lists, "a,b,c,d"
     bool paysCoinAndCard = true;            // false: only the diamond list is read
+    bool hasCards = true;                   // false: coins and diamonds only (no card list)
     int score = 0, maxScore = 0;
   };
 
