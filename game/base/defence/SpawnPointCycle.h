@@ -1,0 +1,43 @@
+#pragma once
+// How the defence's spawners take their spawn points in turn: Loop (the first, moved to the
+// end), Random, or Yoyo (along the list and back, the end points twice in a row:
+// A B C C B A A B ...). An unknown kind from content counts as Loop.
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "game/data/types/EnumNames.h"
+
+#include <span>
+#include <vector>
+
+namespace game {
+
+enum class SpawnPointLoopType : int { Loop = 0, Random = 1, Yoyo = 2 };
+
+inline constexpr EnumEntry<SpawnPointLoopType> kSpawnPointLoopTypeNames[] = {
+    {SpawnPointLoopType::Loop, "Loop"},
+    {SpawnPointLoopType::Random, "Random"},
+    {SpawnPointLoopType::Yoyo, "Yoyo"},
+};
+constexpr std::span<const EnumEntry<SpawnPointLoopType>> EnumEntries(SpawnPointLoopType) { return kSpawnPointLoopTypeNames; }
+
+// The next point of `points` (nullptr for none); `yoyoIndex` is the spawner's running index.
+template <class P>
+P* TakeSpawnPoint(std::vector<engine::Ref<P>>& points, SpawnPointLoopType type, int& yoyoIndex);
+
+// A point within `radius` of the ground point under `at`, from a random point of the unit
+// ball scaled by the radius, at `at`'s height.
+engine::Vec3 Scatter(const engine::Vec3& at, float radius);
+
+}  // namespace game
+
+namespace engine {
+template <class E>
+struct EnumText;
+template <>
+struct EnumText<game::SpawnPointLoopType> {
+  static bool Parse(std::string_view t, game::SpawnPointLoopType& v) { return game::EnumFromName(t, v); }
+  static std::string Name(game::SpawnPointLoopType v) { return game::EnumName(v); }
+};
+}  // namespace engine
+
+#include "game/base/defence/SpawnPointCycle.inl"
