@@ -48,6 +48,9 @@ void MainSceneEnemy::Fields(engine::FieldList<MainSceneEnemy>& f) {
 void MainSceneEnemy::Awake() {
   if (engine::Transform* parent = transform().parent())
     hudUIMainEnemy = parent->object().GetComponentInChildren<HudUIMainEnemy>(true);
+  // The bar rides on the aim point and goes when the attacker goes.
+  if (HudUIMainEnemy* bar = hudUIMainEnemy.Get(); bar && !bar->followTrans)
+    bar->followTrans = tran_HitPoint ? tran_HitPoint.Get() : &transform();
   hurtEffect = GetComponent<HurtEffect>();
   if (!NavMesh) NavMesh = GetComponent<engine::NavMeshAgent>();
 }
