@@ -32,7 +32,7 @@ std::unique_ptr<TestWorld> OpenHub(GameHarness& game) {
   return run;
 }
 
-// A turret at the city gate: one target at a time, chosen as the towers choose, 6 damage
+// A turret at the city gate: one target at a time, chosen as the towers choose, 1 damage
 // every quarter second.
 struct TestTurret {
   engine::Vec3 aim{19.5f, 2, 3};
@@ -47,7 +47,7 @@ struct TestTurret {
     target = e;
     if (!e) return;
     game::HitBoxData hit;
-    hit.dmg = 6;
+    hit.dmg = 1;
     hit.damageType = game::DamageType::Bullet;
     hit.direction = glm::normalize(e->HitPoint() - aim) * 0.2f;
     hit.hitPoint = e->HitPoint();

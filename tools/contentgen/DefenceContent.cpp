@@ -71,7 +71,7 @@ Json AttackerNode(const Attacker& a, const Look& look, const std::vector<Limb>& 
     // Body 0 carries the look; the others are alternative animation sets on the same frame.
     Json model = b == 0 ? Json::array({Node("Model", At(0, 0, 0), Json::array(), BodyLimbs(limbs, rgb, k, false))}) : Json::array();
     bodies.push_back(Node(name, At(0, 0, 0),
-                          Json::array({Json{{"type", "Animator"}, {"controller", "Animators/Base/MainEnemy"}, {"speed", 1.0 + 0.15 * b}}}),
+                          Json::array({Json{{"type", "Animator"}, {"controller", "Animators/Base/MainEnemy"}}}),
                           model));
     data.push_back(Json{{"roleType", a.role}, {"an_main", Ref(prefix + "/" + name)}});
   }

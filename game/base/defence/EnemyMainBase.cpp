@@ -55,7 +55,7 @@ bool Listed(const std::vector<engine::Ref<T>>& list, const T* item) {
 template <class T>
 T* RandomOf(const std::vector<engine::Ref<T>>& list) {
   if (list.empty()) return nullptr;
-  return QuindleUtils::RandomList(list).Get();
+  return DefencePick(list).Get();
 }
 
 }  // namespace
@@ -200,7 +200,7 @@ MainSceneEnemy* EnemyMainBase::Spawn(bool isBoss, float hpP) {
   const float h = Strength(batch_Index);
   engine::PrefabRef tpl;
   if (isBoss) tpl = batchData.boss;
-  else if (!batchData.enemys.empty()) tpl = QuindleUtils::RandomList(batchData.enemys);
+  else if (!batchData.enemys.empty()) tpl = DefencePick(batchData.enemys);
   if (tpl.path.empty()) {
     engine::Log::Error("EnemyMainBase: batch {} has no {} template", batch_Index, isBoss ? "boss" : "attacker");
     return nullptr;

@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "game/base/defence/MainEnemyContainer.h"
+#include "game/base/defence/SpawnPointCycle.h"
 #include "game/combat/actor/HurtEffect.h"
 #include "game/enemies/DeadRagdoll.h"
 #include "game/framework/core/QuindleUtils.h"
@@ -65,7 +66,7 @@ engine::Vec3 MainSceneEnemy::HitPoint() const {
 
 void MainSceneEnemy::SetTarget(const engine::Vec3& point) {
   if (!lis_EnemyData.empty()) {
-    const EnemyData& d = QuindleUtils::RandomList(lis_EnemyData);
+    const EnemyData& d = DefencePick(lis_EnemyData);
     if (d.an_main) mAnimator = d.an_main;
     roleType = d.roleType;
   }

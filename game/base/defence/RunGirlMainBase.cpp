@@ -112,7 +112,7 @@ void RunGirlMainBase::OnGirlWin(MainSceneGril* girl) {
     }
     if (MainSceneEnemy* e = d.sceneEnemy.Get()) {
       e->b_Follow = false;
-      if (!_targetPoints.empty()) e->SetTarget(QuindleUtils::RandomList(_targetPoints)->transform().position());
+      if (!_targetPoints.empty()) e->SetTarget(DefencePick(_targetPoints)->transform().position());
     }
     return;
   }

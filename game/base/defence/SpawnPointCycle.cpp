@@ -1,11 +1,31 @@
 #include "game/base/defence/SpawnPointCycle.h"
 
+#include "game/framework/core/WorldStatics.h"
+
 namespace game {
 
-engine::Vec3 Scatter(const engine::Vec3& at, float radius) {
+namespace {
+struct DefenceDraws {
+  engine::Random random{1};
+  bool seeded = false;
+};
+}  // namespace
+
+engine::Random& DefenceRandom() {
+  static engine::Random none;
   engine::World* w = engine::World::Current();
-  if (!w || radius <= 0) return at;
-  engine::Random& r = w->random();
+  if (!w) return none;
+  DefenceDraws& d = WorldStatics::For<DefenceDraws>(*w);
+  if (!d.seeded) {
+    d.random.SetSeed(w->random().Seed() * 0x9E3779B97F4A7C15ull + 38);
+    d.seeded = true;
+  }
+  return d.random;
+}
+
+engine::Vec3 Scatter(const engine::Vec3& at, float radius) {
+  if (radius <= 0) return at;
+  engine::Random& r = DefenceRandom();
   engine::Vec3 p(0);
   // A uniform point of the unit ball, by rejection (a few draws on average).
   for (int i = 0; i < 16; ++i) {

@@ -3,6 +3,7 @@
 // end), Random, or Yoyo (along the list and back, the end points twice in a row:
 // A B C C B A A B ...). An unknown kind from content counts as Loop.
 #include "engine/core/Math.h"
+#include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "game/data/types/EnumNames.h"
 
@@ -23,6 +24,15 @@ constexpr std::span<const EnumEntry<SpawnPointLoopType>> EnumEntries(SpawnPointL
 // The next point of `points` (nullptr for none); `yoyoIndex` is the spawner's running index.
 template <class P>
 P* TakeSpawnPoint(std::vector<engine::Ref<P>>& points, SpawnPointLoopType type, int& yoyoIndex);
+
+// The defence's own draws, a stream seeded from the run's generator on first use: the waves
+// running in the hub leave the draws of everything else in the run as they were.
+engine::Random& DefenceRandom();
+// A uniform element of a non-empty list, from the defence's draws.
+template <class T>
+const T& DefencePick(const std::vector<T>& list) {
+  return list[static_cast<size_t>(DefenceRandom().Range(0, static_cast<int>(list.size())))];
+}
 
 // A point within `radius` of the ground point under `at`, from a random point of the unit
 // ball scaled by the radius, at `at`'s height.

@@ -22,9 +22,7 @@ P* TakeSpawnPoint(std::vector<engine::Ref<P>>& points, SpawnPointLoopType type, 
       return p;
     }
     case SpawnPointLoopType::Random: {
-      engine::World* w = engine::World::Current();
-      const int i = w ? w->random().Range(0, n) : 0;
-      return points[static_cast<size_t>(i)].Get();
+      return points[static_cast<size_t>(DefenceRandom().Range(0, n))].Get();
     }
     case SpawnPointLoopType::Loop:
     default: {
