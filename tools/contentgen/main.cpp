@@ -17,6 +17,8 @@
 //   content/Prefabs/Source/Campaign.tsv      -> the main campaign (see StageContent.h) and each chapter's
 //                                               map picture Entities/Textures/MapImage/Chapter_<c>.png
 //   the Race rows, tracks and targets: see RaceContent.h
+//   the cleaning rows, stages, rubbish and scenes: see CleanContent.h
+//   the Survive rows, arenas, heads-up clock and result panel: see SurviveContent.h
 //   the hub's city defence (attackers, girls, the chest, the defence itself): see DefenceContent.h
 //
 // Source format: as the table sources (tab-separated, "#" lines are comments). Outputs are
@@ -43,6 +45,7 @@
 
 #include "tools/contentgen/BodyPlans.h"
 #include "tools/contentgen/BossContent.h"
+#include "tools/contentgen/CleanContent.h"
 #include "tools/contentgen/ContentGen.h"
 #include "tools/contentgen/DefenceContent.h"
 #include "tools/contentgen/EnemyContent.h"
@@ -50,6 +53,7 @@
 #include "tools/contentgen/PlayerContent.h"
 #include "tools/contentgen/RaceContent.h"
 #include "tools/contentgen/StageContent.h"
+#include "tools/contentgen/SurviveContent.h"
 #include "tools/contentgen/ScreenContent.h"
 
 using namespace contentgen;
@@ -608,6 +612,8 @@ int main(int argc, char** argv) {
   GenerateFarmPrefabs();
   GenerateMergeScene();
   GenerateRaceContent();
+  GenerateCleanContent();
+  GenerateSurviveContent();
   GenerateDefenceContent(contentDir / "Prefabs/Source/Attackers.tsv", contentDir / "Prefabs/Source/DefenceBatches.tsv",
                          contentDir / "Prefabs/Source/DeadEnemy.tsv");
   if (errors || stale) return 1;
