@@ -14,9 +14,12 @@
 #include "game/stages/loot/LootControl.h"
 #include "game/stages/loot/LootRes.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/InputRecorder.h"
 #include "tests/support/base/HubWalker.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using testing_support::GameHarness;
 using testing_support::TestWorld;
@@ -121,6 +124,39 @@ TEST(DefenceRoad, BatchOneShotDownTheBossChestOpenedAndPaidOnceTheCityAtBatchTwo
   EXPECT_EQ(defence->enemyMainBase->batch_Index, 2);
   EXPECT_EQ(defence->enemyMainBase->storedChest.Get(), nullptr);
   EXPECT_EQ(game::GameData::Instance().GetResourceByType(game::ResType::Coin) - coinsBefore, 250 + kills);
+}
+
+// The hub opened on its own (as `gooler --scene Mainbase --input FILE` opens it) with three
+// of batch 1 killed and its chest waiting: the hero walks to the kill bar's ring and watches
+// the rest walk in; GOOLER_DEFENCE_SCRIPT names the file the touches are written to.
+TEST(DefenceRoad, AWalkToTheDefenceMakesAReplayableScript) {
+  GameHarness game;
+  game.device().SetLocalNow(2024, 5, 17, 20, 30);
+  for (std::string_view k : {game::PrefsKeys::Process_FinishLearning, game::PrefsKeys::Process_FinishMainBaseCG,
+                             game::PrefsKeys::Process_FinishShowAllStage, game::PrefsKeys::Process_FinishFirstStage})
+    game.store().SetInt(k, 1);
+  game.store().SetInt("StageLevel", 1);
+  game.store().SetInt("MainEnemy_KillEnemyCount", 3);
+  game.store().SetInt("MainSceneCreateCheatLevel", 1);
+  auto run = game.NewRun();
+  testing_support::InputRecorder touches(run->world());
+  run->LoadScene("Mainbase");
+  testing_support::HubWalker walk(*run);
+  ASSERT_TRUE(walk.UntilControl(15));
+  ASSERT_TRUE(walk.To({0, 0, -11}, 0.6f, 20));
+  ASSERT_TRUE(walk.To({18, 0, -11}, 0.6f, 20));
+  ASSERT_TRUE(walk.To({18.8f, 0, -1}, 0.6f, 20));  // past the chest at the drop point
+  ASSERT_TRUE(walk.To({16.5f, 0, 3}, 0.5f, 20));
+  run->StepSeconds(1);
+  game::MainEnemyContainer* defence = game::MainEnemyContainer::Instance();
+  ASSERT_NE(defence, nullptr);
+  EXPECT_TRUE(defence->b_CombatArea);
+  ASSERT_NE(defence->go_Camera.Get(), nullptr);
+  EXPECT_TRUE(defence->go_Camera->activeSelf());
+  EXPECT_NE(defence->enemyMainBase->storedChest.Get(), nullptr);
+  EXPECT_FALSE(defence->enemyMainBase->_aliveEnemy.empty());
+  if (const char* out = std::getenv("GOOLER_DEFENCE_SCRIPT")) touches.Save(out);
+  EXPECT_GT(touches.size(), 6u);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSource.h"
 #include "engine/physics/BoxCollider.h"
+#include "game/base/defence/RunGirlMainBase.h"
 #include "game/enemies/DeadRagdoll.h"
 #include "game/framework/sound/FeedbackPlayer.h"
 
@@ -112,6 +113,42 @@ TEST_F(AttackerTest, APushIntoAWallStaysOnTheMesh) {
   EXPECT_TRUE(e->NavMesh->isOnNavMesh());
   // Walking resumes after the hit.
   EXPECT_TRUE(e->b_CanMove);
+}
+
+TEST_F(AttackerTest, TowersAimAtTheNearestInSightAndShareOnlyBossesOnceMoreThanThreeRun) {
+  OpenDefence();
+  // Only this test's attackers run.
+  waves->InActive();
+  (*run)->FindObjectOfType<game::RunGirlMainBase>()->InActive();
+  const engine::Vec3 aim{20, 1.5f, 3};
+  std::vector<MainSceneEnemy*> es;
+  for (float x : {30.f, 26.f, 24.f, 28.f, 32.f}) {
+    MainSceneEnemy* e = Make({x, 0, 3 + (x - 24) * 1.5f}, 50);
+    ASSERT_NE(e, nullptr);
+    es.push_back(e);
+  }
+  // The asking tower's own body stands around the aim point: it never blocks its sight.
+  engine::SceneObject* tower = (*run)->CreateObject("Tower");
+  tower->transform().SetPosition(aim);
+  tower->AddComponent<engine::BoxCollider>()->SetSize({1, 3, 1});
+  run->Step(2);
+  for (MainSceneEnemy* e : es) e->NavMesh->SetIsStopped(true);
+  run->Step();
+  defence->CleanAllEnemyKill();
+  for (MainSceneEnemy* e : es) defence->AddEnemy(e);
+  EXPECT_EQ(defence->GetEnemy(aim, 40, tower), es[2]);
+  EXPECT_EQ(defence->GetEnemy(aim, 40, tower), es[1]);  // five run: the aimed-at one is passed over
+  EXPECT_EQ(defence->GetEnemy(aim, 5, tower), nullptr);  // out of range
+  // A wall between the tower and the nearest free one: the next one in sight is taken.
+  engine::SceneObject* wall = (*run)->CreateObject("Wall");
+  wall->transform().SetPosition({27, 1, 8});
+  wall->AddComponent<engine::BoxCollider>()->SetSize({0.5f, 3, 1});
+  run->Step();
+  EXPECT_EQ(defence->GetEnemy(aim, 40, tower), es[0]);
+  // A boss may be shared by every tower.
+  es[0]->b_Boss = true;
+  for (MainSceneEnemy* e : es) e->b_Aim = true;
+  EXPECT_EQ(defence->GetEnemy(aim, 40, tower), es[0]);
 }
 
 }  // namespace
