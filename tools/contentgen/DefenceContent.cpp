@@ -221,7 +221,7 @@ Json Defence(const std::vector<Attacker>& attackers, const std::vector<int>& siz
         return g;
       }(),
       Node("City", At(0, 0, 0), Json::array(), city),
-      Node("DropPoint", At(16, 0, -3)),
+      Node("DropPoint", At(15, 0, 0)),
       Node("GirlGoal", At(15.5, 0, 14), Json::array(), Json::array({Node("Flag", At(0, 1, 0), Shape("Box", "#FF6FB0"), Json::array(), At(0.1, 2, 0.1)),
                                                                      Node("Banner", At(0.35, 1.7, 0), Shape("Box", "#FF6FB0"), Json::array(), At(0.6, 0.4, 0.05))})),
       Node("Enemies", At(0, 0, 0)),
