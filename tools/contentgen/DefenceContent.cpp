@@ -240,7 +240,7 @@ Json Defence(const std::vector<Attacker>& attackers, const std::vector<int>& siz
       Ring("Upgrade", At(15, 0, 8), 1.2, "#FFD23CA0", "OnTriggeredUpgrade", "OnTriggerOffUpgrade"),
       Inactive(Node("DefenceCamera", At(16, 14, -8),
                     Json::array({Json{{"type", "VirtualCamera"}, {"priority", 25}, {"body", "Transposer"}, {"aim", "LookAt"},
-                                      {"followOffset", At(6, 14, -11)}}}))),
+                                      {"followOffset", At(-5, 13, -9)}}}))),
   });
   return Json{{"name", "MainEnemyContainer"},
               {"components", Json::array({Json{{"type", "MainEnemyContainer"}, {"go_Camera", Ref("DefenceCamera")},

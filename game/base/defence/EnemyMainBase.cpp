@@ -191,6 +191,7 @@ void EnemyMainBase::Update() {
 
 MainSceneEnemy* EnemyMainBase::Spawn(bool isBoss, float hpP) {
   if (!IsActive) return nullptr;
+  DefenceDrawScope draws;
   MainSceneSpawnPoint* point = isBoss ? BossSpawnPoint.Get() : TakeSpawnPoint(_spawnPoints, pointLoopType, _tempYoyoIndex);
   if (!point) {
     engine::Log::Warn("EnemyMainBase: nowhere to send an attacker from");
@@ -285,6 +286,7 @@ MainSceneChestTrigger* EnemyMainBase::CreateCheat(int index, const engine::Vec3&
     engine::Log::Error("EnemyMainBase: no chest template");
     return nullptr;
   }
+  DefenceDrawScope draws;
   engine::SceneObject* go = world().Instantiate(mainSceneChestTrigger.path, position, engine::math::Identity(), &transform());
   MainSceneChestTrigger* chest = go ? go->GetComponentInChildren<MainSceneChestTrigger>(true) : nullptr;
   if (!chest) return nullptr;
@@ -314,6 +316,7 @@ bool EnemyMainBase::AnyTowerHoldsAmmo() const {
 
 void EnemyMainBase::CreateGirl() {
   if (i_MaxGirlCount <= static_cast<float>(i_GirlCount) || !AnyTowerHoldsAmmo()) return;
+  DefenceDrawScope draws;
   MainSceneSpawnPoint* point = TakeSpawnPoint(_spawnPoints, pointLoopType, _tempYoyoIndex);
   if (!point || sceneGril.path.empty()) return;
   const engine::Vec3 at = Scatter(point->transform().position(), spawnRadius);

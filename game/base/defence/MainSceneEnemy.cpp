@@ -192,8 +192,10 @@ void MainSceneEnemy::Hit(const HitBoxData& hit) {
 void MainSceneEnemy::Dead(const HitBoxData& hit, float killBack) {
   if (b_die) return;
   b_die = true;
-  if (object().activeInHierarchy())
+  if (object().activeInHierarchy()) {
+    DefenceDrawScope draws;
     DeadRagdoll::CreateDeadEnemy(roleType, transform(), hit.hitBackDistance * hit.direction * killBack);
+  }
   ED_OnEnemyKill.Invoke(this);
   engine::World& w = world();
   if (engine::Transform* parent = transform().parent()) w.Destroy(&parent->object(), kParentLinger);

@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "game/base/defence/MainEnemyContainer.h"
+#include "game/base/defence/SpawnPointCycle.h"
 #include "game/framework/core/QuindleUtils.h"
 
 #include <algorithm>
@@ -80,8 +81,12 @@ void MainSceneGril::DoWin() {
 
 engine::Co MainSceneGril::Cheer() {
   co_await engine::Wait::RealSeconds(kCardAfter);
-  if (MainEnemyContainer* c = MainEnemyContainer::Instance()) c->ThrowRes(LootObject::Card, transform().position(), 1);
+  if (MainEnemyContainer* c = MainEnemyContainer::Instance()) {
+    DefenceDrawScope draws;
+    c->ThrowRes(LootObject::Card, transform().position(), 1);
+  }
   co_await engine::Wait::RealSeconds(kGoneAfter - kCardAfter);
+  DefenceDrawScope draws;
   QuindleUtils::InstantiatePrefab(kWinEffect, transform().position(), engine::math::Identity(), nullptr);
   ED_OnGirlWin.Invoke(this);
   engine::Transform* parent = transform().parent();

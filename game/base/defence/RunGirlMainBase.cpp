@@ -71,6 +71,7 @@ void RunGirlMainBase::Update() {
 
 void RunGirlMainBase::Spawn() {
   if (!IsActive) return;
+  DefenceDrawScope draws;
   NewSpawnPoint* point = TakeSpawnPoint(_spawnPoints, pointLoopType, _tempYoyoIndex);
   if (!point || go_Model.path.empty()) return;
   const engine::Vec3 at = Scatter(point->transform().position(), spawnRadius);

@@ -23,6 +23,12 @@ engine::Random& DefenceRandom() {
   return d.random;
 }
 
+DefenceDrawScope::DefenceDrawScope() : world_(engine::World::Current()), saved_(world_ ? world_->random() : engine::Random()) {}
+
+DefenceDrawScope::~DefenceDrawScope() {
+  if (world_ && engine::World::Current() == world_) world_->random() = saved_;
+}
+
 engine::Vec3 Scatter(const engine::Vec3& at, float radius) {
   if (radius <= 0) return at;
   engine::Random& r = DefenceRandom();

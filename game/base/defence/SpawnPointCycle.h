@@ -10,6 +10,10 @@
 #include <span>
 #include <vector>
 
+namespace engine {
+class World;
+}
+
 namespace game {
 
 enum class SpawnPointLoopType : int { Loop = 0, Random = 1, Yoyo = 2 };
@@ -28,6 +32,21 @@ P* TakeSpawnPoint(std::vector<engine::Ref<P>>& points, SpawnPointLoopType type, 
 // The defence's own draws, a stream seeded from the run's generator on first use: the waves
 // running in the hub leave the draws of everything else in the run as they were.
 engine::Random& DefenceRandom();
+// While it lives, whatever the defence makes (effects seeding their particles, loot arcs)
+// draws from the run's generator as usual; when it ends that generator is put back where it
+// was, so the hub's waves leave every other draw of the run as it would be without them.
+class DefenceDrawScope {
+ public:
+  DefenceDrawScope();
+  ~DefenceDrawScope();
+  DefenceDrawScope(const DefenceDrawScope&) = delete;
+  DefenceDrawScope& operator=(const DefenceDrawScope&) = delete;
+
+ private:
+  engine::World* world_;
+  engine::Random saved_;
+};
+
 // A uniform element of a non-empty list, from the defence's draws.
 template <class T>
 const T& DefencePick(const std::vector<T>& list) {
