@@ -122,6 +122,8 @@ bool MainStageManager::OfferedAdCharacter(std::string& out) const {
 
 bool MainStageManager::CreateStage(int stageNo, engine::SceneObject& rootGo) {
   GameData::Instance().CurrentGameType = GameType::MainStage;
+  // Another mode's manager may have answered the enemies' row since this one was made.
+  SeamSlot<IStageManager>::Register(this);
   const StageTemplate* row = StageTemplate::Tem(stageNo);
   if (!row) {
     engine::Log::Error("Stage Config Error{}", stageNo);

@@ -17,6 +17,7 @@
 //   content/Prefabs/Source/Campaign.tsv      -> the main campaign (see StageContent.h) and each chapter's
 //                                               map picture Entities/Textures/MapImage/Chapter_<c>.png
 //   the Race rows, tracks and targets: see RaceContent.h
+//   the Crazy rows, arenas and card pool: see CrazyContent.h
 //
 // Source format: as the table sources (tab-separated, "#" lines are comments). Outputs are
 // written only when they change; --check fails when one is missing or stale.
@@ -43,6 +44,7 @@
 #include "tools/contentgen/BodyPlans.h"
 #include "tools/contentgen/BossContent.h"
 #include "tools/contentgen/ContentGen.h"
+#include "tools/contentgen/CrazyContent.h"
 #include "tools/contentgen/EnemyContent.h"
 #include "tools/contentgen/FarmContent.h"
 #include "tools/contentgen/PlayerContent.h"
@@ -606,6 +608,7 @@ int main(int argc, char** argv) {
   GenerateFarmPrefabs();
   GenerateMergeScene();
   GenerateRaceContent();
+  GenerateCrazyContent();
   if (errors || stale) return 1;
   if (written) std::printf("gooler_contentgen: wrote %d file(s) under %s\n", written, contentDir.string().c_str());
   return 0;

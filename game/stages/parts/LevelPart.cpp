@@ -17,6 +17,7 @@
 #include "game/stages/parts/LogicWall.h"
 #include "game/stages/parts/LogicWallControl.h"
 #include "game/stages/parts/SafeZoneLine.h"
+#include "game/stages/modes/crazy/CrazyStageManager.h"
 #include "game/stages/modes/race/RacePlayer.h"
 
 namespace game {
@@ -54,7 +55,8 @@ void LevelPart::ActiveLevelPart() {
       if (!isRestPart) IStageModeHooks::Instance().StartSurvive();
       break;
     case GameType::CrazyStage:
-      if (!isRestPart) IStageModeHooks::Instance().EnterCrazySurvive();
+      if (!isRestPart)
+        if (CrazyStageManager* m = CrazyStageManager::Instance()) m->StartSurvive();
       break;
     case GameType::Race:
       if (mPartType == PartType::BossPart) {
