@@ -2,7 +2,9 @@
 // clock, and the one booking of a run (levels, city, today's windows, events) for every
 // battle mode, outcome, city state and window.
 #include "engine/core/SceneObject.h"
+#include "engine/core/Log.h"
 #include "game/data/save/PrefsKeys.h"
+#include "game/framework/app/GameManager.h"
 #include "game/stages/IStageManager.h"
 #include "game/stages/modes/crazy/CrazyStageManager.h"
 #include "game/stages/modes/crazy/CrazyStageSO.h"
@@ -32,6 +34,12 @@ class CrazyRun : public save_store_test::SaveStoreTest {
     Asset("Prefabs/CrazyTest/Level", kLevel);
     Asset("Config/CrazyStageSO", R"({"CardInfos": []})");
     game::CrazyStageSO::ResetInstance();
+    // The level's clock follows the game state: the game manager is made now, and the test's
+    // analytics, log and clock are put back over what it installs.
+    world_.Create("GameManager")->AddComponent<game::GameManager>();
+    game::AnalyticsSink::SetCurrent(&analytics_);
+    engine::Log::SetEnabled(true);
+    SetTrustedNow(At(2024, 5, 1, 10, 0));
     manager = world_.Create("CrazyStageManager")->AddComponent<CrazyStageManager>();
     root = world_.Create("CrazyStageGenerator");
     // Simulate and outside runs at level 2, the city's at 1.

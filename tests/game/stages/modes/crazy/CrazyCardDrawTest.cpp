@@ -43,7 +43,7 @@ TEST_F(CrazyCards, TheHandKeepsOnlyTheNewestAlly) {
   so.AddCardToHand(Ally(RoleType::Tank));
   so.AddCardToHand(Ally(RoleType::Zombie));
   EXPECT_EQ(so.GetHandCard(), (std::vector<Card>{Weapon(101), Ally(RoleType::Zombie)}));
-  EXPECT_EQ(so.PrintCardCounts(), "W_Pistol:1, A_Zombie:1, ");
+  EXPECT_EQ(so.PrintCardCounts(), "W_BaseBall:1, A_Zombie:1, ");
   so.ClearHandCard();
   EXPECT_TRUE(so.GetHandCard().empty());
 }

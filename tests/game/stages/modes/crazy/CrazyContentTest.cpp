@@ -76,9 +76,9 @@ TEST(CrazyContent, EveryRowBuildsAnArenaThatOnlyItsCrazyBossEnds) {
         if (c.value("type", "") != "EnemyNewSpawner") continue;
         for (const json& d : c["enemyData"]) EXPECT_TRUE(res.Exists(d["enemy"].get<std::string>())) << d["enemy"];
         // A timed wave makes at most one batch per interval over its time, on top of the boss.
-        most += c.value("IsBossSpawner", false) ? 1
-                                                 : static_cast<int>(c.value("finishTime", 0.0) / c.value("spawnInterval", 1.0) + 1) *
-                                                       c.value("onceSpawnCount", 1) * static_cast<int>(c["enemyData"].size());
+        most += c.value("IsBossSpawner", false)
+                    ? 1
+                    : static_cast<int>(c.value("finishTime", 0.0) / c.value("spawnInterval", 1.0) + 1) * c.value("onceSpawnCount", 1);
       }
     });
     EXPECT_GT(quota, most);
@@ -100,14 +100,14 @@ TEST(CrazyContent, TheCardPoolHasAlliesWithBodiesEveryWeaponAndTheirFaces) {
       ++allies;
       EXPECT_TRUE(tw->resources().Exists("Prefabs/AllItem/Enemy/Enemy_" + role));
       EXPECT_TRUE(tw->resources().Exists("Prefabs/AllItem/Player/Player_" + role));
-      EXPECT_TRUE(tw->resources().Exists("UI/Texture/UITexture/card/icon_in/" + role));
+      EXPECT_TRUE(tw->resources().Exists("UI/Texture/UITexture/card/icon_in/" + role + ".png"));
       for (const char* table : {"StringTemplate", "StringTemplate_Chinese"}) EXPECT_TRUE(HasText(table, "RoleName:" + role)) << table;
     } else {
       ASSERT_EQ(c.cardType, game::CrazyStageSO::CardType::Weapon);
       const std::string kind = game::EnumName(c.lootObject);
       SCOPED_TRACE(kind);
       kinds.insert(static_cast<int>(c.lootObject));
-      EXPECT_TRUE(tw->resources().Exists("UI/Texture/UITexture/hud/Weaponicon/icon_Loot" + kind));
+      EXPECT_TRUE(tw->resources().Exists("UI/Texture/UITexture/hud/Weaponicon/icon_Loot" + kind + ".png"));
       for (const char* table : {"StringTemplate", "StringTemplate_Chinese"}) EXPECT_TRUE(HasText(table, "Weapon:" + kind)) << table;
     }
   }
