@@ -68,7 +68,7 @@ Json Wave(const std::string& name, const std::vector<std::string>& enemies, int 
   Json children = Json::array({SpawnPoints({{-12, 12}, {12, 12}, {12, -4}, {-12, -4}, {0, 14}})});
   children.push_back(Node("Child", At(0, 0, 0), Json::array(), next.is_null() ? Json::array() : Json::array({next})));
   if (withTrigger)
-    children.push_back(Node("Trigger", At(0, 1, -8), Json::array({Json{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", At(2 * kHalf, 2, 3)}},
+    children.push_back(Node("Trigger", At(0, 1, 1), Json::array({Json{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", At(2 * kHalf, 2, 3)}},
                                                                 Json{{"type", "EnemyNewSpawnerTrigger"}}})));
   return Node(name, At(0, 0, 0), Json::array({spawner}), children);
 }
@@ -102,7 +102,7 @@ Json ArenaPrefab(int a) {
   const std::string control = part + "LogicWallControl/";
   children.push_back(Node("LogicWallControl", At(0, 0, 0),
                           Json::array({Json{{"type", "LogicWallControl"}, {"IsRestPart", false}, {"standPointTrans", Ref(control + "StandPoint")}}}),
-                          Json::array({Node("StandPoint", At(0, 0, -14))})));
+                          Json::array({Node("StandPoint", At(0, 0, -4))})));
   children.push_back(w1);
   // The quota stays above what the waves can bring: only the Crazy boss ends the run.
   Json arena = Node("Arena", At(0, 0, 0),

@@ -187,6 +187,28 @@ TEST_F(CrazyScene, ReRollAndTakeAllAreFreeOnceThenCostAnAdvertisement) {
   EXPECT_TRUE(cards()->object().activeSelf());
   EXPECT_EQ(so.GetHandCard().size(), before + 3);
   EXPECT_EQ(shown().size(), offer.size());
+
+  // An advertisement watched but cancelled pays nothing; one watched to its reward re-rolls,
+  // and one more takes all.
+  game.backend()->SetResult("IsIncentivizedAdAvailableForTag", true);
+  auto watch = [&](const char* tag, bool complete) {
+    run->StepSeconds(0.6);
+    if (std::string(tag) == "reRoll") cards()->OnReRollClick();
+    else cards()->OnGetAllClick();
+    game.backend()->SendCallback("callback_didShowAdWithTag", tag);
+    game.backend()->SendCallback(complete ? "callback_didCompleteAdWithTag" : "callback_didFailToCompleteAdWithTag", tag);
+    game.backend()->SendCallback("callback_didHideAdWithTag", tag);
+    run->StepSeconds(2.5);
+  };
+  watch("reRoll", false);
+  EXPECT_TRUE(cards()->reRollBtn->object().activeSelf());
+  watch("reRoll", true);
+  EXPECT_FALSE(cards()->reRollBtn->object().activeSelf());
+  EXPECT_TRUE(cards()->object().activeSelf());
+  const size_t offered = shown().size();
+  watch("GetAllCard", true);
+  EXPECT_EQ(so.GetHandCard().size(), before + 3 + offered);
+  EXPECT_FALSE(cards()->object().activeSelf());
 }
 
 TEST_F(CrazyScene, ShortOffersHideTheirEmptySlotsAndAnEmptyOneOpensNothing) {
