@@ -122,8 +122,6 @@ bool MainStageManager::OfferedAdCharacter(std::string& out) const {
 
 bool MainStageManager::CreateStage(int stageNo, engine::SceneObject& rootGo) {
   GameData::Instance().CurrentGameType = GameType::MainStage;
-  // Another mode's manager may have answered the enemies' row since this one was made.
-  SeamSlot<IStageManager>::Register(this);
   const StageTemplate* row = StageTemplate::Tem(stageNo);
   if (!row) {
     engine::Log::Error("Stage Config Error{}", stageNo);
@@ -131,6 +129,8 @@ bool MainStageManager::CreateStage(int stageNo, engine::SceneObject& rootGo) {
   }
   CurrentStageConfig = row;
   CurrentStageNo = stageNo;
+  // Another mode's manager may have answered the enemies since this one was created.
+  SeamSlot<IStageManager>::Register(this);
   const std::string path = row->path + row->prefab;
   engine::World::InstantiateOptions options;
   options.parent = &rootGo.transform();

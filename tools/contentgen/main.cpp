@@ -18,6 +18,8 @@
 //                                               map picture Entities/Textures/MapImage/Chapter_<c>.png
 //   the Race rows, tracks and targets: see RaceContent.h
 //   the Crazy rows, arenas and card pool: see CrazyContent.h
+//   the cleaning rows, stages, rubbish and scenes: see CleanContent.h
+//   the Survive rows, arenas, heads-up clock and result panel: see SurviveContent.h
 //
 // Source format: as the table sources (tab-separated, "#" lines are comments). Outputs are
 // written only when they change; --check fails when one is missing or stale.
@@ -43,6 +45,7 @@
 
 #include "tools/contentgen/BodyPlans.h"
 #include "tools/contentgen/BossContent.h"
+#include "tools/contentgen/CleanContent.h"
 #include "tools/contentgen/ContentGen.h"
 #include "tools/contentgen/CrazyContent.h"
 #include "tools/contentgen/EnemyContent.h"
@@ -50,6 +53,7 @@
 #include "tools/contentgen/PlayerContent.h"
 #include "tools/contentgen/RaceContent.h"
 #include "tools/contentgen/StageContent.h"
+#include "tools/contentgen/SurviveContent.h"
 #include "tools/contentgen/ScreenContent.h"
 
 using namespace contentgen;
@@ -609,6 +613,8 @@ int main(int argc, char** argv) {
   GenerateMergeScene();
   GenerateRaceContent();
   GenerateCrazyContent();
+  GenerateCleanContent();
+  GenerateSurviveContent();
   if (errors || stale) return 1;
   if (written) std::printf("gooler_contentgen: wrote %d file(s) under %s\n", written, contentDir.string().c_str());
   return 0;

@@ -11,7 +11,6 @@
 #include "game/framework/core/EventNames.h"
 #include "game/framework/core/QuindleUtils.h"
 #include "game/combat/actor/PlayerContainer.h"
-#include "game/stages/IStageModeHooks.h"
 #include "game/stages/MainStageManager.h"
 #include "game/stages/StageControl.h"
 #include "game/stages/parts/LogicWall.h"
@@ -19,6 +18,7 @@
 #include "game/stages/parts/SafeZoneLine.h"
 #include "game/stages/modes/crazy/CrazyStageManager.h"
 #include "game/stages/modes/race/RacePlayer.h"
+#include "game/stages/modes/survive/SurviveStageManager.h"
 
 namespace game {
 
@@ -52,7 +52,8 @@ void LevelPart::ActiveLevelPart() {
         if (MainStageManager* m = MainStageManager::Instance()) m->ActiveLevelPart(this);
       break;
     case GameType::SurviveStage:
-      if (!isRestPart) IStageModeHooks::Instance().StartSurvive();
+      if (!isRestPart)
+        if (SurviveStageManager* m = SurviveStageManager::Instance()) m->StartSurvive();
       break;
     case GameType::CrazyStage:
       if (!isRestPart)
