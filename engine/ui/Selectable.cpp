@@ -26,6 +26,8 @@ void Selectable::RefreshTint() {
   else g->SetTint(normalColor);
 }
 
+void Selectable::OnEnable() { RefreshTint(); }
+
 void Selectable::OnDisable() {
   pressed_ = false;
   if (Graphic* g = targetGraphic.Get()) g->SetTint(normalColor);

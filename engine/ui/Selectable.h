@@ -21,6 +21,8 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
   void SetInteractable(bool on) { interactable = on; RefreshTint(); }
 
   void Awake() override;
+  // The tint follows the state it is shown in: during Awake the widget is not live yet.
+  void OnEnable() override;
   void OnDisable() override;
   void OnPointerDown(PointerEventData& e) override;
   void OnPointerUp(PointerEventData& e) override;

@@ -17,6 +17,7 @@
 //   content/Prefabs/Source/Campaign.tsv      -> the main campaign (see StageContent.h) and each chapter's
 //                                               map picture Entities/Textures/MapImage/Chapter_<c>.png
 //   the Race rows, tracks and targets: see RaceContent.h
+//   the Crazy rows, arenas and card pool: see CrazyContent.h
 //   the cleaning rows, stages, rubbish and scenes: see CleanContent.h
 //   the Survive rows, arenas, heads-up clock and result panel: see SurviveContent.h
 //   the hub's city defence (attackers, girls, the chest, the defence itself): see DefenceContent.h
@@ -47,6 +48,7 @@
 #include "tools/contentgen/BossContent.h"
 #include "tools/contentgen/CleanContent.h"
 #include "tools/contentgen/ContentGen.h"
+#include "tools/contentgen/CrazyContent.h"
 #include "tools/contentgen/DefenceContent.h"
 #include "tools/contentgen/EnemyContent.h"
 #include "tools/contentgen/FarmContent.h"
@@ -612,6 +614,7 @@ int main(int argc, char** argv) {
   GenerateFarmPrefabs();
   GenerateMergeScene();
   GenerateRaceContent();
+  GenerateCrazyContent();
   GenerateCleanContent();
   GenerateSurviveContent();
   GenerateDefenceContent(contentDir / "Prefabs/Source/Attackers.tsv", contentDir / "Prefabs/Source/DefenceBatches.tsv",

@@ -483,6 +483,16 @@ TimeRange GameData::GetCurrentTimeRange() const {
   return TimeRange{};
 }
 
+int GameData::GetCurrentTimeRangeNo(bool unplayedOnly) const {
+  const int64_t now = Now();
+  const auto& windows = GameConfig::Instance().timeRangeList;
+  for (size_t i = 0; i < windows.size(); ++i) {
+    const int n = static_cast<int>(i);
+    if (windows[i].IsTimeInRange(now) && (!unplayedOnly || GetFinishTimeRangeState(n) == 0)) return n;
+  }
+  return -1;
+}
+
 void GameData::FinishCurrentTimeRange(int n, bool isSuccess) {
   Prefs::SetInt(PrefsKeys::DefenseResult(DateUtils::GetDateToday(), n), isSuccess ? 1 : -1);
 }

@@ -133,6 +133,9 @@ class GameData {
   int CountPassedTimeRanges(int64_t start, int64_t end) const;
   // The first window that holds the trusted now; one with empty texts when none does.
   TimeRange GetCurrentTimeRange() const;
+  // The index of that window (with `unplayedOnly`, of the first open one without a result
+  // today); -1 when there is none.
+  int GetCurrentTimeRangeNo(bool unplayedOnly = false) const;
   static int64_t CombineDateTime(int64_t date, std::string_view time) { return TimeRange::CombineDateTime(date, time); }
   // Results are kept per device date: 1 won, -1 lost, 0 not played.
   void FinishCurrentTimeRange(int n, bool isSuccess);

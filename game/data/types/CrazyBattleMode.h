@@ -3,6 +3,8 @@
 #include "game/data/types/EnumNames.h"
 
 #include <span>
+#include <string>
+#include <string_view>
 
 namespace game {
 
@@ -16,3 +18,14 @@ inline constexpr EnumEntry<CrazyBattleMode> kCrazyBattleModeNames[] = {
 constexpr std::span<const EnumEntry<CrazyBattleMode>> EnumEntries(CrazyBattleMode) { return kCrazyBattleModeNames; }
 
 }  // namespace game
+
+namespace engine {
+template <class E>
+struct EnumText;
+// Scene fields name the mode by member ("crazyBattleMode": "CityDefense").
+template <>
+struct EnumText<game::CrazyBattleMode> {
+  static bool Parse(std::string_view t, game::CrazyBattleMode& v) { return game::EnumFromName(t, v); }
+  static std::string Name(game::CrazyBattleMode v) { return game::EnumName(v); }
+};
+}  // namespace engine

@@ -14,7 +14,7 @@
 #include "game/framework/core/EventNames.h"
 #include "game/framework/core/QuindleUtils.h"
 #include "game/framework/sound/Sound2D.h"
-#include "game/stages/IStageModeHooks.h"
+#include "game/stages/modes/crazy/CardChoosePanel.h"
 #include "game/stages/loot/LootControl.h"
 #include "game/ui/hud/control/ControlPanel.h"
 
@@ -100,7 +100,7 @@ void LootWeaponBox::LootItem() {
   if (!QuindleUtils::CanClick("weaponBox", 0.5f)) return;
   LootBase::LootItem();
   Sound2D::PlayEffect("Audio/getprop");
-  IStageModeHooks::Instance().ShowCardChoose();
+  if (CardChoosePanel* panel = CardChoosePanel::GetCardChoosePanel()) panel->Show();
 }
 
 void LootSmallItem::Awake() {

@@ -11,12 +11,12 @@
 #include "game/framework/core/EventNames.h"
 #include "game/framework/core/QuindleUtils.h"
 #include "game/combat/actor/PlayerContainer.h"
-#include "game/stages/IStageModeHooks.h"
 #include "game/stages/MainStageManager.h"
 #include "game/stages/StageControl.h"
 #include "game/stages/parts/LogicWall.h"
 #include "game/stages/parts/LogicWallControl.h"
 #include "game/stages/parts/SafeZoneLine.h"
+#include "game/stages/modes/crazy/CrazyStageManager.h"
 #include "game/stages/modes/race/RacePlayer.h"
 #include "game/stages/modes/survive/SurviveStageManager.h"
 
@@ -56,7 +56,8 @@ void LevelPart::ActiveLevelPart() {
         if (SurviveStageManager* m = SurviveStageManager::Instance()) m->StartSurvive();
       break;
     case GameType::CrazyStage:
-      if (!isRestPart) IStageModeHooks::Instance().EnterCrazySurvive();
+      if (!isRestPart)
+        if (CrazyStageManager* m = CrazyStageManager::Instance()) m->StartSurvive();
       break;
     case GameType::Race:
       if (mPartType == PartType::BossPart) {

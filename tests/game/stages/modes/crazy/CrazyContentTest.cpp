@@ -1,0 +1,121 @@
+// The Crazy mode's content: every row of the three tables names an arena that holds its
+// clock, one battle part with a stand point, a container whose quota no wave can reach and a
+// last spawner for the Crazy boss; the card pool's allies have an enemy and a playable body,
+// its weapons are small-weapon kinds, every weight is positive, every face has its picture
+// and its text in both languages.
+#include "engine/core/Resources.h"
+#include "game/data/tables/CrazyStageOutTemplate.h"
+#include "game/data/tables/CrazyStageSimulateTemplate.h"
+#include "game/data/tables/CrazyStageTemplate.h"
+#include "game/stages/modes/crazy/CrazyStageSO.h"
+#include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <set>
+#include <string>
+
+namespace {
+
+using nlohmann::json;
+
+void Walk(const json& node, const std::function<void(const json&)>& visit) {
+  visit(node);
+  if (node.contains("children"))
+    for (const json& c : node["children"]) Walk(c, visit);
+}
+
+int CountComponents(const json& node, const std::string& type, const std::function<bool(const json&)>& also = {}) {
+  int n = 0;
+  Walk(node, [&](const json& o) {
+    if (o.contains("components"))
+      for (const json& c : o["components"])
+        if (c.value("type", "") == type && (!also || also(c))) ++n;
+  });
+  return n;
+}
+
+// The key has a row of its own in the table's source.
+bool HasText(const std::string& table, const std::string& key) {
+  engine::World* w = engine::World::Current();
+  std::ifstream in(w->resources().contentDir() + "/Tables/Source/" + table + ".tsv");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str().find("\n" + key + "\t") != std::string::npos;
+}
+
+TEST(CrazyContent, EveryRowBuildsAnArenaThatOnlyItsCrazyBossEnds) {
+  testing_support::TestWorld tw;
+  engine::Resources& res = tw->resources();
+  std::set<std::string> arenas;
+  auto rows = [&](const auto& list, const char* table) {
+    EXPECT_GE(list.size(), 500u) << table;
+    for (const auto* row : list) arenas.insert(row->path + row->prefab);
+  };
+  rows(game::CrazyStageTemplate::Lis(), "CrazyStageTemplate");
+  rows(game::CrazyStageOutTemplate::Lis(), "CrazyStageOutTemplate");
+  rows(game::CrazyStageSimulateTemplate::Lis(), "CrazyStageSimulateTemplate");
+  ASSERT_FALSE(arenas.empty());
+  for (const std::string& path : arenas) {
+    SCOPED_TRACE(path);
+    auto prefab = res.LoadJson(path);
+    ASSERT_TRUE(prefab);
+    EXPECT_EQ(CountComponents(*prefab, "CrazyStageLevelConfig"), 1);
+    EXPECT_EQ(CountComponents(*prefab, "LevelPart"), 1);
+    EXPECT_EQ(CountComponents(*prefab, "LogicWallControl", [](const json& c) { return c.contains("standPointTrans"); }), 1);
+    EXPECT_EQ(CountComponents(*prefab, "NavMeshSource"), CountComponents(*prefab, "BoxCollider", [](const json& c) { return !c.value("isTrigger", false); }));
+    EXPECT_EQ(CountComponents(*prefab, "EnemyNewSpawner", [](const json& c) { return c.value("IsBossSpawner", false); }), 1);
+    int quota = 0, most = 0;
+    Walk(*prefab, [&](const json& o) {
+      for (const json& c : o.value("components", json::array())) {
+        if (c.value("type", "") == "EnemyContainer") quota = c.value("needKillEnemyCount", 0);
+        if (c.value("type", "") != "EnemyNewSpawner") continue;
+        for (const json& d : c["enemyData"]) EXPECT_TRUE(res.Exists(d["enemy"].get<std::string>())) << d["enemy"];
+        // A timed wave makes at most one batch per interval over its time, on top of the boss.
+        most += c.value("IsBossSpawner", false)
+                    ? 1
+                    : static_cast<int>(c.value("finishTime", 0.0) / c.value("spawnInterval", 1.0) + 1) * c.value("onceSpawnCount", 1);
+      }
+    });
+    EXPECT_GT(quota, most);
+  }
+}
+
+TEST(CrazyContent, TheCardPoolHasAlliesWithBodiesEveryWeaponAndTheirFaces) {
+  testing_support::TestWorld tw;
+  game::CrazyStageSO::ResetInstance();
+  const game::CrazyStageSO& so = game::CrazyStageSO::Instance();
+  EXPECT_TRUE(tw->resources().errors().empty());
+  int allies = 0;
+  std::set<int> kinds;
+  for (const auto& c : so.CardInfos) {
+    EXPECT_GT(c.weight, 0);
+    if (c.cardType == game::CrazyStageSO::CardType::Actor) {
+      const std::string role = game::EnumName(c.roleType);
+      SCOPED_TRACE(role);
+      ++allies;
+      EXPECT_TRUE(tw->resources().Exists("Prefabs/AllItem/Enemy/Enemy_" + role));
+      EXPECT_TRUE(tw->resources().Exists("Prefabs/AllItem/Player/Player_" + role));
+      EXPECT_TRUE(tw->resources().Exists("UI/Texture/UITexture/card/icon_in/" + role + ".png"));
+      for (const char* table : {"StringTemplate", "StringTemplate_Chinese"}) EXPECT_TRUE(HasText(table, "RoleName:" + role)) << table;
+    } else {
+      ASSERT_EQ(c.cardType, game::CrazyStageSO::CardType::Weapon);
+      const std::string kind = game::EnumName(c.lootObject);
+      SCOPED_TRACE(kind);
+      kinds.insert(static_cast<int>(c.lootObject));
+      EXPECT_TRUE(tw->resources().Exists("UI/Texture/UITexture/hud/Weaponicon/icon_Loot" + kind + ".png"));
+      for (const char* table : {"StringTemplate", "StringTemplate_Chinese"}) EXPECT_TRUE(HasText(table, "Weapon:" + kind)) << table;
+    }
+  }
+  EXPECT_GE(allies, 3);
+  EXPECT_EQ(kinds.size(), 21u);
+  EXPECT_EQ(*kinds.begin(), 100);
+  EXPECT_EQ(*kinds.rbegin(), 120);
+  game::CrazyStageSO::ResetInstance();
+}
+
+}  // namespace
