@@ -19,6 +19,9 @@ class MeshFilter : public Component {
   uint32_t version = 0;
 
   void SetCustomMesh(std::vector<Vec3> v, std::vector<int> i);
+  // Moves the custom mesh's vertices in place (same count: no allocation; the version moves
+  // only when one changed); another count replaces the mesh.
+  void UpdateVertices(const std::vector<Vec3>& v);
   // Local-space bounds of the shape.
   void LocalBounds(Vec3& min, Vec3& max) const;
 

@@ -115,6 +115,16 @@ void MeshFilter::SetCustomMesh(std::vector<Vec3> v, std::vector<int> i) {
   ++version;
 }
 
+void MeshFilter::UpdateVertices(const std::vector<Vec3>& v) {
+  if (mesh != PrimitiveType::Custom || v.size() != vertices.size()) {
+    SetCustomMesh(v, indices);
+    return;
+  }
+  if (v == vertices) return;
+  std::copy(v.begin(), v.end(), vertices.begin());
+  ++version;
+}
+
 void MeshFilter::LocalBounds(Vec3& mn, Vec3& mx) const {
   switch (mesh) {
     case PrimitiveType::Box: case PrimitiveType::Sphere: mn = Vec3(-0.5f); mx = Vec3(0.5f); return;

@@ -36,6 +36,7 @@ struct Proxy {
   std::unique_ptr<btCollisionShape> shape;
   std::vector<std::unique_ptr<btCollisionShape>> childShapes;
   std::unique_ptr<btTriangleMesh> mesh;
+  std::vector<int> meshCorners;  // the collider's vertex behind each Bullet mesh vertex
   std::vector<Collider*> children;  // Body: compound children by child index
   bool compound = false;             // Body: `shape` is the compound of `children`
   bool offset = false;               // Body: `shapeOffset` is not the identity

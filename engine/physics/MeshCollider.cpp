@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/BulletBridge.h"
+#include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
 
@@ -45,6 +47,16 @@ void MeshCollider::SetMesh(std::vector<Vec3> vertices, std::vector<int> triangle
   vertices_ = std::move(vertices);
   triangles_ = std::move(triangles);
   Rebuild();
+}
+
+void MeshCollider::UpdateVertices(const std::vector<Vec3>& vertices) {
+  if (vertices.size() != vertices_.size()) {
+    SetMesh(vertices, triangles_);
+    return;
+  }
+  if (vertices == vertices_) return;
+  std::copy(vertices.begin(), vertices.end(), vertices_.begin());
+  if (PhysicsWorld* w = physics_detail::Access::WorldOf(this)) w->MeshMoved(this);
 }
 
 void MeshCollider::LocalBounds(Vec3& min, Vec3& max) const {

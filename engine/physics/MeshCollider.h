@@ -15,6 +15,11 @@ class MeshCollider : public Collider {
   const std::vector<int>& triangles() const { return triangles_; }
   // Replaces the mesh; bad indices drop their triangle (logged once).
   void SetMesh(std::vector<Vec3> vertices, std::vector<int> triangles);
+  // Moves the vertices, keeping the triangles: with the same count the physics shape is
+  // updated in place (its tree refitted, no allocation) and bodies over it are woken, so
+  // they fall where the mesh opened; unchanged vertices cost a comparison. Another count
+  // rebuilds as SetMesh.
+  void UpdateVertices(const std::vector<Vec3>& vertices);
   Vec3 ClosestPoint(const Vec3& point) const override;
 
   static void Fields(FieldList<MeshCollider>& f) {

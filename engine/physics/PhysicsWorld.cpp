@@ -307,6 +307,8 @@ Proxy* PhysicsWorld::Impl::CreateSingle(Collider* c, Rigidbody* follow) {
       if (!ok(i0) || !ok(i1) || !ok(i2)) continue;
       mesh->addTriangle(ToBt((vs[i0] + c->center()) * s), ToBt((vs[i1] + c->center()) * s),
                         ToBt((vs[i2] + c->center()) * s));
+      // Bullet keeps three vertices per triangle, in order: remember whose they are.
+      p->meshCorners.insert(p->meshCorners.end(), {i0, i1, i2});
       ++n;
     }
     if (n == 0) {
@@ -534,6 +536,52 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
 }
 
 void PhysicsWorld::ColliderChanged(Collider* c) { impl_->MarkCollider(c); }
+
+void PhysicsWorld::MeshMoved(Collider* c) {
+  using A = physics_detail::Access;
+  Proxy* p = A::ProxyOf(c);
+  if (!p || A::Pending(c) || p->type != Proxy::Type::Single || !p->mesh || p->meshCorners.empty() ||
+      c->shape() != Collider::Shape::Mesh) {
+    impl_->MarkCollider(c);
+    return;
+  }
+  const std::vector<Vec3>& vs = static_cast<const MeshCollider&>(*c).vertices();
+  const Vec3 s = p->scales.empty() ? c->transform().lossyScale() : p->scales[0];
+  unsigned char* base = nullptr;
+  unsigned char* indices = nullptr;
+  int count = 0, stride = 0, indexStride = 0, faces = 0;
+  PHY_ScalarType type = PHY_FLOAT, indexType = PHY_INTEGER;
+  p->mesh->getLockedVertexIndexBase(&base, count, type, stride, &indices, indexStride, faces, indexType, 0);
+  if (type != PHY_FLOAT || static_cast<size_t>(count) != p->meshCorners.size()) {
+    p->mesh->unLockVertexBase(0);
+    impl_->MarkCollider(c);
+    return;
+  }
+  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+  for (int v = 0; v < count; ++v) {
+    const int k = p->meshCorners[static_cast<size_t>(v)];
+    if (k < 0 || static_cast<size_t>(k) >= vs.size()) continue;
+    const btVector3 at = ToBt((vs[static_cast<size_t>(k)] + c->center()) * s);
+    float* f = reinterpret_cast<float*>(base + static_cast<ptrdiff_t>(v) * stride);
+    f[0] = at.x();
+    f[1] = at.y();
+    f[2] = at.z();
+    lo.setMin(at);
+    hi.setMax(at);
+  }
+  p->mesh->unLockVertexBase(0);
+  static_cast<btBvhTriangleMeshShape*>(p->shape.get())->refitTree(lo, hi);
+  impl_->dyn->updateSingleAabb(p->object.get());
+  // Bodies asleep on the old surface would hang over a new opening.
+  btVector3 meshLo, meshHi;
+  p->object->getCollisionShape()->getAabb(p->object->getWorldTransform(), meshLo, meshHi);
+  for (Proxy* q : impl_->proxies) {
+    if (q->type != Proxy::Type::Body || q->builtKinematic || !q->object || q->object->isActive()) continue;
+    btVector3 bodyLo, bodyHi;
+    q->object->getCollisionShape()->getAabb(q->object->getWorldTransform(), bodyLo, bodyHi);
+    if (TestAabbAgainstAabb2(meshLo, meshHi, bodyLo, bodyHi)) q->object->activate(true);
+  }
+}
 
 void PhysicsWorld::AddBody(Rigidbody* b) {
   using A = physics_detail::Access;

@@ -62,6 +62,8 @@ class PhysicsWorld : public WorldService {
   void AddCollider(Collider* c);
   void RemoveCollider(Collider* c);
   void ColliderChanged(Collider* c);
+  // A mesh collider's vertices moved (same count): updated in place when its shape allows.
+  void MeshMoved(Collider* c);
   void AddBody(Rigidbody* b);
   void RemoveBody(Rigidbody* b);
   void BodyChanged(Rigidbody* b);

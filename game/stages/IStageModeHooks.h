@@ -1,5 +1,5 @@
 #pragma once
-// What the stages ask of the side modes built later (Survive, Crazy, the card choice):
+// What the stages ask of the side modes built later (Crazy, the card choice):
 // each mode's manager implements it and registers through SeamSlot<IStageModeHooks>. Without
 // one, nothing happens.
 #include "game/framework/core/SeamSlot.h"
@@ -9,8 +9,6 @@ namespace game {
 class IStageModeHooks {
  public:
   virtual ~IStageModeHooks() = default;
-  // Survive: a fighting part started the clock.
-  virtual void StartSurvive() {}
   // Crazy: the run is now inside its survival part.
   virtual void EnterCrazySurvive() {}
   // A weapon box was taken: the Crazy mode's card choice opens.

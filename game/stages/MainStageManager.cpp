@@ -129,6 +129,8 @@ bool MainStageManager::CreateStage(int stageNo, engine::SceneObject& rootGo) {
   }
   CurrentStageConfig = row;
   CurrentStageNo = stageNo;
+  // Another mode's manager may have answered the enemies since this one was created.
+  SeamSlot<IStageManager>::Register(this);
   const std::string path = row->path + row->prefab;
   engine::World::InstantiateOptions options;
   options.parent = &rootGo.transform();

@@ -107,7 +107,7 @@ TEST(HubRoad, FromTheHubThroughTheRocketToStageOneAndBackWithTheProgressSaved) {
 
 }
 
-// The home button, from a main stage and from a mode scene not built yet, asks first and
+// The home button, from a main stage and from the mode scenes, asks first and
 // then leads back to the hub.
 TEST(HubRoad, TheHomeButtonLeadsBackToTheHubFromAStageAndFromAModeScene) {
   struct Case {
@@ -115,9 +115,9 @@ TEST(HubRoad, TheHomeButtonLeadsBackToTheHubFromAStageAndFromAModeScene) {
     const char* button;
   } cases[] = {
       {"MainStage", "Common/UIRoot/CanvasUI/HomeBtn"},
-      {"SurviveStage", "Common/CanvasTop/HomeBtn"},
-      {"PushRubbish", "Common/CanvasTop/HomeBtn"},
-      {"ClearRubbish", "Common/CanvasTop/HomeBtn"},
+      {"SurviveStage", "Common/UIRoot/CanvasUI/HomeBtn"},
+      {"PushRubbish", "Common/UIRoot/CanvasUI/HomeBtn"},
+      {"ClearRubbish", "Common/UIRoot/CanvasUI/HomeBtn"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);

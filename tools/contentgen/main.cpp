@@ -17,6 +17,8 @@
 //   content/Prefabs/Source/Campaign.tsv      -> the main campaign (see StageContent.h) and each chapter's
 //                                               map picture Entities/Textures/MapImage/Chapter_<c>.png
 //   the Race rows, tracks and targets: see RaceContent.h
+//   the cleaning rows, stages, rubbish and scenes: see CleanContent.h
+//   the Survive rows, arenas, heads-up clock and result panel: see SurviveContent.h
 //
 // Source format: as the table sources (tab-separated, "#" lines are comments). Outputs are
 // written only when they change; --check fails when one is missing or stale.
@@ -42,12 +44,14 @@
 
 #include "tools/contentgen/BodyPlans.h"
 #include "tools/contentgen/BossContent.h"
+#include "tools/contentgen/CleanContent.h"
 #include "tools/contentgen/ContentGen.h"
 #include "tools/contentgen/EnemyContent.h"
 #include "tools/contentgen/FarmContent.h"
 #include "tools/contentgen/PlayerContent.h"
 #include "tools/contentgen/RaceContent.h"
 #include "tools/contentgen/StageContent.h"
+#include "tools/contentgen/SurviveContent.h"
 #include "tools/contentgen/ScreenContent.h"
 
 using namespace contentgen;
@@ -606,6 +610,8 @@ int main(int argc, char** argv) {
   GenerateFarmPrefabs();
   GenerateMergeScene();
   GenerateRaceContent();
+  GenerateCleanContent();
+  GenerateSurviveContent();
   if (errors || stale) return 1;
   if (written) std::printf("gooler_contentgen: wrote %d file(s) under %s\n", written, contentDir.string().c_str());
   return 0;

@@ -83,13 +83,13 @@ void SideModeResultPanel::OnEnable() {
   diamondBonus.clear();
   cardBonus.clear();
   if (hasRun) {
-    ParseList(run.coin, coinBonus, run.rowKey, "coin");
+    if (run.paysCoinAndCard) ParseList(run.coin, coinBonus, run.rowKey, "coin");
     ParseList(run.diamond, diamondBonus, run.rowKey, "diamond");
-    ParseList(run.card, cardBonus, run.rowKey, "card");
+    if (run.paysCoinAndCard && run.hasCards) ParseList(run.card, cardBonus, run.rowKey, "card");
   }
   stageCount = run.score;
   stageMaxCount = run.maxScore;
-  SetText(mTimeText, fmt::format("{}/{}", stageCount, stageMaxCount));
+  ShowRun();
   tempCoin = tempDiamond = tempCard = 0;
   for (auto* text : {&mCoinText, &mDiamondText, &mCardText}) SetText(*text, fmt::format("+{0}", 0));
   if (engine::Image* fill = fillImage.Get()) fill->SetFillAmount(0);
@@ -97,19 +97,30 @@ void SideModeResultPanel::OnEnable() {
   SetText(ResCoinText, fmt::format("{0}", data.GetResourceByType(GameConstant::ResType::Coin)));
   SetText(ResDiamondText, fmt::format("{0}", data.GetResourceByType(GameConstant::ResType::Diamond)));
   SetText(ResCardText, fmt::format("{0}", data.GetResourceByType(GameConstant::ResType::Card)));
+  BeforeBar();
   StartBar();
   Sound2D::PlayEffect("Audio/victory_pop");
   Show(doubleRewardBtnGo, true);
   Show(homeBtnGo, true);
 }
 
+void SideModeResultPanel::ShowRun() { SetText(mTimeText, fmt::format("{}/{}", stageCount, stageMaxCount)); }
+
+float SideModeResultPanel::BarRatio() const {
+  // A maximum of 0 or less would divide by zero: the score is then measured against 1.
+  return static_cast<float>(stageCount) / static_cast<float>(std::max(1, stageMaxCount));
+}
+
+float SideModeResultPanel::BarSeconds(float ratio) const { return std::min(ratio, 1.f); }
+
+bool SideModeResultPanel::ChestReached(int k, float fill) const { return fill >= 0.25f * static_cast<float>(k + 1); }
+
 void SideModeResultPanel::StartBar() {
   isAniStart = true;
-  // A maximum of 0 or less would divide by zero: the score is then measured against 1.
-  const float ratio = static_cast<float>(stageCount) / static_cast<float>(std::max(1, stageMaxCount));
+  const float ratio = BarRatio();
   const float from = fillImage ? fillImage->fillAmount : 0;
   const engine::Ref<SideModeResultPanel> self(this);
-  engine::Tween::Float(from, ratio, std::min(ratio, 1.f), [self](float v) {
+  engine::Tween::Float(from, ratio, BarSeconds(ratio), [self](float v) {
     if (SideModeResultPanel* p = self.Get()) p->OnBarValue(v);
   })
       .SetClock(engine::TweenClock::Scaled)
@@ -125,18 +136,22 @@ void SideModeResultPanel::StartBar() {
 void SideModeResultPanel::OnBarValue(float v) {
   if (engine::Image* fill = fillImage.Get()) fill->SetFillAmount(v);
   for (int k = 0; k < kChests; ++k)
-    if (v >= 0.25f * static_cast<float>(k + 1)) OpenChest(k);
+    if (ChestReached(k, v)) OpenChest(k);
+}
+
+engine::Image* SideModeResultPanel::ChestImage(int k) const {
+  return k >= 0 && k < static_cast<int>(chestImageList.size()) ? chestImageList[static_cast<size_t>(k)].icon.Get() : nullptr;
+}
+
+void SideModeResultPanel::MarkChestOpened(int k) {
+  openedChestList.push_back(k);
+  if (engine::Image* icon = ChestImage(k)) icon->SetSprite(chestImageList[static_cast<size_t>(k)].icon_Open);
 }
 
 void SideModeResultPanel::OpenChest(int k) {
   if (std::find(openedChestList.begin(), openedChestList.end(), k) != openedChestList.end()) return;
-  openedChestList.push_back(k);
-  engine::Image* icon = nullptr;
-  if (k < static_cast<int>(chestImageList.size())) {
-    const ChestsData& chest = chestImageList[static_cast<size_t>(k)];
-    icon = chest.icon.Get();
-    if (icon) icon->SetSprite(chest.icon_Open);
-  }
+  MarkChestOpened(k);
+  engine::Image* icon = ChestImage(k);
   const int a = At(coinBonus, k), b = At(diamondBonus, k), c = At(cardBonus, k);
   auto count = [this](const engine::Ref<engine::Text>& text, int from, int to) {
     if (!text) return;
@@ -214,6 +229,10 @@ void SideModeResultPanel::OnHomeClick() {
 }
 
 void SideModeResultPanel::Collect() {
+  if (LeavesAtOnce()) {
+    Credit();
+    return;
+  }
   engine::Random& r = world().random();
   const int coins = r.Range(5, 20), diamonds = r.Range(2, 10), cards = r.Range(2, 10);
   Sound2D::PlayEffect("Audio/order");

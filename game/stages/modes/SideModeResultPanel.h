@@ -43,6 +43,8 @@ class SideModeResultPanel : public PanelBase {
   struct Run {
     std::string rowKey;                     // for the log
     std::string coin, diamond, card;        // the row's per-chest lists, "a,b,c,d"
+    bool paysCoinAndCard = true;            // false: only the diamond list is read
+    bool hasCards = true;                   // false: coins and diamonds only (no card list)
     int score = 0, maxScore = 0;
   };
 
@@ -103,6 +105,24 @@ class SideModeResultPanel : public PanelBase {
   virtual bool ReadRun(Run& out) = 0;
   // Books the collected run (the mode's manager), after the credit.
   virtual void Book(bool useDouble) = 0;
+
+  // What a mode may tell apart from the Race panel's way:
+  // the run's text (default "score/max");
+  virtual void ShowRun();
+  // called after the counters are reset and before the bar starts;
+  virtual void BeforeBar() {}
+  // the bar's end value (default score / max(1, max)) and how long it takes to get there;
+  virtual float BarRatio() const;
+  virtual float BarSeconds(float ratio) const;
+  // whether chest k opens at bar value `fill` (default: at each quarter);
+  virtual bool ChestReached(int k, float fill) const;
+  // whether collecting books and leaves at once, without the flight and the wait.
+  virtual bool LeavesAtOnce() const { return false; }
+
+  // Marks chest k opened (its picture, the opened list) without paying it.
+  void MarkChestOpened(int k);
+  // The chest's image, or none.
+  engine::Image* ChestImage(int k) const;
 
  private:
   void StartBar();

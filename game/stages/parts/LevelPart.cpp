@@ -18,6 +18,7 @@
 #include "game/stages/parts/LogicWallControl.h"
 #include "game/stages/parts/SafeZoneLine.h"
 #include "game/stages/modes/race/RacePlayer.h"
+#include "game/stages/modes/survive/SurviveStageManager.h"
 
 namespace game {
 
@@ -51,7 +52,8 @@ void LevelPart::ActiveLevelPart() {
         if (MainStageManager* m = MainStageManager::Instance()) m->ActiveLevelPart(this);
       break;
     case GameType::SurviveStage:
-      if (!isRestPart) IStageModeHooks::Instance().StartSurvive();
+      if (!isRestPart)
+        if (SurviveStageManager* m = SurviveStageManager::Instance()) m->StartSurvive();
       break;
     case GameType::CrazyStage:
       if (!isRestPart) IStageModeHooks::Instance().EnterCrazySurvive();

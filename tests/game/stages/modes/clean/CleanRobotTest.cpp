@@ -1,0 +1,109 @@
+// The cleaning robot: falling strictly below -0.5 fails the run, the stick turns it (down
+// faces -z), a release makes one stroke at a time, a stroke throws the rubbish it meets, and
+// in plan mode the rubbish under it is pressed down.
+#include "engine/anim/Animator.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/combat/actor/JoystickControl.h"
+#include "game/framework/app/GameManager.h"
+#include "game/stages/modes/clean/PlayerClearRubbish.h"
+#include "game/stages/modes/clean/Rubbish.h"
+#include "tests/support/combat/CleanRun.h"
+#include "tests/support/combat/StickDriver.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using game::CleanType;
+using game::GameState;
+using game::PlayerClearRubbish;
+using testing_support::CleanRun;
+using testing_support::StickDriver;
+
+TEST(CleanRobot, OnlyStrictlyBelowMinusHalfHasItFallen) {
+  for (auto [y, fallen] : {std::pair{-0.5f, false}, std::pair{-0.5001f, true}}) {
+    SCOPED_TRACE(y);
+    CleanRun r;
+    PlayerClearRubbish* robot = r.robot();
+    ASSERT_NE(robot, nullptr);
+    StickDriver stick(r.world(), *game::JoystickControl::Instance());
+    stick.Hold({0, 40});
+    // Held where it is, so the step cannot move it.
+    robot->mMoveRb->SetIsKinematic(true);
+    robot->transform().SetPosition({0, y, 0});
+    r.world().Step();
+    EXPECT_EQ(robot->IsDie, fallen);
+    EXPECT_EQ(game::GameManager::mGameState(), fallen ? GameState::Fail : GameState::Playing);
+    EXPECT_EQ(robot->go_collider->activeSelf(), fallen);
+    EXPECT_EQ(game::JoystickControl::Instance()->IsDrag(), !fallen);
+  }
+}
+
+TEST(CleanRobot, DraggingStraightDownTurnsItToFaceMinusZ) {
+  for (CleanType t : {CleanType::Clean, CleanType::Sweeping}) {
+    SCOPED_TRACE(game::EnumName(t));
+    CleanRun r(t);
+    StickDriver stick(r.world(), *game::JoystickControl::Instance());
+    stick.Hold({0, -80});
+    r.world().StepSeconds(t == CleanType::Clean ? 0.1 : 3);
+    const engine::Vec3 f = r.robot()->transform().forward();
+    EXPECT_LT(f.z, -0.9f) << f.x << "," << f.z;
+    EXPECT_NEAR(glm::degrees(glm::angle(r.robot()->TargetRotate)), 180, 0.1);
+  }
+}
+
+TEST(CleanRobot, AReleaseDuringAStrokeStartsNoSecondOne) {
+  CleanRun r(CleanType::Sweeping);
+  PlayerClearRubbish* robot = r.robot();
+  StickDriver stick(r.world(), *game::JoystickControl::Instance());
+  stick.Hold({0, 40});
+  stick.LetGo();
+  ASSERT_TRUE(robot->IsAttacking);
+  r.world().StepSeconds(0.4);
+  stick.Hold({0, 40});
+  stick.LetGo();
+  // The stroke still ends PushEndTime + 0.4 s after the first release.
+  r.world().StepSeconds(0.45);
+  EXPECT_FALSE(robot->IsAttacking);
+  stick.Hold({0, 40});
+  stick.LetGo();
+  EXPECT_TRUE(robot->IsAttacking);
+}
+
+engine::SceneObject* Piece(CleanRun& r, const engine::Vec3& at, bool gravity) {
+  engine::SceneObject* go = r.DropPiece(1, &at);
+  go->GetComponent<engine::Rigidbody>()->SetUseGravity(gravity);
+  go->GetComponent<engine::BoxCollider>()->SetSize(engine::Vec3(0.3f));
+  go->AddComponent<game::Rubbish>()->AddForce = 10;
+  return go;
+}
+
+TEST(CleanRobot, AStrokeThrowsWhatItMeetsAlongTheRobotsFacing) {
+  CleanRun r(CleanType::Sweeping);
+  PlayerClearRubbish* robot = r.robot();
+  StickDriver stick(r.world(), *game::JoystickControl::Instance());
+  stick.Hold({0, 40});
+  stick.LetGo();
+  const engine::Vec3 ahead = robot->transform().position() + robot->transform().forward() * 2.0f + engine::Vec3(0, 0.5f, 0);
+  engine::SceneObject* piece = Piece(r, ahead, false);
+  r.world().Step(2);
+  const engine::Vec3 v = piece->GetComponent<engine::Rigidbody>()->velocity();
+  EXPECT_GT(glm::dot(v, robot->transform().forward()), 5);
+}
+
+TEST(CleanRobot, InPlanModeTheRubbishUnderItIsPressedDown) {
+  CleanRun r(CleanType::Clean);
+  PlayerClearRubbish* robot = r.robot();
+  const engine::Vec3 beside = robot->transform().position() + engine::Vec3(1.05f, 0.9f, 0);
+  engine::SceneObject* pressed = Piece(r, beside, false);
+  engine::SceneObject* free = Piece(r, beside + engine::Vec3(0, 0, -3), false);
+  r.world().Step(3);
+  EXPECT_LT(pressed->GetComponent<engine::Rigidbody>()->velocity().y, -3);
+  EXPECT_NEAR(free->GetComponent<engine::Rigidbody>()->velocity().y, 0, 0.01);
+}
+
+}  // namespace
