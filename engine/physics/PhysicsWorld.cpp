@@ -570,11 +570,15 @@ void PhysicsWorld::MeshMoved(Collider* c) {
     hi.setMax(at);
   }
   p->mesh->unLockVertexBase(0);
+  // Where the mesh was and where it is now: what rested on either must look again.
+  btVector3 meshLo, meshHi, nowLo, nowHi;
+  p->object->getCollisionShape()->getAabb(p->object->getWorldTransform(), meshLo, meshHi);
   static_cast<btBvhTriangleMeshShape*>(p->shape.get())->refitTree(lo, hi);
+  p->object->getCollisionShape()->getAabb(p->object->getWorldTransform(), nowLo, nowHi);
+  meshLo.setMin(nowLo);
+  meshHi.setMax(nowHi);
   impl_->dyn->updateSingleAabb(p->object.get());
   // Bodies asleep on the old surface would hang over a new opening.
-  btVector3 meshLo, meshHi;
-  p->object->getCollisionShape()->getAabb(p->object->getWorldTransform(), meshLo, meshHi);
   for (Proxy* q : impl_->proxies) {
     if (q->type != Proxy::Type::Body || q->builtKinematic || !q->object || q->object->isActive()) continue;
     btVector3 bodyLo, bodyHi;

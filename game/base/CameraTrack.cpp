@@ -38,6 +38,7 @@ void CameraTrack::Finish() {
   if (!playing) return;
   playing = false;
   stopped.Invoke();
+  engine::InvokeCalls(Ended);
 }
 
 }  // namespace game

@@ -21,6 +21,8 @@ class CameraTrack : public engine::Component {
   bool playing = false;
 
   engine::UiEvent<> stopped;
+  // What the scene asks for when the flight is over (after `stopped`), e.g. a gate's show.
+  std::vector<engine::UiCall> Ended;
 
   // Activates the object and starts the flight from the first point.
   void Play();
@@ -28,7 +30,7 @@ class CameraTrack : public engine::Component {
   void Stop();
 
   static void Fields(engine::FieldList<CameraTrack>& f) {
-    f.Field("points", &CameraTrack::points).Field("duration", &CameraTrack::duration);
+    f.Field("points", &CameraTrack::points).Field("duration", &CameraTrack::duration).Field("Ended", &CameraTrack::Ended);
   }
 
  private:

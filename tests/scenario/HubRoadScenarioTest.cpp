@@ -53,6 +53,13 @@ TEST(HubRoad, FromTheHubThroughTheRocketToStageOneAndBackWithTheProgressSaved) {
   // First visit: the hero appears at home, the overview of the stages plays, then the stick.
   testing_support::HubWalker walk(*run);
   ASSERT_TRUE(walk.UntilControl(15));
+  // The overview ends with the first gate's lock show: its banner drops back onto its place.
+  engine::SceneObject* banner = (*run)->Find("StageGates/Gate1/Banner");
+  ASSERT_NE(banner, nullptr);
+  const float bannerRest = 3.7f;
+  EXPECT_GT(banner->transform().localPosition().y, bannerRest + 1) << "the first gate's lock show plays";
+  run->StepSeconds(0.6);
+  EXPECT_NEAR(banner->transform().localPosition().y, bannerRest, 1e-3);
   EXPECT_TRUE(game::GameData::Instance().IsGameProcessFinish(game::PrefsKeys::Process_FinishShowAllStage));
   EXPECT_TRUE(game::GameData::Instance().IsGameProcessFinish(game::PrefsKeys::Process_FinishMainBaseCG));
   EXPECT_EQ(game::GameManager::mGameState(), game::GameState::Prepare);

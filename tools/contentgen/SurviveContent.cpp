@@ -123,7 +123,7 @@ Json Spawner(int n, int time) {
                   {"finishType", "ByTime"},
                   {"finishTime", time + 30},
                   {"startDelay", 1},
-                  {"spawnInterval", R2(3.0 - 2.0 * (n - 1) / (kDays - 1))},
+                  {"spawnInterval", R2(4.0 - 3.0 * (n - 1) / (kDays - 1))},
                   {"onceSpawnCount", 1 + n / 20},
                   {"limitEnemyNumbers", Cap(n)},
                   {"spawnRadius", 2},

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/fx/Renderer.h"
 #include "engine/physics/Collider.h"
@@ -75,6 +76,7 @@ void StageTrigger::Awake() {
   RegisterMessage("StopThrowDiamond", [this](const engine::MessageArg&) { StopThrowDiamond(); });
   RegisterMessage("GotoStage", [this](const engine::MessageArg&) { GotoStage(); });
   RegisterMessage("UnlockLockShow", [this](const engine::MessageArg&) { UnlockLockShow(); });
+  if (engine::Animator* banner = lockBannerAnimator.Get()) bannerRest_ = banner->transform().localPosition();
   if (!Config()) {
     engine::Log::Error("StageConfig Error!stage {}", stageNo);
     return;
@@ -290,8 +292,13 @@ void StageTrigger::UnlockLockShow() {
   SetActive(LockGo, true);
   SetActive(showGo, true);
   if (engine::Animator* banner = lockBannerAnimator.Get()) {
-    banner->transform().SetLocalPosition({0, 999, 0});
+    engine::Transform& t = banner->transform();
+    engine::Tween::KillTarget(&t);
+    t.SetLocalPosition({0, 999, 0});
     banner->SetTrigger(kShowTrigger);
+    // The banner's "Show" drops it from above the gate back onto its place.
+    t.SetLocalPosition(bannerRest_ + engine::Vec3(0, kBannerDropHeight, 0));
+    engine::Tween::LocalMove(&t, bannerRest_, kBannerDropSeconds).SetEase(engine::Ease::OutBounce).SetTarget(&t);
   }
   if (BaseTrigger* zone = baseTrigger.Get()) zone->ShowWithAni();
 }

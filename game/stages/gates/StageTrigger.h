@@ -38,6 +38,8 @@ class StageTrigger : public engine::Component {
   static constexpr const char* kDiamondDrop = "Entities/Prefabs/CollectRes/diamond_drop";
   static constexpr const char* kBonusIconPrefix = "UI/Texture/UITexture/card/icon_in/";
   static constexpr int kMarkers = 4;
+  static constexpr float kBannerDropHeight = 6;     // the banner falls this far onto its place
+  static constexpr float kBannerDropSeconds = 0.5f;  // the length of its "Show"
 
   int stageNo = 1;
   engine::Ref<engine::Text> StageName;
@@ -97,6 +99,7 @@ class StageTrigger : public engine::Component {
   bool listening_ = false;
   bool configured_ = false;
   int inFlight_ = 0;
+  engine::Vec3 bannerRest_{0};
 };
 
 }  // namespace game

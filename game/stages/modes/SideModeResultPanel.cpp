@@ -113,6 +113,12 @@ float SideModeResultPanel::BarRatio() const {
 
 float SideModeResultPanel::BarSeconds(float ratio) const { return std::min(ratio, 1.f); }
 
+float SideModeResultPanel::LabelScale(const engine::Image& icon) const {
+  // Undoes the icon's own scale; an icon scaled to nothing leaves the label as it is.
+  const float iconScale = icon.transform().localScale().x;
+  return iconScale != 0 ? 1 / iconScale : 0;
+}
+
 bool SideModeResultPanel::ChestReached(int k, float fill) const { return fill >= 0.25f * static_cast<float>(k + 1); }
 
 void SideModeResultPanel::StartBar() {
@@ -162,11 +168,13 @@ void SideModeResultPanel::OpenChest(int k) {
     count(mCoinText, tempCoin, tempCoin + a);
     tempCoin += a;
   }
-  const float next = a != 0 ? 240.f : 120.f;
+  float next = a != 0 ? 240.f : 120.f;
   if (b != 0) {
     ShowLabel(diamondFlyGo.Get(), icon, b, next);
     count(mDiamondText, tempDiamond, tempDiamond + b);
     tempDiamond += b;
+    // The card label rises above the diamond one rather than over it.
+    next += 120;
   }
   if (c != 0) {
     ShowLabel(cardFlyGo.Get(), icon, c, next);
@@ -189,8 +197,8 @@ void SideModeResultPanel::ShowLabel(engine::SceneObject* label, engine::Image* i
   engine::Tween::Float(0, height, 0.5f, [r](float y) {
     if (engine::RectTransform* rt = r.Get()) rt->SetAnchoredPosition({0, y});
   }).SetClock(engine::TweenClock::Scaled).SetTarget(go);
-  const float iconScale = icon->transform().localScale().x;
-  if (iconScale != 0) engine::Tween::Scale(&go->transform(), 1 / iconScale, 0.5f).SetClock(engine::TweenClock::Scaled);
+  const float scale = LabelScale(*icon);
+  if (scale > 0) engine::Tween::Scale(&go->transform(), scale, 0.5f).SetClock(engine::TweenClock::Scaled);
 }
 
 void SideModeResultPanel::OnDoubleRewardClick() {

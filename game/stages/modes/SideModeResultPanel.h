@@ -116,6 +116,9 @@ class SideModeResultPanel : public PanelBase {
   virtual float BarSeconds(float ratio) const;
   // whether chest k opens at bar value `fill` (default: at each quarter);
   virtual bool ChestReached(int k, float fill) const;
+  // the scale a chest's "+amount" label grows to over `icon` (default: the icon's own scale
+  // undone; 0 or less: none);
+  virtual float LabelScale(const engine::Image& icon) const;
   // whether collecting books and leaves at once, without the flight and the wait.
   virtual bool LeavesAtOnce() const { return false; }
 

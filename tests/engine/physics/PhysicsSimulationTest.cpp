@@ -3,6 +3,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/IPhysicsListener.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -93,6 +94,36 @@ TEST_F(SimFixture, KinematicDynamicSwitch) {
   rb->SetIsKinematic(false);
   tw.Step(10);
   EXPECT_EQ(o->transform().position(), Vec3(3, 3, 3));
+}
+
+// Moving a mesh's vertices in place: queries see the new surface at once, a body asleep on
+// the old one wakes and falls through where it opened, and unmoved vertices change nothing.
+TEST_F(SimFixture, MeshVerticesMoveInPlaceAndWakeWhatRestsOnThem) {
+  SceneObject* mo = tw.Create("Floor");
+  mo->SetLayer(6);
+  mo->transform().SetPosition({0, 0, 80});
+  auto* mesh = mo->AddComponent<MeshCollider>();
+  // Two squares side by side: x -5..0 and 0..5.
+  std::vector<Vec3> v{{-5, 0, -5}, {0, 0, -5}, {0, 0, 5}, {-5, 0, 5}, {5, 0, -5}, {5, 0, 5}};
+  mesh->SetMesh(v, {0, 2, 1, 0, 3, 2, 1, 5, 4, 1, 2, 5});
+  SceneObject* box = tw.Create("Box");
+  box->transform().SetPosition({2, 0.5f, 80});
+  box->AddComponent<BoxCollider>();
+  auto* rb = box->AddComponent<Rigidbody>();
+  tw.StepSeconds(4);
+  ASSERT_TRUE(rb->IsSleeping());
+  ASSERT_NEAR(box->transform().position().y, 0.5f, 0.05f);
+  mesh->UpdateVertices(v);
+  tw.Step();
+  EXPECT_TRUE(rb->IsSleeping());
+  // The right square folds away under the box: its far edge moves onto the seam.
+  v[4] = {0.01f, 0, -5};
+  v[5] = {0.01f, 0, 5};
+  mesh->UpdateVertices(v);
+  EXPECT_FALSE(Physics::Raycast({2, 3, 80}, {0, -1, 0}, 10, 1u << 6));
+  EXPECT_TRUE(Physics::Raycast({-2, 3, 80}, {0, -1, 0}, 10, 1u << 6));
+  tw.StepSeconds(1);
+  EXPECT_LT(box->transform().position().y, -1);
 }
 
 TEST_F(SimFixture, BodyDrivenByVelocityStopsAtWall) {

@@ -192,6 +192,8 @@ std::string StagePilot::Describe() const {
     const engine::Vec3 p = body->position();
     out += "body at (" + std::to_string(p.x) + ", " + std::to_string(p.z) + ")" + (pc->SlavePlayer ? " in a body" : " on foot");
     out += pc->HaveKey ? ", with the key" : "";
+    if (game::PlayerBase* hero = pc->MasterPlayer.Get()) out += ", hero hp " + std::to_string(hero->CurrentHp());
+    if (game::PlayerBase* slave = pc->SlavePlayer.Get()) out += ", body hp " + std::to_string(slave->CurrentHp());
   }
   if (game::EnemyContainer* c = game::EnemyContainer::Instance()) {
     out += "; container of " + c->object().name() + (c->IsActive() ? " active" : "") + (c->IsClear() ? " clear" : "") + ", kills " +

@@ -40,6 +40,7 @@ class SurviveSuccessPanel : public SideModeResultPanel {
   float BarSeconds(float ratio) const override { return ratio * kSecondsPerBar; }
   bool ChestReached(int k, float fill) const override;
   bool LeavesAtOnce() const override { return tempDiamond == 0; }
+  float LabelScale(const engine::Image&) const override { return 1.5f; }
 
  private:
   float Target() const;  // the row's time, at least 1 s

@@ -4,7 +4,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/data/save/GameData.h"
 #include "game/data/tables/ConfigManager.h"
 #include "game/data/tables/RaceStageTemplate.h"
@@ -13,6 +15,8 @@
 #include "tests/support/combat/RaceRun.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -88,6 +92,20 @@ TEST_F(PanelRun, TheScoreOpensTheChestsItReachesAndCollectingPaysThem) {
     // Every collected run is booked, a score of 0 or a Fail too.
     EXPECT_EQ(Level(), 2);
   }
+}
+
+TEST_F(PanelRun, AChestsLabelsRiseOneAboveTheOther) {
+  // Chest 2 pays 20 coins, 2 diamonds and 1 card.
+  End(20);
+  FinishBar();
+  std::vector<float> heights;
+  for (engine::Transform* child : panel->chestImageList[1].icon->transform().children())
+    if (auto* rect = child->object().GetComponent<engine::RectTransform>()) heights.push_back(rect->anchoredPosition().y);
+  std::sort(heights.begin(), heights.end());
+  ASSERT_EQ(heights.size(), 3u);
+  EXPECT_FLOAT_EQ(heights[0], 120);
+  EXPECT_FLOAT_EQ(heights[1], 240);
+  EXPECT_FLOAT_EQ(heights[2], 360);
 }
 
 TEST_F(PanelRun, AboveTheMaximumTheBarIsFullOneSecondAfterItStarts) {

@@ -2,6 +2,7 @@
 // chests each shows and pays, the bar's length past the target, doubling, one collection per
 // showing, going home at once with nothing to pay, and the credit on real time.
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/ui/Image.h"
@@ -131,6 +132,10 @@ TEST_F(PanelRun, TheTimeOpensTheChestsItReachedAndTheRecordsChestsPayNothing) {
     std::sort(opened.begin(), opened.end());
     EXPECT_EQ(opened, c.opened);
     EXPECT_EQ(panel->tempDiamond, c.paid);
+    // Chest 2 is paid in every case: its label grows to 1.5 (nearly there by now).
+    const auto labels = panel->chestImageList[2].icon->transform().children();
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_NEAR(labels[0]->localScale().x, 1.5f, 0.05);
     panel->OnHomeClick();
     r->world().StepSeconds(2.6);
     EXPECT_EQ(Paid(), c.paid);

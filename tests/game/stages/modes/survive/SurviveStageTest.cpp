@@ -13,6 +13,9 @@
 #include "game/framework/app/GameManager.h"
 #include "game/stages/modes/survive/SurviveStageGenerator.h"
 #include "game/stages/modes/survive/SurviveSuccessPanel.h"
+#include "game/data/tables/StageTemplate.h"
+#include "game/stages/IStageManager.h"
+#include "game/stages/MainStageManager.h"
 #include "game/stages/parts/LevelPart.h"
 #include "game/stages/parts/LogicWallControl.h"
 #include "game/ui/buttons/HomeBtn.h"
@@ -185,6 +188,40 @@ TEST(SurviveGiveUp, StopsTheClockAndBooksNothing) {
   for (const auto& [e, p] : r.game.AnalyticsSent()) finished = finished || e == "SurviveStageFinish";
   EXPECT_FALSE(finished);
   EXPECT_EQ(engine::Prefs::GetInt("SurviveStageTime1", 0), 30);
+}
+
+}  // namespace
+
+namespace {
+
+// Kept managers between scenes: a clock left running by a run that never ended does not
+// carry into the next arena, and a main stage after an arena reads its own row again.
+TEST(SurviveStage, ANewArenaOrStageStartsFromItsOwnState) {
+  SurviveRun r(3);
+  game::SurviveStageManager* m = r.manager();
+  m->IsInSurvive = true;
+  m->StageTime = 42;
+  r.world().LoadScene("SurviveStage");
+  r.world().Step();
+  EXPECT_FALSE(m->IsInSurvive);
+  EXPECT_EQ(m->StageTime, 0);
+  game::EnemyDifficulty survive;
+  ASSERT_TRUE(game::IStageManager::Instance().GetCurrentStageDifficulty(survive));
+  EXPECT_EQ(survive.difficult, m->CurrentStageConfig->difficult);
+
+  // The main manager is made on the first main stage; the arena in between answers the
+  // enemies, the second main stage must take that back.
+  r.game.store().SetInt("StageLevel", 400);
+  for (const char* scene : {"MainStage", "SurviveStage", "MainStage"}) {
+    r.world().LoadScene(scene);
+    r.world().Step();
+  }
+  game::EnemyDifficulty main;
+  ASSERT_TRUE(game::IStageManager::Instance().GetCurrentStageDifficulty(main));
+  const game::StageTemplate* row = game::StageTemplate::Tem(game::MainStageManager::Instance()->CurrentStageNo);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(main.difficultHP, row->difficultHP);
+  EXPECT_EQ(main.difficult, row->difficult);
 }
 
 }  // namespace

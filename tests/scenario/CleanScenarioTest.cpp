@@ -1,0 +1,230 @@
+// The cleaning roads, headless and played with the stick: from the hub the hero stands in the
+// Clean plant's ring and plays; the robot's first touch starts the clock, the pieces on the
+// floor go down the hole one by one (the hole widening three times), the result is doubled
+// and collected, and the hub is back with the run booked once; the Sweeping yard plays the
+// same with the robot's strokes; a run left idle after its first touch fails at 61 s and is
+// still booked.
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/prefs/PrefsStore.h"
+#include "game/base/TriggerUI.h"
+#include "game/combat/actor/JoystickControl.h"
+#include "game/data/save/GameData.h"
+#include "game/data/save/PrefsKeys.h"
+#include "game/data/tables/CleanStageTemplate.h"
+#include "game/framework/app/GameManager.h"
+#include "game/framework/loading/LoadingScene.h"
+#include "game/stages/modes/clean/CleanStageManager.h"
+#include "game/stages/modes/clean/CleansweepingPanel.h"
+#include "game/stages/modes/clean/PlayerClearRubbish.h"
+#include "game/stages/modes/clean/Ring.h"
+#include "game/stages/modes/race/RaceScore.h"
+#include "tests/support/GameHarness.h"
+#include "tests/support/InputRecorder.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/UiDriver.h"
+#include "tests/support/WindowRun.h"
+#include "tests/support/base/HubWalker.h"
+#include "tests/support/combat/StickDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+
+using testing_support::GameHarness;
+using testing_support::TestWorld;
+
+namespace {
+
+std::string Active(TestWorld& run) { return run->scenes().activeSceneName(); }
+bool Arrived(TestWorld& run, const std::string& scene) { return Active(run) == scene && !game::LoadingScene::Loading(); }
+
+int Count(const GameHarness& game, const std::string& event) {
+  const auto sent = game.AnalyticsSent();
+  return static_cast<int>(std::count_if(sent.begin(), sent.end(), [&](const auto& e) { return e.first == event; }));
+}
+
+template <class T>
+T* First(TestWorld& run) {
+  for (T* c : run->FindObjectsOfType<T>(true)) return c;
+  return nullptr;
+}
+
+// From the hub: onto the building's ring, and the popup's play.
+void Enter(TestWorld& run, const std::string& building, const std::string& scene) {
+  testing_support::HubWalker walk(run);
+  ASSERT_TRUE(walk.UntilControl(15));
+  engine::SceneObject* ring = run->Find("MainBase/Buildings/" + building + "/Open/Ring");
+  ASSERT_NE(ring, nullptr);
+  ASSERT_TRUE(walk.To(ring->transform().position(), 0.4f, 30));
+  game::TriggerUI* popup = game::TriggerUI::Find(run.world());
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(run.StepUntil([&] { return popup->isShow; }, 60 * 5));
+  popup->OnFightClick();
+  ASSERT_TRUE(run.StepUntil([&] { return Arrived(run, scene); }, 60 * 15));
+  EXPECT_EQ(game::GameManager::mGameState(), game::GameState::Playing);
+}
+
+// The robot's drive: a push forward and a release (a stroke in push mode).
+void Drive(TestWorld& run, double seconds) {
+  testing_support::StickDriver stick(run, *game::JoystickControl::Instance());
+  stick.Hold({0, 80});
+  run.StepSeconds(seconds);
+  stick.LetGo();
+}
+
+// Each piece on the floor is put over the hole in turn until the run is won; answers the
+// goal levels the floor went through.
+std::vector<int> ClearFloor(TestWorld& run) {
+  game::Ring* ring = First<game::Ring>(run);
+  std::vector<int> levels;
+  for (int guard = 0; guard < 400 && game::GameManager::mGameState() == game::GameState::Playing; ++guard) {
+    game::RaceScore* piece = nullptr;
+    for (game::RaceScore* s : run->FindObjectsOfType<game::RaceScore>())
+      if (!s->destroyed()) piece = s;
+    if (!piece) break;
+    auto* body = piece->object().GetComponent<engine::Rigidbody>();
+    if (!body) break;
+    body->SetVelocity(engine::Vec3(0));
+    body->SetPosition(ring->tran_Target->position() + engine::Vec3(0, 1.5f, 0));
+    run.StepSeconds(0.5);
+    if (levels.empty() || levels.back() != ring->i_level) levels.push_back(ring->i_level);
+  }
+  return levels;
+}
+
+// The result panel: double when asked, home; the credit comes 2.5 s later, once.
+void Collect(GameHarness& game, TestWorld& run, bool doubled) {
+  game::CleansweepingPanel* panel = First<game::CleansweepingPanel>(run);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(run.StepUntil([&] { return panel->isAniEnd; }, 60 * 8));
+  game::GameData& data = game::GameData::Instance();
+  const int coins = data.GetResourceByType(game::ResType::Coin), diamonds = data.GetResourceByType(game::ResType::Diamond);
+  int expectCoin = 0, expectDiamond = 0;
+  for (int k : panel->openedChestList) {
+    expectCoin += (doubled ? 2 : 1) * panel->coinBonus[static_cast<size_t>(k)];
+    expectDiamond += (doubled ? 2 : 1) * panel->diamondBonus[static_cast<size_t>(k)];
+  }
+  testing_support::UiDriver ui(run);
+  if (doubled) {
+    ui.Click("Common/UIRoot/CanvasUI/CleansweepingPanel/Box/Double");
+    run.StepSeconds(1.2);
+  }
+  ui.Click("Common/UIRoot/CanvasUI/CleansweepingPanel/Box/Home");
+  run.StepSeconds(2.4);
+  EXPECT_EQ(data.GetResourceByType(game::ResType::Coin), coins);
+  run.StepSeconds(0.2);
+  EXPECT_EQ(data.GetResourceByType(game::ResType::Coin) - coins, expectCoin);
+  EXPECT_EQ(data.GetResourceByType(game::ResType::Diamond) - diamonds, expectDiamond);
+  ASSERT_TRUE(run.StepUntil([&] { return Arrived(run, "Mainbase"); }, 60 * 15));
+  EXPECT_EQ(data.GetResourceByType(game::ResType::Coin) - coins, expectCoin);
+  EXPECT_EQ(engine::Physics::gravity().y, -9.81f);
+  (void)game;
+}
+
+TEST(CleanRoad, FromTheHubThroughBothCleaningModesAndBackBookedOnceEach) {
+  GameHarness game;
+  game.device().SetLocalNow(2024, 5, 17, 20, 30);
+  game.store().SetInt(game::PrefsKeys::Process_FinishLearning, 1);
+  game.store().SetInt("StageLevel", 8);
+  game.store().SetInt("Status_Clean", 3);
+  game.store().SetInt("Status_Sweeping", 3);
+  auto run = game.NewRun();
+  run->LoadScene("Application");
+  ASSERT_TRUE(run->StepUntil([&] { return Arrived(*run, "Mainbase"); }, 60 * 20));
+
+  // Clean: the floor cleared, doubled, collected.
+  Enter(*run, "Clean", "ClearRubbish");
+  game::CleanStageManager* manager = game::CleanStageManager::Instance();
+  ASSERT_EQ(manager->CurrentStageConfig->key, "Clean1");
+  Drive(*run, 1);
+  const std::vector<int> levels = ClearFloor(*run);
+  ASSERT_EQ(game::GameManager::mGameState(), game::GameState::Success);
+  EXPECT_EQ(levels.back(), 3);
+  EXPECT_GE(levels.size(), 3u);
+  EXPECT_LE(manager->StageCount, 0);
+  Collect(game, *run, true);
+  EXPECT_EQ(engine::Prefs::GetInt("CleanStageLevelClean", 1), 2);
+  EXPECT_NE(engine::Prefs::GetString("LastFinishTime_Clean", ""), "");
+  EXPECT_EQ(Count(game, "CleanCleanStageStart"), 1);
+  EXPECT_EQ(Count(game, "CleanCleanStageFinish"), 1);
+  EXPECT_EQ(game::GameData::Instance().GetGameStatus(game::GameType::Clean), game::GameStatus::Unlocked);
+
+  // Sweeping: strokes on the way, the floor cleared, collected.
+  Enter(*run, "Sweeping", "PushRubbish");
+  game::PlayerClearRubbish* robot = First<game::PlayerClearRubbish>(*run);
+  ASSERT_TRUE(robot && robot->DropHight);
+  Drive(*run, 0.5);
+  EXPECT_TRUE(robot->IsAttacking);
+  ClearFloor(*run);
+  ASSERT_EQ(game::GameManager::mGameState(), game::GameState::Success);
+  Collect(game, *run, false);
+  EXPECT_EQ(engine::Prefs::GetInt("CleanStageLevelSweeping", 1), 2);
+  EXPECT_EQ(engine::Prefs::GetInt("CleanStageLevelClean", 1), 2);
+  EXPECT_NE(engine::Prefs::GetString("LastFinishTime_Sweeping", ""), "");
+  EXPECT_EQ(Count(game, "SweepingCleanStageFinish"), 1);
+
+  // Clean again, idle after the first touch: failed on the tick after 0, still booked.
+  Enter(*run, "Clean", "ClearRubbish");
+  Drive(*run, 0.2);
+  run->StepSeconds(60.5);
+  EXPECT_EQ(game::GameManager::mGameState(), game::GameState::Playing);
+  run->StepSeconds(0.6);
+  EXPECT_EQ(game::GameManager::mGameState(), game::GameState::Fail);
+  Collect(game, *run, false);
+  EXPECT_EQ(engine::Prefs::GetInt("CleanStageLevelClean", 1), 3);
+  EXPECT_EQ(Count(game, "CleanCleanStageFinish"), 2);
+}
+
+// A Clean run alone, as `gooler --scene ClearRubbish` starts it: the robot driven with the
+// stick and left idle until the clock fails the run; the same touches in the window show the
+// floor with its hole, the robot and the heads-up display mid-run, then the result panel.
+TEST(CleanRoad, AnIdleRunStartedDirectlyShowsTheFloorAndThenTheResultInTheWindow) {
+  GameHarness game;
+  auto run = game.NewRun();
+  auto touches = std::make_unique<testing_support::InputRecorder>(run->world());
+  run->LoadScene("ClearRubbish");
+  run->Step();
+  run->StepSeconds(1);
+  Drive(*run, 1.5);
+  run->StepSeconds(61);
+  ASSERT_EQ(game::GameManager::mGameState(), game::GameState::Fail);
+  game::CleansweepingPanel* panel = First<game::CleansweepingPanel>(*run);
+  ASSERT_TRUE(panel && panel->object().activeInHierarchy());
+  const std::string scriptText = touches->Script();
+  touches.reset();
+  run.reset();
+
+  if (!testing_support::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  testing_support::TempDir dir;
+  const std::string script = dir.path() + "/clean.input";
+  {
+    std::ofstream f(script);
+    f << scriptText;
+  }
+  auto count = [](const testing_support::Screenshot& shot, auto&& match) {
+    long n = 0;
+    for (long i = 0; i < static_cast<long>(shot.width) * shot.height; ++i) n += match(shot.rgb.data() + i * 3);
+    return n;
+  };
+  auto near = [](const uint8_t* p, int r, int g, int b) { return std::abs(p[0] - r) < 20 && std::abs(p[1] - g) < 20 && std::abs(p[2] - b) < 20; };
+  std::vector<testing_support::Screenshot> shots;
+  std::string error;
+  ASSERT_TRUE(testing_support::RunForScreenshots("--scene ClearRubbish --input '" + script + "'", {2.5, 67}, shots, error)) << error;
+  ASSERT_EQ(shots.size(), 2u);
+  const testing_support::Screenshot& mid = shots[0];
+  const long area = static_cast<long>(mid.width) * mid.height;
+  EXPECT_GT(count(mid, [&](const uint8_t* p) { return near(p, 0xCF, 0xD8, 0xDC); }), area / 5) << "the floor";
+  EXPECT_GT(count(mid, [&](const uint8_t* p) { return p[0] < 30 && p[1] < 30 && p[2] < 30; }), 1500) << "the hole";
+  EXPECT_GT(count(mid, [&](const uint8_t* p) { return near(p, 0x26, 0xA6, 0x9A); }), 800) << "the robot";
+  EXPECT_GT(count(mid, [&](const uint8_t* p) { return p[0] > 235 && p[1] > 235 && p[2] > 235; }), 200) << "the clock's glyphs";
+  const long box = count(shots[1], [&](const uint8_t* p) { return near(p, 0xF4, 0xF0, 0xE6); });
+  EXPECT_GT(box, area / 10) << "the result panel";
+}
+
+}  // namespace
