@@ -15,7 +15,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/base/farm/MergeGuide.h"
 #include "game/base/farm/MergeSlime.h"
+#include "game/base/farm/SlimeEgg.h"
+#include "game/base/farm/SlimeNest.h"
 #include "game/base/farm/SlimeShit.h"
 #include "game/combat/skills/SkillBase.h"
 #include "game/combat/skills/SkillControl.h"
@@ -23,6 +26,7 @@
 #include "game/data/config/MergeResCreateSO.h"
 #include "game/data/save/DataManager.h"
 #include "game/data/save/GameData.h"
+#include "game/data/save/PrefsKeys.h"
 #include "game/data/tables/SlimeLevelTemplate.h"
 #include "game/data/tables/StringTemplate.h"
 #include "game/enemies/PatrolPath.h"
@@ -71,6 +75,7 @@ void MergeControl::Fields(engine::FieldList<MergeControl>& f) {
       .Field("eggChangePanel", &MergeControl::eggChangePanel)
       .Field("recyclePanel", &MergeControl::recyclePanel)
       .Field("HomeBtnRedDot", &MergeControl::HomeBtnRedDot)
+      .Field("mergeGuide", &MergeControl::mergeGuide)
       .Field("BuyNewSlimeEffect", &MergeControl::BuyNewSlimeEffect)
       .Field("BuyNewSlimeAnimator", &MergeControl::BuyNewSlimeAnimator)
       .Field("freeAddTimeInterval", &MergeControl::freeAddTimeInterval)
@@ -167,9 +172,19 @@ void MergeControl::CleanLoadedData() {
   std::erase_if(_mergeGameData.shitLevelList, bad);
   const size_t pocketBefore = pocket.slimeLevelList.size();
   std::erase_if(pocket.slimeLevelList, bad);
-  const size_t after = _mergeGameData.slimeLevelList.size() + _mergeGameData.shitLevelList.size() + pocket.slimeLevelList.size();
-  if (after == before) return;
-  engine::Log::Warn("MergeGameData: {} entries outside levels 1..{} dropped", before - after, max);
+  // An egg no nest can hold: a number outside 1..8, a nest named twice (the first stays).
+  std::vector<int> nests;
+  const size_t eggsBefore = _mergeGameData.hatchingEggDatas.size();
+  std::erase_if(_mergeGameData.hatchingEggDatas, [&](const HatchingEggData& e) {
+    if (bad(e.eggLevel) || e.nestNo < 1 || e.nestNo > SlimeNest::kMaxNests) return true;
+    if (std::find(nests.begin(), nests.end(), e.nestNo) != nests.end()) return true;
+    nests.push_back(e.nestNo);
+    return false;
+  });
+  const size_t dropped = before - (_mergeGameData.slimeLevelList.size() + _mergeGameData.shitLevelList.size() + pocket.slimeLevelList.size()) +
+                         eggsBefore - _mergeGameData.hatchingEggDatas.size();
+  if (dropped == 0) return;
+  engine::Log::Warn("MergeGameData: {} entries outside levels 1..{} or nests 1..{} dropped", dropped, max, SlimeNest::kMaxNests);
   engine::PrefsStore::WriteGroup group(engine::Prefs::Store());
   SaveData();
   if (pocket.slimeLevelList.size() != pocketBefore) pocket.SaveData();
@@ -202,9 +217,28 @@ void MergeControl::Start() {
   RefreshShowSlime();
   CheckHomeBtnRedDot();
   if (!learnt && needUpdate) CanMerge = false;
+  for (const HatchingEggData& egg : _mergeGameData.hatchingEggDatas) SlimeEgg::CreateEggInNest(this, egg);
+  LayEggs();
   engine::Tween::DelayedCall(kOfflineDelay, [self = engine::Ref<MergeControl>(this)] {
     if (MergeControl* c = self.Get()) c->MakeOfflineShit();
   }, engine::TweenClock::Scaled).SetTarget(&object());
+}
+
+void MergeControl::LayEggs() {
+  GameData& data = GameData::Instance();
+  const MergeResCreateSO& so = MergeResCreateSO::Instance();
+  const int top = data.GetMergeTopLevel();
+  if (top < so.StartMergeLevel) return;
+  if (!data.IsGameProcessFinish(PrefsKeys::Process_FinishGetEgg)) {
+    SlimeEgg::CreateEggInGround(this, kFirstEggLevel);
+    if (MergeGuide* g = mergeGuide.Get()) g->StartGuideEgg();
+    return;
+  }
+  const int busy = static_cast<int>(_mergeGameData.hatchingEggDatas.size());
+  const int n = std::clamp(data.GetMergeNestCount() + 1 - busy, 0, 2);
+  engine::Log::Info("Prepare Create Egg:{}", n);
+  for (int i = 0; i < n; ++i)
+    if (const int level = so.GetRandomEggByTopLevel(top); level > 0) SlimeEgg::CreateEggInGround(this, level);
 }
 
 void MergeControl::MakeOfflineShit() {
@@ -241,7 +275,10 @@ void MergeControl::Update() {
       MergeGameData& pocket = GameData::Instance().GetMergeInPocketData();
       if (pocket.slimeLevelList.empty()) {
         needUpdate = false;
-        if (!GameData::Instance().IsGameProcessFinish(kFinishLearnMerge) && mergeSlimeLists.size() > 1) CanMerge = true;
+        if (!GameData::Instance().IsGameProcessFinish(kFinishLearnMerge) && mergeSlimeLists.size() > 1) {
+          if (MergeGuide* g = mergeGuide.Get()) g->StartGuide();
+          CanMerge = true;
+        }
       } else {
         if (isBatchAddSlimes) ReleaseAll();
         else ReleaseOne();
@@ -472,6 +509,16 @@ void MergeControl::ShowMergeTip(game::MergeSlime* slime) {
 void MergeControl::HideMergeTip() {
   for (const auto& r : mergeSlimeLists)
     if (game::MergeSlime* s = r.Get()) s->HideMergeTip();
+}
+
+void MergeControl::ShowNestTip() {
+  for (const auto& r : SlimeNests)
+    if (SlimeNest* n = r.Get()) n->ShowMergeTip();
+}
+
+void MergeControl::HideNestTip() {
+  for (const auto& r : SlimeNests)
+    if (SlimeNest* n = r.Get()) n->HideMergeTip();
 }
 
 void MergeControl::UpdateTips() {

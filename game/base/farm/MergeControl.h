@@ -28,11 +28,13 @@ class Transform;
 namespace game {
 
 class EggChangePanel;
+class MergeGuide;
 class MergeSlime;
 class MergeSweep;
 class NewSkinPanel;
 class PatrolPath;
 class SkinPanel;
+class SlimeNest;
 class SlimeRecyclePanel;
 class SlimeShit;
 
@@ -43,6 +45,7 @@ class MergeControl : public engine::Component, public IMergeResCreate, public IL
   static constexpr std::string_view kShopIconPrefix = "UI/Texture/UITexture/hecheng/icon/icon_pifu";
   static constexpr std::string_view kLastMakeShitTime = "LastMakeShitTime";
   static constexpr float kOfflineDelay = 0.1f;  // seconds of game time after the first frame
+  static constexpr int kFirstEggLevel = 4;      // the egg of the egg lesson
 
   engine::Ref<engine::Button> buySlimeBtn;
   engine::Ref<engine::Button> buyLevelUpBtn;
@@ -65,6 +68,7 @@ class MergeControl : public engine::Component, public IMergeResCreate, public IL
   engine::Ref<EggChangePanel> eggChangePanel;
   engine::Ref<SlimeRecyclePanel> recyclePanel;
   engine::Ref<engine::SceneObject> HomeBtnRedDot;
+  engine::Ref<MergeGuide> mergeGuide;
   engine::Ref<engine::ParticleSystem> BuyNewSlimeEffect;
   engine::Ref<engine::Animator> BuyNewSlimeAnimator;
 
@@ -75,6 +79,7 @@ class MergeControl : public engine::Component, public IMergeResCreate, public IL
 
   MergeGameData _mergeGameData;
   std::vector<engine::Ref<game::MergeSlime>> mergeSlimeLists;
+  std::vector<engine::Ref<SlimeNest>> SlimeNests;  // unlocked, shown nests (they add themselves)
   std::vector<engine::Ref<SlimeShit>> slimeShitList;
   bool CanMerge = true;
   bool needUpdate = true;
@@ -116,6 +121,8 @@ class MergeControl : public engine::Component, public IMergeResCreate, public IL
   void Released();
   void ShowMergeTip(game::MergeSlime* slime);
   void HideMergeTip();
+  void ShowNestTip();
+  void HideNestTip();
   void SaveData();
   void AddShitData(SlimeShit* shit);
   // Only for a listed dropping: off the list, its level off the record, saved.
@@ -156,6 +163,9 @@ class MergeControl : public engine::Component, public IMergeResCreate, public IL
   void ReleaseOne();
   void ReleaseAll();
   void MakeOfflineShit();
+  // The eggs of this visit: one level-4 egg and its lesson the first time, else up to two
+  // drawn eggs for the free nests.
+  void LayEggs();
   void UpdateTips();
   void ShowEmojiHint();
   void HideEmojiHint();
@@ -167,7 +177,7 @@ class MergeControl : public engine::Component, public IMergeResCreate, public IL
   void TryStartPair();
   void OnTopLevelChange();
   engine::Vec3 SurfaceCentre() const;
-  // Drops entries no configuration row can hold (record and pocket), logged once.
+  // Drops entries no configuration row or nest can hold (record and pocket), logged once.
   void CleanLoadedData();
 };
 

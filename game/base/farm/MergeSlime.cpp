@@ -15,6 +15,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/base/farm/MergeControl.h"
+#include "game/base/farm/MergeGuide.h"
 #include "game/base/farm/SlimeShit.h"
 #include "game/data/config/MergeResCreateSO.h"
 #include "game/data/save/GameData.h"
@@ -343,6 +344,7 @@ void MergeSlime::OnColliderPointerDown(const engine::ColliderPointerEvent&) {
     a->SetEnabled(false);
   }
   if (engine::Transform* m = modelTrans.Get()) engine::Tween::LocalMoveY(m, 3, 0.1f).SetTarget(m);
+  if (MergeGuide* g = guide()) g->GuideDrag();
   if (MergeControl* c = mergeControl.Get()) c->Touched(this);
   Sound2D::PlayEffect("Audio/slime/merge_tap");
 }
@@ -378,7 +380,9 @@ void MergeSlime::OnColliderPointerUp(const engine::ColliderPointerEvent&) {
   const MergeResCreateSO& so = MergeResCreateSO::Instance();
   if (mergeLevel < so.MaxSlimeLevel)
     if (MergeSlime* found = FindEqualSlimeBelow()) {
+      MergeGuide* g = guide();
       c->MergeSlime(found, this);
+      if (g) g->EndGuideMerge();
       return;
     }
   if (mergeLevel != GameData::Instance().GetMergeTopLevel()) {
@@ -392,6 +396,11 @@ void MergeSlime::OnColliderPointerUp(const engine::ColliderPointerEvent&) {
     }
   }
   PutDown();
+}
+
+MergeGuide* MergeSlime::guide() const {
+  MergeControl* c = mergeControl.Get();
+  return c ? c->mergeGuide.Get() : nullptr;
 }
 
 void MergeSlime::SaleAnswered(bool yes) {
@@ -416,6 +425,7 @@ void MergeSlime::PutDown() {
     a->SetIsStopped(false);
   }
   GotoNextPlace();
+  if (MergeGuide* g = guide()) g->GuideTouch();
 }
 
 }  // namespace game

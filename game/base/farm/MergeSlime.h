@@ -27,6 +27,7 @@ class Transform;
 namespace game {
 
 class MergeControl;
+class MergeGuide;
 class PatrolPath;
 
 class MergeSlime : public engine::Component, public engine::IColliderPointerHandler, public IUiShowOnly {
@@ -115,6 +116,7 @@ class MergeSlime : public engine::Component, public engine::IColliderPointerHand
   void RefreshCanvas();
   void SetAgentOn(bool on);
   bool farmAllows() const;
+  MergeGuide* guide() const;
 
   bool displayOnly_ = false;
 };

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/prefs/PrefsStore.h"
 #include "game/base/farm/MergeControl.h"
+#include "game/base/farm/MergeGuide.h"
 #include "game/base/farm/MergeSlime.h"
 #include "game/data/config/ConfigAssetLoader.h"  // the resource type's text form for the fields
 #include "game/data/config/MergeResCreateSO.h"
@@ -79,6 +80,9 @@ void SlimeShit::OnColliderPointerOver(const engine::ColliderPointerEvent&) { Col
 void SlimeShit::Collect() {
   if (collected_ || destroyed()) return;
   MergeControl* c = mergeControl.Get();
+  // A lesson at its touch, drag or egg step keeps the droppings for later.
+  MergeGuide* guide = c ? c->mergeGuide.Get() : nullptr;
+  if (guide && guide->BlocksCollecting()) return;
   // Only a dropping the farm lists pays: a finger and the sweeper in one frame pay once.
   engine::PrefsStore::WriteGroup group(engine::Prefs::Store());
   if (!c || !c->RemoveShitData(this)) return;
@@ -87,6 +91,7 @@ void SlimeShit::Collect() {
   using R = GameConstant::ResType;
   if (ResType == R::Coin || ResType == R::Diamond || ResType == R::Card) c->ThrowResMerge(ResType, at, Price, true);
   QuindleUtils::InstantiatePrefab(kBoomEffect, at, engine::Quat(1, 0, 0, 0), nullptr);
+  if (guide) guide->EndGuideCollect();
   if (QuindleUtils::CanClick("getmoneySound", 0.1f)) Sound2D::PlayEffect("Audio/getmoney");
   ++c->collectCount;
   Haptics::Haptic(HapticTypes::LightImpact);

@@ -124,6 +124,7 @@ class PrefsKeys {
   static constexpr std::string_view AUTO_COLLECT_START_TIME = "AUTO_COLLECT_START_TIME";  // time
   static constexpr std::string_view AUTO_MERGE_START_TIME = "AUTO_MERGE_START_TIME";      // time
   static constexpr std::string_view LastMakeShitTime = "LastMakeShitTime";                // time
+  static constexpr std::string_view FreeSpeedUpTime = "FreeSpeedUpTime";                  // time: the last free egg speed-up
   static constexpr std::string_view AmmoUpGrade = "AmmoUpGrade";                          // + GradesType: 1
   static constexpr std::string_view TowerAmmo = "TowerAmmo";                              // + GradesType: 0
   static constexpr std::string_view MainSceneReloadTime = "MainSceneReloadTime";  // the robot's full run time

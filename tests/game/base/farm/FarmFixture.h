@@ -9,11 +9,20 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/PrefsStore.h"
 #include "game/base/farm/MergeControl.h"
+#include "engine/platform/DateTime.h"
+#include "engine/anim/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/base/farm/MergeGuide.h"
 #include "game/base/farm/MergeSlime.h"
+#include "game/base/farm/SlimeEgg.h"
+#include "game/base/farm/SlimeNest.h"
 #include "game/base/farm/SlimeShit.h"
 #include "game/data/config/MergeResCreateSO.h"
 #include "game/data/save/DataManager.h"
 #include "game/data/save/GameData.h"
+#include "game/framework/bridge/ZPApplicationImp.h"
 #include "game/framework/core/DateUtils.h"
 #include "tests/support/GameHarness.h"
 
@@ -52,6 +61,10 @@ class FarmTest : public ::testing::Test {
     if (before) before(run->world());
     game::DateUtils::InitDate();
     (*run)->Service<engine::Screen>().SetSize(540, 960);
+    // The phone side, as the boot scene leaves it for every scene after it.
+    engine::SceneObject* app = run->world().CreateObject("Application");
+    app->AddComponent<game::ZPApplicationImp>();
+    run->world().DontDestroyOnLoad(app);
     run->LoadScene("MergeScene");
     run->Step();
   }
@@ -128,6 +141,67 @@ class FarmTest : public ::testing::Test {
     for (int i = 1; i <= moves; ++i) Touch(engine::InputCommand::Move(0, from + (end - from) * (float(i) / moves)));
     Touch(engine::InputCommand::Up(0, end));
   }
+  // --- eggs and nests ---------------------------------------------------------------------
+  // A farm past the merge lesson at this top level; `gotEgg` also past the egg lesson.
+  void TopLevel(int top, bool gotEgg = true) {
+    Learnt();
+    game.store().SetInt("MergeTopLevel", top);
+    if (gotEgg) game.store().SetInt("Process_FinishGetEgg", 1);
+  }
+  // Eggs in nests as an earlier visit left them (with the slimes given).
+  void StoreEggs(std::vector<game::HatchingEggData> eggs, std::vector<int> slimes = {}) {
+    game::MergeGameData d;
+    d.DataKey = "MergeGameData";
+    d.slimeLevelList = std::move(slimes);
+    d.hatchingEggDatas = std::move(eggs);
+    d.SaveDataWithDict();
+  }
+  static int64_t Now() { return game::DateUtils::GetDateTimeNowCheckCheat(); }
+  static int64_t In(double seconds) { return engine::DateTime::AddSeconds(Now(), seconds); }
+  game::SlimeNest* Nest(int n) {
+    engine::SceneObject* go = world().Find("MergeControl/EggRoot/nest" + std::to_string(n));
+    return go ? go->GetComponent<game::SlimeNest>() : nullptr;
+  }
+  std::vector<game::SlimeEgg*> Eggs() {
+    std::vector<game::SlimeEgg*> out;
+    for (game::SlimeEgg* e : world().Find("MergeControl/EggRoot")->GetComponentsInChildren<game::SlimeEgg>(true))
+      if (!e->destroyed() && !e->object().destroyed()) out.push_back(e);
+    return out;
+  }
+  std::vector<game::SlimeEgg*> GroundEggs() {
+    std::vector<game::SlimeEgg*> out;
+    for (game::SlimeEgg* e : Eggs())
+      if (e->CanDrag) out.push_back(e);
+    return out;
+  }
+  std::string Countdown(game::SlimeEgg* e) { return e->hatchingTimeTmp ? e->hatchingTimeTmp->text : std::string("?"); }
+  bool Shown(const engine::Ref<engine::Button>& b) { return b && b->object().activeInHierarchy(); }
+  void Press(const Vec3& at) {
+    Touch(engine::InputCommand::Down(0, ScreenOf(at)));
+    Touch(engine::InputCommand::Up(0, ScreenOf(at)));
+  }
+  void Press(game::SlimeEgg* e) { Press(e->transform().position() + Vec3(0, 0.45f, 0)); }
+  // Drags the egg in a few moves onto the ground point `to` and lets go there.
+  void DragEggTo(game::SlimeEgg* e, const Vec3& to, int moves = 4) {
+    const Vec2 from = ScreenOf(e->transform().position() + Vec3(0, 0.45f, 0)), end = ScreenOf(to);
+    Touch(engine::InputCommand::Down(0, from));
+    for (int i = 1; i <= moves; ++i) Touch(engine::InputCommand::Move(0, from + (end - from) * (float(i) / moves)));
+    Touch(engine::InputCommand::Up(0, end));
+  }
+  void DragEggTo(game::SlimeEgg* e, game::SlimeNest* n) { DragEggTo(e, n->transform().position()); }
+  // A press and release at the centre of a widget (on any canvas).
+  void Click(const engine::SceneObject& widget) {
+    const engine::RectTransform* r = widget.GetComponent<engine::RectTransform>();
+    ASSERT_NE(r, nullptr) << widget.name();
+    const Vec2 c = r->screenRect().center();
+    Touch(engine::InputCommand::Down(0, c));
+    Touch(engine::InputCommand::Up(0, c));
+  }
+  void Click(const engine::Ref<engine::Button>& b) {
+    ASSERT_TRUE(b);
+    Click(b->object());
+  }
+
   // Lets every slime of the farm finish walking in.
   void UntilSettled() {
     ASSERT_TRUE(run->StepUntil([&] {

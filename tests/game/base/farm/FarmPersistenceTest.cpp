@@ -34,8 +34,10 @@ class FarmPersistenceTest : public FarmTest {
     Open([](engine::World& w) { w.SetRandom(std::make_unique<NoTimerDrops>()); });
     UntilSettled();
     ExpectRecordMatchesFarm();
-    farm().MergeSlime(OfLevel(1), OfLevel(1, 1));
+    // By hand, as the lesson asks: only then may its dropping be collected.
+    DragTo(OfLevel(1), OfLevel(1, 1)->transform().position());
     run->Step();
+    ASSERT_EQ(Levels(), std::vector<int>{2});
     ExpectRecordMatchesFarm();
     for (game::SlimeShit* s : Droppings()) s->Collect();
     run->Step();

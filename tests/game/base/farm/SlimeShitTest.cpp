@@ -13,8 +13,10 @@ using R = game::GameConstant::ResType;
 
 class SlimeShitTest : public FarmTest {
  protected:
+  // Past the merge and egg lessons, which hold the droppings back while they run.
   void OpenLearnt(std::vector<int> slimes = {}, std::vector<int> droppings = {}) {
     Learnt();
+    game.store().SetInt("Process_FinishGetEgg", 1);
     Store(std::move(slimes), std::move(droppings));
     Open();
     run->StepSeconds(0.2);
