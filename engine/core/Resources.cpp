@@ -28,6 +28,7 @@ bool Resources::IsSafePath(std::string_view path) {
 }
 
 std::string Resources::ResolveFile(std::string_view path) const {
+  if (auto it = files_.find(path); it != files_.end()) return it->second;
   if (!IsSafePath(path)) return {};
   fs::path base = fs::path(dir_) / std::string(path);
   static const char* kExts[] = {".json", ".txt", ".bytes", ".tsv", ""};
@@ -35,13 +36,13 @@ std::string Resources::ResolveFile(std::string_view path) const {
     fs::path p = base;
     p += e;
     std::error_code ec;
-    if (fs::is_regular_file(p, ec)) return p.string();
+    if (fs::is_regular_file(p, ec)) return files_.emplace(std::string(path), p.string()).first->second;
   }
   return {};
 }
 
 bool Resources::Exists(std::string_view path) const {
-  if (memory_.find(path) != memory_.end()) return true;
+  if (memory_.find(path) != memory_.end() || files_.find(path) != files_.end()) return true;
   return !ResolveFile(path).empty();
 }
 
@@ -97,6 +98,7 @@ void Resources::RemoveText(std::string_view path) {
 void Resources::ClearCache() {
   texts_.clear();
   json_.clear();
+  files_.clear();
 }
 
 int Resources::UnloadUnusedAssets() {

@@ -53,6 +53,8 @@ class Resources {
   std::map<std::string, std::unique_ptr<std::string>, std::less<>> texts_;
   std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> json_;
   std::map<std::string, bool, std::less<>> missing_;
+  // Files found behind resource paths: prefabs resolve theirs each time one is built.
+  mutable std::map<std::string, std::string, std::less<>> files_;
   std::vector<std::string> errors_;
 };
 

@@ -86,6 +86,7 @@ class NavMeshAgent : public Component {
   int index_ = -1;  // slot in the crowd; -1 = off the mesh
   Vec3 destination_{0};
   Vec3 pathEnd_{0};
+  Vec3 plannedEnd_{0};  // where the path ended when it was last planned
   Vec3 lastWritten_{0};
   bool hasDestination_ = false;
   bool arrived_ = false;
@@ -96,6 +97,7 @@ class NavMeshAgent : public Component {
   float sentSpeed_ = -1, sentAccel_ = -1, sentRadius_ = -1, sentHeight_ = -1;
   int sentPriority_ = -1, sentFilter_ = -1;
   ObstacleAvoidanceType sentAvoidance_ = ObstacleAvoidanceType::HighQuality;
+  bool sentStanding_ = false;
 };
 
 }  // namespace engine

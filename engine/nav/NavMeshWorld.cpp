@@ -28,6 +28,9 @@ namespace {
 constexpr int kMaxPolys = 256;
 constexpr int kMaxNodes = 4096;
 constexpr int kMaxFilters = DT_CROWD_MAX_QUERY_FILTER_TYPE;
+// How far (metres) a destination may drift from where its path was planned before the agent
+// plans again; closer moves are followed along the existing corridor.
+constexpr float kFollowReach = 1.0f;
 
 // Our area i is Recast area i + 1 (Recast's 0 is "no area").
 unsigned char RecastArea(int area) { return static_cast<unsigned char>(std::clamp(area, 0, 31) + 1); }
@@ -362,6 +365,9 @@ struct NavMeshWorld::Impl {
                     DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
     if (a->obstacleAvoidanceType == ObstacleAvoidanceType::None)
       p.updateFlags &= static_cast<unsigned char>(~(DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION));
+    // An agent that wants to stand (arrived, or stopped) asks for no speed, so avoidance could
+    // only answer "stand": skip its sampling. Others still push it aside when they bump it.
+    if (Standing(a)) p.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
     p.obstacleAvoidanceType = 0;
     p.separationWeight = 2.0f * static_cast<float>(std::clamp(a->avoidancePriority, 0, 99)) / 50.0f;
     p.queryFilterType = static_cast<unsigned char>(FilterFor(a->areaMask));
@@ -372,8 +378,11 @@ struct NavMeshWorld::Impl {
     a->sentPriority_ = a->avoidancePriority;
     a->sentFilter_ = p.queryFilterType;
     a->sentAvoidance_ = a->obstacleAvoidanceType;
+    a->sentStanding_ = Standing(a);
     return p;
   }
+
+  static bool Standing(const NavMeshAgent* a) { return a->hasDestination_ && (a->arrived_ || a->stopped_); }
 
   const dtQueryFilter& FilterOf(const NavMeshAgent* a) const {
     int i = a->sentFilter_ >= 0 ? a->sentFilter_ : 0;
@@ -421,7 +430,8 @@ struct NavMeshWorld::Impl {
     a->lastWritten_ = a->transform().position();
   }
 
-  bool Request(NavMeshAgent* a, const Vec3& target) {
+  // The mesh point nearest `target` within the agent's reach (ref 0 when none).
+  const Lookup& LookUp(const NavMeshAgent* a, const Vec3& target) {
     const Vec3 ext = PlacementExtents(a) * 2.0f;
     const uint32_t areas = filterMasks[static_cast<size_t>(a->sentFilter_ >= 0 ? a->sentFilter_ : 0)];
     Lookup& l = lastLookup;
@@ -433,9 +443,41 @@ struct NavMeshWorld::Impl {
       l.extents = ext;
       l.areas = areas;
     }
+    return l;
+  }
+
+  bool Request(NavMeshAgent* a, const Vec3& target) {
+    const Lookup& l = LookUp(a, target);
     if (!l.ref) return false;
     a->pathEnd_ = Vec3(l.nearest[0], l.nearest[1], l.nearest[2]);
+    a->plannedEnd_ = a->pathEnd_;
     return crowd->requestMoveTarget(a->index_, l.ref, l.nearest);
+  }
+
+  // A target that drifted a little from where its path was planned (a chaser's quarry) is
+  // followed without planning again: planning resets the agent's corridor and wall boundary,
+  // which is most of what a crowd of chasers costs when done for each of them every frame.
+  // A walking agent slides the end of its corridor along the mesh to the new point. Agents
+  // that arrived plan again, so that they close in on a target that keeps shifting. False
+  // when a new plan is needed.
+  bool Follow(NavMeshAgent* a, const Vec3& target) {
+    if (!a->hasDestination_ || a->arrived_) return false;
+    const Lookup& l = LookUp(a, target);
+    if (!l.ref) return false;
+    const Vec3 end(l.nearest[0], l.nearest[1], l.nearest[2]);
+    if (glm::length(end - a->plannedEnd_) > kFollowReach) return false;
+    dtCrowdAgent* ag = crowd->getEditableAgent(a->index_);
+    const dtQueryFilter& filter = FilterOf(a);
+    dtPathCorridor& c = ag->corridor;
+    if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->partial || c.getPathCount() <= 0 ||
+        c.getLastPoly() != ag->targetRef)
+      return false;
+    if (!c.moveTargetPosition(l.nearest, query, &filter) || dtVdist(c.getTarget(), l.nearest) > 1e-3f) return false;
+    ag->targetRef = c.getLastPoly();
+    dtVcopy(ag->targetPos, c.getTarget());
+    a->pathEnd_ = Vec3(c.getTarget()[0], c.getTarget()[1], c.getTarget()[2]);
+    a->remainingFrame_ = ~0ull;
+    return true;
   }
 
   // Path length from the agent to the end of its corridor, along the straight path.
@@ -493,7 +535,8 @@ struct NavMeshWorld::Impl {
       }
       if (a->sentSpeed_ != (a->stopped_ ? 0.0f : a->speed) || a->sentAccel_ != a->acceleration ||
           a->sentRadius_ != a->radius || a->sentHeight_ != a->height || a->sentPriority_ != a->avoidancePriority ||
-          a->sentFilter_ != FilterFor(a->areaMask) || a->sentAvoidance_ != a->obstacleAvoidanceType) {
+          a->sentFilter_ != FilterFor(a->areaMask) || a->sentAvoidance_ != a->obstacleAvoidanceType ||
+          a->sentStanding_ != Standing(a)) {
         dtCrowdAgentParams p = ParamsOf(a);
         crowd->updateAgentParameters(a->index_, &p);
       }
@@ -652,6 +695,10 @@ bool NavMeshWorld::SetDestination(NavMeshAgent* a, const Vec3& target) {
     if (!a->arrived_) return true;
     Vec3 at = a->transform().position() - Vec3(0, a->baseOffset, 0);
     if (glm::length(at - a->pathEnd_) <= a->stoppingDistance + 0.1f) return true;
+  }
+  if (impl_->Follow(a, target)) {
+    a->destination_ = target;
+    return true;
   }
   a->destination_ = target;
   a->hasDestination_ = true;

@@ -81,6 +81,68 @@ TEST_F(NavFixture, RemainingDistanceFollowsThePathAroundTheObstacle) {
   EXPECT_LT(a->remainingDistance(), 17.0f);
 }
 
+// A chaser asks for its quarry's position every frame while the quarry walks; small moves
+// are followed along the existing path, larger ones planned again. Either way it must go
+// round the box and catch up, and then keep up while the quarry strolls on.
+TEST_F(NavFixture, AChaserCatchesAWalkingTargetAndKeepsUpWithIt) {
+  struct Case {
+    const char* name;
+    Vec3 start, quarry, step;  // quarry's start and its move per frame
+  };
+  const Case cases[] = {
+      {"walks away behind the box", {0.2f, 0, -7}, {0, 0, 4}, {0, 0, 0.02f}},
+      {"walks across behind the box", {0.2f, 0, -7}, {-6, 0, 5}, {0.03f, 0, 0}},
+      {"walks toward the chaser", {7, 0, 7}, {-7, 0, -3}, {0.02f, 0, -0.01f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NavMeshAgent* a = Agent(c.start);
+    ASSERT_TRUE(a->isOnNavMesh());
+    a->speed = 4;
+    a->stoppingDistance = 1;
+    Vec3 quarry = c.quarry;
+    bool crossed = false;
+    auto chase = [&] {
+      quarry += c.step;
+      a->SetDestination(quarry);
+      tw.Step();
+      const Vec3 p = a->transform().position();
+      crossed = crossed || InsideObstacle(p, 0.3f);
+      return glm::length(Vec3(p.x - quarry.x, 0, p.z - quarry.z)) <= 1.2f;
+    };
+    ASSERT_TRUE(tw.StepUntil(chase, 60 * 10));
+    EXPECT_FALSE(crossed);
+    for (int i = 0; i < 90; ++i) chase();
+    const Vec3 p = a->transform().position();
+    EXPECT_LE(glm::length(Vec3(p.x - quarry.x, 0, p.z - quarry.z)), 1.3f);
+    EXPECT_NEAR(glm::length(a->pathEndPosition() - quarry), 0, 0.2f);
+    tw.world().Destroy(&a->object());
+    tw.Step();
+  }
+}
+
+// A destination that jumps past the reach of the old path is planned afresh: the chaser turns
+// round the box the other way instead of sliding its old path's end through it.
+TEST_F(NavFixture, ADestinationThatJumpsIsPlannedAgain) {
+  NavMeshAgent* a = Agent({0, 0, -6});
+  a->speed = 4;
+  a->SetDestination({-6, 0, -6});
+  tw.Step(30);
+  a->SetDestination({0, 0, 6});
+  tw.Step();
+  ASSERT_TRUE(a->hasPath());
+  EXPECT_GT(a->remainingDistance(), 10.0f);
+  bool crossed = false;
+  ASSERT_TRUE(tw.StepUntil(
+      [&] {
+        crossed = crossed || InsideObstacle(a->transform().position(), 0.3f);
+        return a->hasPath() && a->remainingDistance() <= 0.1f;
+      },
+      60 * 10));
+  EXPECT_FALSE(crossed);
+  EXPECT_LE(glm::length(a->transform().position() - Vec3(0, 0, 6)), 0.2f);
+}
+
 TEST_F(NavFixture, MoveByOffsetNeverLeavesTheMesh) {
   NavMeshAgent* a = Agent({8, 0, 0});
   ASSERT_TRUE(a->isOnNavMesh());
