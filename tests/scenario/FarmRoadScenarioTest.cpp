@@ -350,11 +350,9 @@ TEST(FarmRoad, TheFirstEggHatchesInNestOneAndFromTopLevelFiveTheFarmWorksAlone) 
     for (game::MergeSlime* s : alone.Slimes()) levels.push_back(s->mergeLevel);
     return std::count(levels.begin(), levels.end(), 2) == 0 && std::count(levels.begin(), levels.end(), 3) <= 1;
   }, 60 * 30)) << "pairs merge by themselves";
-  ASSERT_TRUE(run->StepUntil([&] {
-    for (const auto& r : restored)
-      if (r.Get()) return false;
-    return true;
-  }, 60 * 60)) << "the sweeper collects the droppings";
+  // Nobody touches the farm: what is collected is the sweeper's work.
+  ASSERT_TRUE(run->StepUntil([&] { return game::MergeControl::Find()->collectCount >= static_cast<int>(restored.size()); }, 60 * 60))
+      << "the sweeper collects the droppings";
   EXPECT_GT(game::GameData::Instance().GetResourceByType(game::ResType::Coin), 0);
 }
 
