@@ -339,6 +339,7 @@ TEST(FarmRoad, TheFirstEggHatchesInNestOneAndFromTopLevelFiveTheFarmWorksAlone) 
   farm.slimeLevelList = {2, 2, 3, 3};
   farm.shitLevelList = {1, 2};
   farm.SaveDataWithDict();
+  game.store().DeleteKey("LastMakeShitTime");  // only these two lie there
   run = game.NewRun();
   (*run)->Service<engine::Screen>().SetSize(540, 960);
   run->LoadScene("MergeScene");
