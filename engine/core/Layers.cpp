@@ -4,6 +4,9 @@
 
 namespace engine {
 namespace {
+// The hub's attackers: found by queries (the towers' sight and bullets), touching nothing.
+constexpr int kHubAttacker = 22;
+
 std::array<std::string, Layers::kCount>& Names() {
   static std::array<std::string, Layers::kCount> n = [] {
     std::array<std::string, Layers::kCount> a;
@@ -22,6 +25,7 @@ std::array<std::string, Layers::kCount>& Names() {
     a[Layers::kShatterActive] = "ShatterActive";
     a[Layers::kCollect] = "Collect";
     a[Layers::kCorpse] = "Corpse";
+    a[kHubAttacker] = "HubAttacker";
     return a;
   }();
   return n;
@@ -44,9 +48,9 @@ const std::string& Layers::LayerToName(int layer) {
 uint32_t Layers::DefaultCollisionMask(int layer) {
   if (layer < 0 || layer >= kCount) return 0;
   const uint32_t corpse = Bit(kDefault) | Bit(kWall) | Bit(kGround);
-  if (layer == kNoCollision) return 0;
+  if (layer == kNoCollision || layer == kHubAttacker) return 0;
   if (layer == kCorpse) return corpse;
-  uint32_t m = 0xFFFFFFFFu & ~Bit(kNoCollision) & ~Bit(kCorpse);
+  uint32_t m = 0xFFFFFFFFu & ~Bit(kNoCollision) & ~Bit(kCorpse) & ~Bit(kHubAttacker);
   if (corpse & Bit(layer)) m |= Bit(kCorpse);
   return m;
 }

@@ -19,6 +19,7 @@
 //   the Race rows, tracks and targets: see RaceContent.h
 //   the cleaning rows, stages, rubbish and scenes: see CleanContent.h
 //   the Survive rows, arenas, heads-up clock and result panel: see SurviveContent.h
+//   the hub's city defence (attackers, girls, the chest, the defence itself): see DefenceContent.h
 //
 // Source format: as the table sources (tab-separated, "#" lines are comments). Outputs are
 // written only when they change; --check fails when one is missing or stale.
@@ -46,6 +47,7 @@
 #include "tools/contentgen/BossContent.h"
 #include "tools/contentgen/CleanContent.h"
 #include "tools/contentgen/ContentGen.h"
+#include "tools/contentgen/DefenceContent.h"
 #include "tools/contentgen/EnemyContent.h"
 #include "tools/contentgen/FarmContent.h"
 #include "tools/contentgen/PlayerContent.h"
@@ -612,6 +614,8 @@ int main(int argc, char** argv) {
   GenerateRaceContent();
   GenerateCleanContent();
   GenerateSurviveContent();
+  GenerateDefenceContent(contentDir / "Prefabs/Source/Attackers.tsv", contentDir / "Prefabs/Source/DefenceBatches.tsv",
+                         contentDir / "Prefabs/Source/DeadEnemy.tsv");
   if (errors || stale) return 1;
   if (written) std::printf("gooler_contentgen: wrote %d file(s) under %s\n", written, contentDir.string().c_str());
   return 0;

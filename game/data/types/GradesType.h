@@ -18,3 +18,14 @@ inline constexpr EnumEntry<GradesType> kGradesTypeNames[] = {
 constexpr std::span<const EnumEntry<GradesType>> EnumEntries(GradesType) { return kGradesTypeNames; }
 
 }  // namespace game
+
+namespace engine {
+template <class E>
+struct EnumText;
+// Content names tower types.
+template <>
+struct EnumText<game::GradesType> {
+  static bool Parse(std::string_view t, game::GradesType& v) { return game::EnumFromName(t, v); }
+  static std::string Name(game::GradesType v) { return game::EnumName(v); }
+};
+}  // namespace engine

@@ -156,10 +156,10 @@ void LootControl::ThrowRes(LootObject lootObject, const engine::Vec3& pos, int n
     res->ThrowOut(r.Range(1.5f, 2.f), r.Range(2.f, 5.f), r.Range(5.f, 8.f));
 }
 
-void LootControl::ThrowRes(LootObject lootObject, const engine::Vec3& pos, int number, std::function<void(LootRes*)> callback) {
+void LootControl::ThrowRes(LootObject lootObject, const engine::Vec3& pos, int number, std::function<void(LootRes*)> callback,
+                           engine::Transform* parent) {
   engine::Random& r = world().random();
-  // The hub's drops lie at its defence's drop point; until the hub exists, at the scene root.
-  for (LootRes* res : Spawn(lootObject, pos, number, 1, 0.5f, nullptr)) {
+  for (LootRes* res : Spawn(lootObject, pos, number, 1, 0.5f, parent)) {
     res->ED_OnLootRemove = callback;
     res->ThrowOut(r.Range(1.5f, 2.f), r.Range(2.f, 5.f), r.Range(5.f, 8.f));
   }

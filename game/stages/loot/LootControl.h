@@ -53,7 +53,9 @@ class LootControl : public engine::Component, public ILootControl {
   void RemoveLoot(LootBase* loot);
 
   void ThrowRes(LootObject lootObject, const engine::Vec3& pos, int number) override;
-  void ThrowRes(LootObject lootObject, const engine::Vec3& pos, int number, std::function<void(LootRes*)> callback);
+  // One piece worth `number` with a pick-up callback, under `parent` (the scene root: none).
+  void ThrowRes(LootObject lootObject, const engine::Vec3& pos, int number, std::function<void(LootRes*)> callback,
+                engine::Transform* parent = nullptr);
   void ThrowResBuilder(LootObject lootObject, const engine::Vec3& pos, int number);
   void ThrowResMerge(LootObject lootObject, const engine::Vec3& pos, int number, bool scaleDown);
   void ThrowItem(LootObject lootObject, const engine::Vec3& pos) override;

@@ -1,5 +1,6 @@
 #include "game/stages/loot/LootRes.h"
 
+#include "engine/prefs/PrefsStore.h"
 #include "game/data/config/ConfigAssetLoader.h"
 #include "game/data/save/GameData.h"
 #include "game/framework/core/QuindleUtils.h"
@@ -17,6 +18,8 @@ void LootRes::Fields(engine::FieldList<LootRes>& f) {
 
 void LootRes::LootItem() {
   if (IsRemoved()) return;
+  // The credit and what the callback counts (the hub's unclaimed loot) land together.
+  engine::PrefsStore::WriteGroup group(engine::Prefs::Store());
   if (ResType == ResType::Coin || ResType == ResType::Diamond || ResType == ResType::Card) {
     if (!paidOnThrow) GameData::Instance().AddResourceByType(ResType, Price);
     ResFlyTip::AddResTip(ResType, Price);

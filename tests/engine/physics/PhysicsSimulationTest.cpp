@@ -626,6 +626,8 @@ TEST_F(SimFixture, CorpseLayersTouchOnlyTheGroundWallsAndDefault) {
       {Layers::kCorpse, Layers::kPlayer, false},      {Layers::kCorpse, Layers::kCorpse, false},
       {Layers::kNoCollision, Layers::kGround, false}, {Layers::kNoCollision, Layers::kDefault, false},
       {Layers::kEnemy, Layers::kGround, true},        {Layers::kPlayer, Layers::kEnemy, true},
+      // The hub's attackers walk on the mesh and are found by queries only.
+      {Layers::NameToLayer("HubAttacker"), Layers::kGround, false}, {Layers::kPlayer, Layers::NameToLayer("HubAttacker"), false},
   };
   float x = 0;
   for (const Case& c : cases) {
