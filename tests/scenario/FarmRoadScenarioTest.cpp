@@ -7,9 +7,18 @@
 #include "engine/camera/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/ColliderPointer.h"
+#include "engine/ui/Text.h"
 #include "engine/core/SceneObject.h"
+#include "game/base/HostageSlime.h"
+#include "game/base/TriggerUI.h"
+#include "game/combat/actor/PlayerContainer.h"
 #include "game/base/farm/MergeControl.h"
+#include "game/base/farm/MergeGuide.h"
+#include "game/base/farm/MergeSweep.h"
+#include "game/base/farm/SlimeEgg.h"
+#include "game/base/farm/SlimeNest.h"
 #include "game/base/farm/MergeSlime.h"
 #include "game/base/farm/SlimeShit.h"
 #include "game/data/save/DataManager.h"
@@ -20,6 +29,7 @@
 #include "tests/support/GameHarness.h"
 #include "tests/support/InputRecorder.h"
 #include "tests/support/UiDriver.h"
+#include "tests/support/base/HubWalker.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +116,21 @@ struct FarmHand {
 
 std::string Active(TestWorld& run) { return run->scenes().activeSceneName(); }
 
+bool Arrived(TestWorld& run, const std::string& scene) { return Active(run) == scene && !game::LoadingScene::Loading(); }
+
+// The scene path of an object, for the widget driver.
+std::string PathOf(const engine::SceneObject* o) {
+  std::string path;
+  for (const engine::Transform* t = &o->transform(); t; t = t->parent()) path = t->object().name() + (path.empty() ? "" : "/" + path);
+  return path;
+}
+
+engine::Vec3 At(TestWorld& run, const char* path) {
+  engine::SceneObject* o = run->Find(path);
+  EXPECT_NE(o, nullptr) << path;
+  return o ? o->transform().position() : engine::Vec3(0);
+}
+
 TEST(FarmRoad, AfterStageOneTheFarmLessonMergesCollectsPaysOnceAndOpensTheRocket) {
   GameHarness game;
   game.device().SetLocalNow(2024, 5, 17, 20, 30);
@@ -171,6 +196,165 @@ TEST(FarmRoad, AFirstVisitPlayedByTouchesMakesAReplayableScript) {
   EXPECT_EQ(game::GameData::Instance().GetResourceByType(game::ResType::Coin), 10);
   if (const char* out = std::getenv("GOOLER_FARM_SCRIPT")) touches.Save(out);
   EXPECT_GT(touches.size(), 6u);
+}
+
+// The farm's stretch of the main road: from the hub through the farm gate (the rescued slime
+// goes into the pocket), the farm building opened for free and entered, the lesson's touch,
+// drag and collect hints in turn, and home again.
+TEST(FarmRoad, FromTheHubThroughTheFarmGateTheLessonTeachesMergingAndCollectingAndLeadsHome) {
+  GameHarness game;
+  game.device().SetLocalNow(2024, 5, 17, 20, 30);
+  engine::PrefsStore& store = game.store();
+  for (std::string_view k : {game::PrefsKeys::Process_FinishLearning, game::PrefsKeys::Process_FinishMainBaseCG,
+                             game::PrefsKeys::Process_FinishShowAllStage, game::PrefsKeys::Process_FinishFirstStage})
+    store.SetInt(k, 1);
+  store.SetInt("StageLevel", 2);
+  store.SetString(game::PlayerContainer::kHostageLevelKey, "1,");  // the slime rescued in stage 1
+  auto run = game.NewRun();
+  (*run)->Service<engine::Screen>().SetSize(540, 960);
+  run->LoadScene("Application");
+  ASSERT_TRUE(run->StepUntil([&] { return Arrived(*run, "Mainbase"); }, 60 * 20));
+  testing_support::HubWalker walk(*run);
+  ASSERT_TRUE(walk.UntilControl(15));
+
+  ASSERT_NE(game::PlayerContainer::Instance(), nullptr);
+  auto rescued = [] {
+    int n = 0;
+    for (const auto& f : game::PlayerContainer::Instance()->m_followItems) n += dynamic_cast<game::HostageSlime*>(f.Get()) != nullptr;
+    return n;
+  };
+  ASSERT_EQ(rescued(), 1) << "the rescued slime follows";
+  ASSERT_TRUE(walk.To(At(*run, "FarmGate/Ring"), 0.4f, 30));
+  ASSERT_TRUE(run->StepUntil([&] { return rescued() == 0; }, 60 * 5));
+  EXPECT_EQ(game::DataManager::LoadData<game::MergeGameData>("MergeInPocket").slimeLevelList, std::vector<int>{1})
+      << "the gate sends the follower to the farm";
+
+  testing_support::UiDriver ui(*run);
+  game::TriggerUI* popup = game::TriggerUI::Find(run->world());
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(walk.To(At(*run, "MainBase/Buildings/Merge/Locked/Ring"), 0.4f, 30));
+  ASSERT_TRUE(run->StepUntil([&] { return popup->isShow; }, 60 * 5));
+  run->StepSeconds(0.6);
+  // The popup's buttons: pressed on the widgets when the hub has them, else through their
+  // handlers.
+  auto press = [&](const engine::Ref<engine::Button>& b, void (game::TriggerUI::*handler)()) {
+    if (b) ui.Click(PathOf(&b->object()));
+    else (popup->*handler)();
+  };
+  press(popup->buyBtn, &game::TriggerUI::OnBuyClick);
+  run->StepSeconds(0.6);
+  ASSERT_EQ(game::GameData::Instance().GetGameStatus(game::GameType::Merge), game::GameStatus::Unlocked);
+  press(popup->trainBtn, &game::TriggerUI::OnTrainClick);
+  ASSERT_TRUE(run->StepUntil([&] { return Arrived(*run, "MergeScene"); }, 60 * 20));
+
+  FarmHand hand{*run};
+  ASSERT_TRUE(run->StepUntil([&] { return hand.Settled(); }, 60 * 20));
+  ASSERT_EQ(hand.Slimes().size(), 3u);
+  game::MergeGuide* guide = game::MergeControl::Find()->mergeGuide.Get();
+  ASSERT_TRUE(guide && guide->IsGuide);
+  EXPECT_TRUE(guide->touchGuideGo->activeSelf());
+  // Picked up: the drag hint.
+  game::MergeSlime* first = hand.Slimes()[0];
+  const engine::Vec2 at = hand.Screen(first->transform().position() + engine::Vec3(0, 0.3f, 0));
+  hand.Touch(engine::InputCommand::Down(0, at));
+  EXPECT_TRUE(guide->dragGuideGo->activeSelf());
+  EXPECT_FALSE(guide->touchGuideGo->activeSelf());
+  // Put down on an empty corner: the touch hint again.
+  const engine::Vec2 corner = hand.Screen(engine::Vec3(-3.5f, 0, 3.5f));
+  for (int i = 1; i <= 4; ++i) hand.Touch(engine::InputCommand::Move(0, at + (corner - at) * (i / 4.f)));
+  hand.Touch(engine::InputCommand::Up(0, corner));
+  EXPECT_TRUE(guide->touchGuideGo->activeSelf()) << "put down: touch again";
+  ASSERT_EQ(hand.Slimes().size(), 3u);
+  run->StepSeconds(0.5);
+  ASSERT_TRUE(hand.MergeTwo(1));
+  EXPECT_TRUE(guide->collectGuideGo->activeSelf());
+  run->StepSeconds(0.5);
+  hand.SweepDroppings();
+  EXPECT_FALSE(guide->IsGuide);
+  EXPECT_TRUE(game::GameData::Instance().IsGameProcessFinish(game::PrefsKeys::Process_FinishCollectPoop));
+  EXPECT_TRUE(game::GameData::Instance().IsGameProcessFinish(game::PrefsKeys::Process_FinishLearnMerge));
+
+  run->StepSeconds(1.5);
+  if (ui.Exists("NewSkinPanel/Canvas/Bg/getBtn") && (*run)->Find("NewSkinPanel/Canvas/Bg/getBtn")->activeInHierarchy())
+    ui.Click("NewSkinPanel/Canvas/Bg/getBtn");
+  run->StepSeconds(1);
+  ui.Click("MergeUI/Canvas/HomeBtn");
+  ASSERT_TRUE(run->StepUntil([&] { return Arrived(*run, "Mainbase"); }, 60 * 20));
+  EXPECT_TRUE(game::PortalStage::CanLaunch()) << "the lesson done, the rocket may launch";
+}
+
+// A farm at top level 4 played by touches: the egg lesson's egg goes into nest 1, the
+// trusted clock passes its moment, a tap lets the slime out; from top level 5 the sweeper
+// collects and equal slimes merge by themselves.
+TEST(FarmRoad, TheFirstEggHatchesInNestOneAndFromTopLevelFiveTheFarmWorksAlone) {
+  GameHarness game;
+  game.device().SetLocalNow(2024, 5, 17, 20, 30);
+  game.store().SetInt(game::PrefsKeys::Process_FinishLearnMerge, 1);
+  game.store().SetInt("MergeTopLevel", 4);
+  game::MergeGameData farm;
+  farm.DataKey = "MergeGameData";
+  farm.slimeLevelList = {4};
+  farm.SaveDataWithDict();
+  auto run = game.NewRun();
+  (*run)->Service<engine::Screen>().SetSize(540, 960);
+  run->LoadScene("MergeScene");
+  run->StepSeconds(1.5);
+  FarmHand hand{*run};
+  game::MergeControl* control = game::MergeControl::Find();
+  ASSERT_TRUE(control->mergeGuide->IsGuide) << "the egg lesson";
+  auto* nest = (*run)->Find("MergeControl/EggRoot/nest1")->GetComponent<game::SlimeNest>();
+  game::SlimeEgg* egg = control->eggRootGo->GetComponentInChildren<game::SlimeEgg>();
+  ASSERT_TRUE(egg && egg->CanDrag);
+  EXPECT_EQ(egg->eggLevel, 4);
+  const engine::Vec2 from = hand.Screen(egg->transform().position() + engine::Vec3(0, 0.45f, 0));
+  const engine::Vec2 to = hand.Screen(nest->transform().position());
+  hand.Touch(engine::InputCommand::Down(0, from));
+  for (int i = 1; i <= 6; ++i) hand.Touch(engine::InputCommand::Move(0, from + (to - from) * (i / 6.f)));
+  hand.Touch(engine::InputCommand::Up(0, to));
+  ASSERT_EQ(nest->hatchingEgg.Get(), egg);
+  EXPECT_TRUE(game::GameData::Instance().IsGameProcessFinish(game::PrefsKeys::Process_FinishGetEgg));
+  EXPECT_EQ(egg->hatchingTimeTmp->text, "0:10:00");
+
+  game.device().AdvanceSeconds(600);
+  run->StepSeconds(1.1);
+  ASSERT_TRUE(egg->IsHatched);
+  EXPECT_TRUE(control->mergeGuide->collectEggGuideGo->activeSelf());
+  const size_t before = hand.Slimes().size();
+  const engine::Vec2 tap = hand.Screen(egg->transform().position() + engine::Vec3(0, 0.45f, 0));
+  hand.Touch(engine::InputCommand::Down(0, tap));
+  hand.Touch(engine::InputCommand::Up(0, tap));
+  EXPECT_TRUE(game::GameData::Instance().IsGameProcessFinish(game::PrefsKeys::Process_FinishCollectEgg));
+  ASSERT_EQ(hand.Slimes().size(), before + 1);
+  game::MergeSlime* born = hand.Slimes().back();
+  const engine::Vec3 start = born->transform().position();
+  run->StepSeconds(2);
+  EXPECT_GT(glm::distance(born->transform().position(), start), 1.f) << "walks out of the nest";
+  ASSERT_TRUE(run->StepUntil([&] { return hand.Settled(); }, 60 * 20));
+
+  // Top level 5: the next visit sweeps and merges alone.
+  run.reset();
+  game.store().SetInt("MergeTopLevel", 5);
+  farm = game::DataManager::LoadDataWithDict<game::MergeGameData>("MergeGameData");
+  farm.DataKey = "MergeGameData";
+  farm.slimeLevelList = {2, 2, 3, 3};
+  farm.shitLevelList = {1, 2};
+  farm.SaveDataWithDict();
+  game.store().DeleteKey("LastMakeShitTime");  // only these two lie there
+  run = game.NewRun();
+  (*run)->Service<engine::Screen>().SetSize(540, 960);
+  run->LoadScene("MergeScene");
+  FarmHand alone{*run};
+  ASSERT_TRUE(run->StepUntil([&] { return game::MergeControl::Find()->slimeShitList.size() >= 2; }, 60));
+  const std::vector<engine::Ref<game::SlimeShit>> restored = game::MergeControl::Find()->slimeShitList;
+  ASSERT_TRUE(run->StepUntil([&] {
+    std::vector<int> levels;
+    for (game::MergeSlime* s : alone.Slimes()) levels.push_back(s->mergeLevel);
+    return std::count(levels.begin(), levels.end(), 2) == 0 && std::count(levels.begin(), levels.end(), 3) <= 1;
+  }, 60 * 30)) << "pairs merge by themselves";
+  // Nobody touches the farm: what is collected is the sweeper's work.
+  ASSERT_TRUE(run->StepUntil([&] { return game::MergeControl::Find()->collectCount >= static_cast<int>(restored.size()); }, 60 * 60))
+      << "the sweeper collects the droppings";
+  EXPECT_GT(game::GameData::Instance().GetResourceByType(game::ResType::Coin), 0);
 }
 
 }  // namespace

@@ -182,7 +182,7 @@ Json EggPrefab(int level) {
                     Json::array({Node("Shell", At(0, 0.45, 0), Shape("Sphere", colour), Json::array(), At(0.66, 0.88, 0.66)),
                                  Node("Spots", At(0, 0, 0), Json::array(), spots)}));
   Json label{{"name", "Label"},
-              {"scale", At(0.01, 0.01, 0.01)},
+              {"scale", At(0.0065, 0.0065, 0.0065)},
               {"components", Json::array({Rect(160, 90, 0, 0), Json{{"type", "Canvas"}, {"renderMode", "WorldSpace"}}, Json{{"type", "FaceCamera"}}})},
               {"children", Json::array({Json{{"name", "Level"}, {"components", Json::array({Rect(80, 40, 0, 22), Label(std::to_string(level), 34, pale)})}},
                                         Json{{"name", "Time"},

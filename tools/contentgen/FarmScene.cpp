@@ -60,11 +60,12 @@ Json Fence(const std::string& name, double x, double z, double sx, double sz) {
   return Node(name, At(x, 0.3, z), Shape("Box", "#8D6E63"), Json::array(), At(sx, 0.6, sz));
 }
 
-// The nests sit in a gentle arc on a shelf in front of the fence, nest 1 on the left.
+// The nests sit in a gentle arc on a shelf in front of the fence, nest 1 on the left, all
+// within the view of a phone held upright.
 constexpr int kNests = 8;
 std::array<double, 2> NestAt(int n) {
-  const double x = -4.3 + (n - 1) * 8.6 / (kNests - 1);
-  return {Round2(x), Round2(-6.1 + 0.3 * (x / 4.3) * (x / 4.3))};
+  const double x = -3.5 + (n - 1) * 7.0 / (kNests - 1);
+  return {Round2(x), Round2(-6.0 + 0.3 * (x / 3.5) * (x / 3.5))};
 }
 
 // A world canvas sits at its rectangle's place: a plain node carries it where it belongs.
@@ -96,14 +97,14 @@ Json Nest(int n) {
                                                                 Json{{"type", "Button"}, {"onClick", Json::array({Json{{"target", Ref(self)}, {"message", "OnBuyClick"}}})}}}),
                                                    Json::array({Widget("Card", Json::array({Rect(30, 30, -50, 0), Img("#AB47BC", false)})),
                                                                 Widget("Price", Json::array({Rect(100, 44, 20, 0), Text("0", 30)}))}))})}};
-  Json buy = Json{{"name", "BuyPop"}, {"active", false}, {"position", At(0, 1.4, 0)}, {"children", Json::array({panel})}};
+  Json buy = Json{{"name", "BuyPop"}, {"active", false}, {"position", At(0, 1.3, 0.3)}, {"children", Json::array({panel})}};
   // Out of the nest, over the fence and into the farm.
   Json out = PathNode("OutPath", {{x, 0, z + 0.6}, {x * 0.8, 0, -4.2}, {x * 0.5, 0, -2.6}});
   out["position"] = At(0, 0, 0);
   return Json{{"name", "nest" + std::to_string(n)},
               {"layer", "Obstacle"},
               {"position", At(x, 0, z)},
-              {"components", Json::array({Json{{"type", "BoxCollider"}, {"size", At(1, 0.5, 1)}, {"center", At(0, 0.25, 0)}},
+              {"components", Json::array({Json{{"type", "BoxCollider"}, {"size", At(0.9, 0.5, 0.9)}, {"center", At(0, 0.25, 0)}},
                                           Json{{"type", "SlimeNest"},
                                                {"nestNo", n},
                                                {"cardPrice", 25 * (n - 1)},
@@ -117,13 +118,13 @@ Json Nest(int n) {
                                                {"tipRenderer", Ref(self + "/Ring")},
                                                {"mergeTipGo", Ref(self + "/MergeTip")}}})},
               {"children", Json::array({Json{{"name", "Trigger"}, {"layer", 19},
-                                             {"components", Json::array({Json{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", At(0.9, 0.3, 0.9)},
+                                             {"components", Json::array({Json{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", At(0.8, 0.3, 0.8)},
                                                                               {"center", At(0, 0.15, 0)}}})}},
-                                        Node("Bowl", At(0, 0.07, 0), Shape("Cylinder", "#8D6E63"), Json::array(), At(1, 0.07, 1)),
-                                        Node("Straw", At(0, 0.15, 0), Shape("Cylinder", "#FBC02D"), Json::array(), At(0.8, 0.04, 0.8)),
-                                        Node("Ring", At(0, 0.01, 0), Shape("Cylinder", "#FFFFFF80"), Json::array(), At(1.15, 0.005, 1.15)),
-                                        Inactive(Node("MergeTip", At(0, 0.02, 0), Shape("Cylinder", "#FFEB3B"), Json::array(), At(1.3, 0.005, 1.3))),
-                                        WorldLabel("Number", std::to_string(n), 34, At(0, 0.3, -0.7), 60, 44), Node("Place", At(0, 0.15, 0)), lock, buy})},
+                                        Node("Bowl", At(0, 0.07, 0), Shape("Cylinder", "#8D6E63"), Json::array(), At(0.88, 0.07, 0.88)),
+                                        Node("Straw", At(0, 0.15, 0), Shape("Cylinder", "#FBC02D"), Json::array(), At(0.7, 0.04, 0.7)),
+                                        Node("Ring", At(0, 0.01, 0), Shape("Cylinder", "#FFFFFF80"), Json::array(), At(0.98, 0.005, 0.98)),
+                                        Inactive(Node("MergeTip", At(0, 0.02, 0), Shape("Cylinder", "#FFEB3B"), Json::array(), At(1.08, 0.005, 1.08))),
+                                        WorldLabel("Number", std::to_string(n), 30, At(0, 0.25, -0.6), 60, 44), Node("Place", At(0, 0.15, 0)), lock, buy})},
               {"_out", out}};
 }
 
@@ -221,7 +222,7 @@ void GenerateMergeScene() {
     nestPaths["children"].push_back(out);
     eggRoot["children"].push_back(nest);
   }
-  Json shelf = Node("NestShelf", At(0, 0, -6.0), Shape("Box", "#6D4C41"), Json::array(), At(9.8, 0.04, 1.6));
+  Json shelf = Node("NestShelf", At(0, 0, -5.9), Shape("Box", "#6D4C41"), Json::array(), At(8.4, 0.04, 1.4));
   Json control{{"name", "MergeControl"},
                {"components",
                 Json::array({Json{{"type", "MergeControl"},

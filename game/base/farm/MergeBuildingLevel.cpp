@@ -27,7 +27,9 @@ void MergeBuildingLevel::Awake() {
     engine::SceneObject* look = buildingList[static_cast<size_t>(currentSkinNo - 1)].Get();
     engine::SceneObject* house = look ? QuindleUtils::FindGameObjectByNameInAllChildren(&look->transform(), "house") : nullptr;
     engine::Animator* animator = house ? house->GetComponent<engine::Animator>() : nullptr;
-    if (MergeControl* farm = MergeControl::Find(); farm && animator) farm->BuyNewSlimeAnimator = animator;
+    MergeControl* farm = GetComponentInParent<MergeControl>(true);
+    if (!farm) farm = MergeControl::Find();
+    if (farm && animator) farm->BuyNewSlimeAnimator = animator;
   }
   if (scene == "Mainbase") {
     EventManager::StartListening(EventNames::EVENT_BUILDING_LEVELUP, Callback<>(this, &MergeBuildingLevel::CheckLevelUp));

@@ -242,5 +242,53 @@ TEST_F(SlimeEggTest, ThePopUpOpensOppositeTheEggAndClosesOnALaterPressOffTheInte
   EXPECT_FALSE(egg->isOpenPop);
 }
 
+// Hatch moments stay where they were laid: a device clock moved between runs changes nothing,
+// an offline reboot (the trusted clock fixed from an old boot) shows a longer wait and leaves
+// the record alone, and the network coming back brings the true time and the moment with it.
+TEST_F(SlimeEggTest, HatchMomentsHoldAcrossDeviceClockChangesOfflineRebootsAndTheNetworkComingBack) {
+  TopLevel(4);
+  game.store().SetInt("Process_FinishCollectEgg", 1);
+  // A network reading of an earlier run fixed the boot moment.
+  game.store().SetString("StartupTime", engine::DateTime::FormatStamp(game::DateUtils::GetSystemStartupTime()));
+  game::DateUtils::InitDate();
+  StoreEggs({{1, 2, In(3600)}});
+  const int64_t moment = Stored().hatchingEggDatas.at(0).bornDateTime;
+  const int64_t wall = game.device().UtcNowTicks();
+  for (const int days : {1, -1}) {
+    SCOPED_TRACE(days);
+    game.device().SetUtcNow(wall + days * engine::DateTime::kTicksPerDay);
+    Open();
+    EXPECT_EQ(Countdown(Nest(1)->hatchingEgg.Get()), "1:00:00");
+    Leave();
+  }
+  game.device().SetUtcNow(wall);
+
+  // Ten minutes later the phone restarts without a network: one minute of uptime.
+  game.device().AdvanceSeconds(600);
+  game.device().SetUptime(60'000);
+  Open();
+  game::SlimeEgg* egg = Nest(1)->hatchingEgg.Get();
+  EXPECT_GT(egg->leftHatchingTime, 3600) << "a longer wait, never a shorter one";
+  EXPECT_FALSE(egg->IsFreeSpeedUpDue() && game.store().HasKey("FreeSpeedUpTime"));
+  Leave();
+  EXPECT_EQ(Stored().hatchingEggDatas.at(0).bornDateTime, moment) << "the record is left alone";
+
+  // The network is back: the true time, 50 minutes before the moment.
+  game.device().SetInternetReachable(true);
+  game.transport().SetResolve(game::DateUtils::TimeServer(false), "192.0.2.10");
+  const uint32_t ntp = static_cast<uint32_t>((game.device().UtcNowTicks() - engine::DateTime::kNtpEpochTicks) / engine::DateTime::kTicksPerSecond);
+  std::vector<uint8_t> reply(48, 0);
+  reply[0] = 0x1C;
+  for (int i = 0; i < 4; ++i) reply[40 + i] = static_cast<uint8_t>(ntp >> (24 - 8 * i));
+  game.transport().QueueReply(reply);
+  Open();
+  ASSERT_TRUE(game::DateUtils::IsNetworkTime);
+  egg = Nest(1)->hatchingEgg.Get();
+  EXPECT_EQ(Countdown(egg), "0:50:00");
+  game.device().AdvanceSeconds(3000);
+  run->StepSeconds(1.1);
+  EXPECT_TRUE(egg->IsHatched) << "at its moment";
+}
+
 }  // namespace
 }  // namespace farm_test
