@@ -18,24 +18,13 @@
 #include "tests/support/combat/CleanRun.h"
 
 #include <charconv>
+#include "tests/support/ChestList.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-bool FourIntegers(const std::string& list) {
-  int n = 0;
-  size_t from = 0;
-  while (from <= list.size()) {
-    size_t to = list.find(',', from);
-    if (to == std::string::npos) to = list.size();
-    int v = 0;
-    const auto [end, ec] = std::from_chars(list.data() + from, list.data() + to, v);
-    if (ec != std::errc() || end != list.data() + to) return false;
-    ++n;
-    from = to + 1;
-  }
-  return n == 4;
-}
+using testing_support::FourIntegers;
 
 TEST(CleanContent, EveryRowHasAWellMadeStage) {
   testing_support::GameHarness game;

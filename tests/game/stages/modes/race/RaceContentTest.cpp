@@ -16,6 +16,8 @@
 #include "game/stages/parts/LevelPart.h"
 #include "tests/support/GameHarness.h"
 
+#include "tests/support/ChestList.h"
+
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -23,20 +25,7 @@
 
 namespace {
 
-bool FourIntegers(const std::string& list) {
-  int n = 0;
-  size_t from = 0;
-  while (from <= list.size()) {
-    size_t to = list.find(',', from);
-    if (to == std::string::npos) to = list.size();
-    int v = 0;
-    const auto [end, ec] = std::from_chars(list.data() + from, list.data() + to, v);
-    if (ec != std::errc() || end != list.data() + to) return false;
-    ++n;
-    from = to + 1;
-  }
-  return n == 4;
-}
+using testing_support::FourIntegers;
 
 TEST(RaceContent, EveryRowHasAWellFormedTrack) {
   testing_support::GameHarness game;
