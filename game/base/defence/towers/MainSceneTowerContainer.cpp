@@ -143,7 +143,7 @@ void MainSceneTowerContainer::SetAmmoCount(int v) {
   if (MainSceneTower* t = mainSceneTower.Get()) t->SetActive(loaded);
   screens::SetOn(go_Tips, !loaded);
   // A tower that takes nothing counts as full, so nobody waits to fill it.
-  AmmoSurplus = i_MaxAmmoCount > 0 ? static_cast<float>(v) / static_cast<float>(i_MaxAmmoCount) : 1.f;
+  ammoSurplus_ = i_MaxAmmoCount > 0 ? static_cast<float>(v) / static_cast<float>(i_MaxAmmoCount) : 1.f;
 }
 
 void MainSceneTowerContainer::ShowCount() {

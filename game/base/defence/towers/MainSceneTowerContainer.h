@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/FieldRegistry.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 #include "game/base/defence/IDefenceTower.h"
 #include "game/data/types/GradesType.h"
 
@@ -48,7 +49,6 @@ class MainSceneTowerContainer : public engine::Component, public IDefenceTower {
   bool b_Unlock = false;
   engine::Ref<engine::SceneObject> go_lock, go_unlock;
   engine::Ref<engine::Text> tx_unlockTips;
-  float AmmoSurplus = 0;  // held / capacity
   int i_MaxAmmoCount = 0;
   int i_TowerLevel = 1;
   engine::Ref<engine::SceneObject> go_Tips;  // the empty-tower sign
@@ -61,8 +61,11 @@ class MainSceneTowerContainer : public engine::Component, public IDefenceTower {
   GradesType TowerType() const override { return en_GradesType; }
   bool Unlocked() const override { return b_Unlock; }
   int AmmoCount() const override { return i_AmmoCount; }
-  // Capacity at the current level.
-  int MaxAmmoCount() const { return i_MaxAmmoCount; }
+  // Capacity at the current level (0 while locked).
+  int MaxAmmoCount() const override { return i_MaxAmmoCount; }
+  // Held / capacity as last set; 1 for a tower that takes nothing, so nobody waits to fill it.
+  float AmmoSurplus() const override { return ammoSurplus_; }
+  engine::Transform* FeedPoint() const override { return tran_AddAmmoTrigger.Get(); }
   // Unlock, level, capacity and model from the campaign level and the stored upgrade level.
   void UpdateLevel() override;
   // When unlocked: the count and its saved mirror become `stored` (nothing is written).
@@ -85,6 +88,7 @@ class MainSceneTowerContainer : public engine::Component, public IDefenceTower {
 
  private:
   void ShowCount();
+  float ammoSurplus_ = 0;
 };
 
 }  // namespace game

@@ -107,7 +107,8 @@ TEST_F(TowerTest, TheStockIsWrittenOnlyWhenItChangesAndAnEmptyTowerStops) {
   ASSERT_NE(t, nullptr);
   run->Step();
   EXPECT_EQ(t->tx_count->text, "5/35");
-  EXPECT_NEAR(t->AmmoSurplus, 5.f / 35.f, 1e-6);
+  EXPECT_NEAR(t->AmmoSurplus(), 5.f / 35.f, 1e-6);
+  EXPECT_EQ(t->FeedPoint(), &t->go_unlock->transform().Find("AddAmmoTrigger")->object().transform());
   // Someone else wrote the key: setting the same count again writes nothing over it.
   game.store().SetInt("TowerAmmoTowerB", 99);
   t->SetAmmoCount(5);
