@@ -88,7 +88,7 @@ TEST(TowerContent, FourTowersWithNineStagesAndBulletsThatCrossTheirRange) {
 TEST(TowerContent, TheUpgradeTableRunsFromOneToItsMaximumAndCapacitiesRise) {
   testing_support::GameHarness game;
   auto run = game.NewRun();
-  const auto& rows = game::MainEnemyUpgradeTemplate::msData;
+  const auto& rows = game::MainEnemyUpgradeTemplate::Dic();
   ASSERT_GE(rows.size(), 12u);
   int previous = 0;
   for (size_t i = 0; i < rows.size(); ++i) {

@@ -4,6 +4,7 @@
 // the tower hits harder at once, and the stocks the towers did not fire survive a restart.
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/prefs/PrefsStore.h"
 #include "game/base/defence/EnemyMainBase.h"
 #include "game/base/defence/MainEnemyContainer.h"
 #include "game/base/defence/MainSceneChestTrigger.h"
@@ -45,14 +46,17 @@ std::unique_ptr<TestWorld> OpenHub(GameHarness& game) {
 }
 
 // A store past the tutorial at campaign level 25, every tower stocked, TowerA at level 2.
-void Seed(GameHarness& game) {
-  game.device().SetLocalNow(2024, 5, 17, 20, 30);
+void Seed(engine::PrefsStore& store) {
   for (std::string_view k : {game::PrefsKeys::Process_FinishLearning, game::PrefsKeys::Process_FinishMainBaseCG,
                              game::PrefsKeys::Process_FinishShowAllStage, game::PrefsKeys::Process_FinishFirstStage})
-    game.store().SetInt(k, 1);
-  game.store().SetInt("StageLevel", 25);
-  for (const char* t : kTypes) game.store().SetInt(std::string("TowerAmmo") + t, 25);
-  game.store().SetInt("AmmoUpGradeTowerA", 2);
+    store.SetInt(k, 1);
+  store.SetInt("StageLevel", 25);
+  for (const char* t : kTypes) store.SetInt(std::string("TowerAmmo") + t, 25);
+  store.SetInt("AmmoUpGradeTowerA", 2);
+}
+void Seed(GameHarness& game) {
+  game.device().SetLocalNow(2024, 5, 17, 20, 30);
+  Seed(game.store());
 }
 
 game::MainSceneTowerContainer* TowerOf(TestWorld& run, std::string_view type) {
@@ -169,13 +173,12 @@ TEST(TowerRoad, AWalkIntoTheFiringTowersMakesAReplayableScript) {
   }, 60 * 20));
   if (const char* out = std::getenv("GOOLER_TOWER_SCRIPT")) touches.Save(out);
   if (const char* dir = std::getenv("GOOLER_TOWER_DATA")) {
-    run.reset();
-    // A fresh copy of the seeded store: the run above fired from it.
-    GameHarness fresh;
-    Seed(fresh);
-    fresh.store().Save();
+    // The seeded store as the game keeps it in its data folder (the run above fired from
+    // its own copy).
     std::filesystem::create_directories(dir);
-    std::filesystem::copy(fresh.dataDir().path(), dir, std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    auto file = engine::PrefsStore::OpenFile(std::string(dir) + "/prefs.sqlite");
+    Seed(*file);
+    file->Save();
   }
   EXPECT_GT(touches.size(), 6u);
 }
