@@ -4,7 +4,6 @@
 // the tower hits harder at once, and the stocks the towers did not fire survive a restart.
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/prefs/PrefsStore.h"
 #include "game/base/defence/EnemyMainBase.h"
 #include "game/base/defence/MainEnemyContainer.h"
 #include "game/base/defence/MainSceneChestTrigger.h"
@@ -14,19 +13,16 @@
 #include "game/base/defence/towers/MainSceneTowerContainer.h"
 #include "game/base/defence/upgrade/MainEnemyUpgradeUITriggerUI.h"
 #include "game/data/save/GameData.h"
-#include "game/data/save/PrefsKeys.h"
 #include "game/framework/loading/LoadingScene.h"
 #include "game/stages/loot/LootControl.h"
 #include "game/stages/loot/LootRes.h"
 #include "tests/support/GameHarness.h"
-#include "tests/support/InputRecorder.h"
 #include "tests/support/UiDriver.h"
 #include "tests/support/base/HubWalker.h"
+#include "tests/support/base/TowerStore.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 
 using testing_support::GameHarness;
@@ -45,18 +41,9 @@ std::unique_ptr<TestWorld> OpenHub(GameHarness& game) {
   return run;
 }
 
-// A store past the tutorial at campaign level 25, every tower stocked, TowerA at level 2.
-void Seed(engine::PrefsStore& store) {
-  for (std::string_view k : {game::PrefsKeys::Process_FinishLearning, game::PrefsKeys::Process_FinishMainBaseCG,
-                             game::PrefsKeys::Process_FinishShowAllStage, game::PrefsKeys::Process_FinishFirstStage})
-    store.SetInt(k, 1);
-  store.SetInt("StageLevel", 25);
-  for (const char* t : kTypes) store.SetInt(std::string("TowerAmmo") + t, 25);
-  store.SetInt("AmmoUpGradeTowerA", 2);
-}
 void Seed(GameHarness& game) {
   game.device().SetLocalNow(2024, 5, 17, 20, 30);
-  Seed(game.store());
+  testing_support::SeedTowerStore(game.store());
 }
 
 game::MainSceneTowerContainer* TowerOf(TestWorld& run, std::string_view type) {
@@ -150,37 +137,6 @@ TEST(TowerRoad, TowersShootBatchOneDownTheHeroBuysTowerALevelAndTheStocksSurvive
     EXPECT_EQ(game.store().GetInt(std::string("TowerAmmo") + t), held[t]) << t;
   }
   EXPECT_EQ(TowerOf(*run, "TowerA")->GetDamge(), 3);
-}
-
-// The same store with the hero walking into the city's view while the towers fire:
-// GOOLER_TOWER_SCRIPT names the file for the touches and GOOLER_TOWER_DATA a folder for the
-// store, so that `gooler --scene Mainbase --data-dir DIR --input FILE` replays it.
-TEST(TowerRoad, AWalkIntoTheFiringTowersMakesAReplayableScript) {
-  GameHarness game;
-  Seed(game);
-  auto run = game.NewRun();
-  testing_support::InputRecorder touches(run->world());
-  run->LoadScene("Mainbase");
-  testing_support::HubWalker walk(*run);
-  ASSERT_TRUE(walk.UntilControl(15));
-  ASSERT_TRUE(walk.To({0, 0, -11}, 0.6f, 20));
-  ASSERT_TRUE(walk.To({18, 0, -11}, 0.6f, 20));
-  ASSERT_TRUE(walk.To({16.5f, 0, 3}, 0.5f, 20));
-  ASSERT_TRUE(run->StepUntil([&] {
-    for (auto* b : (*run)->FindObjectsOfType<game::BulletTower>())
-      if (b->b_CanHit) return true;
-    return false;
-  }, 60 * 20));
-  if (const char* out = std::getenv("GOOLER_TOWER_SCRIPT")) touches.Save(out);
-  if (const char* dir = std::getenv("GOOLER_TOWER_DATA")) {
-    // The seeded store as the game keeps it in its data folder (the run above fired from
-    // its own copy).
-    std::filesystem::create_directories(dir);
-    auto file = engine::PrefsStore::OpenFile(std::string(dir) + "/prefs.sqlite");
-    Seed(*file);
-    file->Save();
-  }
-  EXPECT_GT(touches.size(), 6u);
 }
 
 }  // namespace
