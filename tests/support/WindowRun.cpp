@@ -52,9 +52,9 @@ bool RunForScreenshot(const std::string& arguments, double atSeconds, Screenshot
 }
 
 bool RunForScreenshots(const std::string& arguments, const std::vector<double>& atSeconds, std::vector<Screenshot>& out,
-                       std::string& error) {
+                       std::string& error, const std::string& saveFrom) {
   out.clear();
-  if (atSeconds.size() == 1) {
+  if (atSeconds.size() == 1 && saveFrom.empty()) {
     out.resize(1);
     return RunForScreenshot(arguments, atSeconds.front(), out.front(), error);
   }
@@ -68,6 +68,7 @@ bool RunForScreenshots(const std::string& arguments, const std::vector<double>& 
   const fs::path dataDir = fs::temp_directory_path() / ("gooler_window_" + tag);
   const fs::path png = fs::temp_directory_path() / ("gooler_window_" + tag + ".png");
   fs::create_directories(dataDir);
+  if (!saveFrom.empty()) fs::copy(saveFrom, dataDir, fs::copy_options::recursive);
   std::string at;
   char buf[40];
   for (double t : atSeconds) {
@@ -80,7 +81,8 @@ bool RunForScreenshots(const std::string& arguments, const std::vector<double>& 
   bool ok = rc == 0;
   if (!ok) error = "exit " + std::to_string(rc) + ": " + cmd;
   for (size_t i = 0; ok && i < atSeconds.size(); ++i) {
-    const fs::path file = fs::temp_directory_path() / ("gooler_window_" + tag + "-" + std::to_string(i + 1) + ".png");
+    // One shot is written under the name itself.
+    const fs::path file = atSeconds.size() == 1 ? png : fs::temp_directory_path() / ("gooler_window_" + tag + "-" + std::to_string(i + 1) + ".png");
     Screenshot shot;
     int n = 0;
     unsigned char* px = stbi_load(file.c_str(), &shot.width, &shot.height, &n, 3);
@@ -95,6 +97,7 @@ bool RunForScreenshots(const std::string& arguments, const std::vector<double>& 
   }
   for (size_t i = 0; i < atSeconds.size(); ++i)
     fs::remove(fs::temp_directory_path() / ("gooler_window_" + tag + "-" + std::to_string(i + 1) + ".png"));
+  fs::remove(png);
   fs::remove_all(dataDir);
   return ok;
 }

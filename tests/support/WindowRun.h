@@ -24,8 +24,9 @@ struct Screenshot {
 // Starts the game (fresh data folder) with `arguments`, takes its screenshot at `atSeconds`
 // and loads it; false (with `error` set) when the run or the image failed.
 bool RunForScreenshot(const std::string& arguments, double atSeconds, Screenshot& out, std::string& error);
-// The same with a shot at each of `atSeconds` (one run), in that order.
+// The same with a shot at each of `atSeconds` (one run), in that order. With `saveFrom`, the
+// run's data folder starts as a copy of that folder (a prepared save).
 bool RunForScreenshots(const std::string& arguments, const std::vector<double>& atSeconds, std::vector<Screenshot>& out,
-                       std::string& error);
+                       std::string& error, const std::string& saveFrom = {});
 
 }  // namespace testing_support
