@@ -17,7 +17,15 @@ fs::path GoolerExecutable() {
   return fs::canonical("/proc/self/exe").parent_path().parent_path() / "app" / "gooler";
 }
 
-bool RunForScreenshot(const std::string& arguments, double atSeconds, Screenshot& out, std::string& error) {
+namespace {
+// A save the run starts from, copied into its fresh folder.
+void CopyStart(const fs::path& startData, const fs::path& dataDir) {
+  if (!startData.empty()) fs::copy(startData, dataDir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+}  // namespace
+
+bool RunForScreenshot(const std::string& arguments, double atSeconds, Screenshot& out, std::string& error,
+                      const fs::path& startData) {
   const fs::path exe = GoolerExecutable();
   if (!fs::exists(exe)) {
     error = "no executable at " + exe.string();
@@ -28,6 +36,7 @@ bool RunForScreenshot(const std::string& arguments, double atSeconds, Screenshot
   const fs::path dataDir = fs::temp_directory_path() / ("gooler_window_" + tag);
   const fs::path png = fs::temp_directory_path() / ("gooler_window_" + tag + ".png");
   fs::create_directories(dataDir);
+  CopyStart(startData, dataDir);
   fs::remove(png);
   // SDL's system libraries keep a few allocations to the end; they are not ours.
   const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a '" + exe.string() + "' --data-dir '" + dataDir.string() + "' " +
@@ -52,11 +61,11 @@ bool RunForScreenshot(const std::string& arguments, double atSeconds, Screenshot
 }
 
 bool RunForScreenshots(const std::string& arguments, const std::vector<double>& atSeconds, std::vector<Screenshot>& out,
-                       std::string& error, const std::string& saveFrom) {
+                       std::string& error, const fs::path& startData) {
   out.clear();
-  if (atSeconds.size() == 1 && saveFrom.empty()) {
+  if (atSeconds.size() == 1) {
     out.resize(1);
-    return RunForScreenshot(arguments, atSeconds.front(), out.front(), error);
+    return RunForScreenshot(arguments, atSeconds.front(), out.front(), error, startData);
   }
   const fs::path exe = GoolerExecutable();
   if (!fs::exists(exe)) {
@@ -68,7 +77,7 @@ bool RunForScreenshots(const std::string& arguments, const std::vector<double>& 
   const fs::path dataDir = fs::temp_directory_path() / ("gooler_window_" + tag);
   const fs::path png = fs::temp_directory_path() / ("gooler_window_" + tag + ".png");
   fs::create_directories(dataDir);
-  if (!saveFrom.empty()) fs::copy(saveFrom, dataDir, fs::copy_options::recursive);
+  CopyStart(startData, dataDir);
   std::string at;
   char buf[40];
   for (double t : atSeconds) {
@@ -81,8 +90,7 @@ bool RunForScreenshots(const std::string& arguments, const std::vector<double>& 
   bool ok = rc == 0;
   if (!ok) error = "exit " + std::to_string(rc) + ": " + cmd;
   for (size_t i = 0; ok && i < atSeconds.size(); ++i) {
-    // One shot is written under the name itself.
-    const fs::path file = atSeconds.size() == 1 ? png : fs::temp_directory_path() / ("gooler_window_" + tag + "-" + std::to_string(i + 1) + ".png");
+    const fs::path file = fs::temp_directory_path() / ("gooler_window_" + tag + "-" + std::to_string(i + 1) + ".png");
     Screenshot shot;
     int n = 0;
     unsigned char* px = stbi_load(file.c_str(), &shot.width, &shot.height, &n, 3);
@@ -97,7 +105,6 @@ bool RunForScreenshots(const std::string& arguments, const std::vector<double>& 
   }
   for (size_t i = 0; i < atSeconds.size(); ++i)
     fs::remove(fs::temp_directory_path() / ("gooler_window_" + tag + "-" + std::to_string(i + 1) + ".png"));
-  fs::remove(png);
   fs::remove_all(dataDir);
   return ok;
 }
