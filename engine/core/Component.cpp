@@ -9,8 +9,6 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return object_->transform(); }
-World& Component::world() const { return object_->world(); }
 const std::string& Component::name() const { return object_->name(); }
 
 void Component::SetEnabled(bool enabled) {

@@ -39,8 +39,8 @@ class Component : public Object {
   ~Component() override;
 
   SceneObject& object() const { return *object_; }
-  Transform& transform() const;
-  World& world() const;
+  Transform& transform() const { return *transform_; }
+  World& world() const { return *world_; }
   const std::string& name() const;
 
   bool enabled() const { return enabled_; }
@@ -79,6 +79,9 @@ class Component : public Object {
   friend struct SequenceState;
   friend class SequenceScheduler;
   SceneObject* object_ = nullptr;
+  // The object's transform and world, kept here: hooks ask for them many times a frame.
+  Transform* transform_ = nullptr;
+  World* world_ = nullptr;
   std::vector<std::pair<std::string, MessageHandler>> messages_;
   std::vector<std::weak_ptr<SequenceState>> sequences_;
   int hookSlot_[3] = {-1, -1, -1};

@@ -22,15 +22,19 @@ class Object {
   uint64_t instanceId() const { return instanceId_; }
   const std::shared_ptr<Life>& life() const { return life_; }
   // True once destruction was requested (the object still exists until the frame ends).
-  bool destroyed() const { return !life_->alive; }
+  bool destroyed() const { return !alive_; }
 
  protected:
-  void MarkDestroyed() { life_->alive = false; }
+  void MarkDestroyed() {
+    alive_ = false;
+    life_->alive = false;
+  }
 
  private:
   friend class World;
   uint64_t instanceId_;
   std::shared_ptr<Life> life_;
+  bool alive_ = true;  // mirrors life_->alive: hot loops ask without a trip to the token
 };
 
 }  // namespace engine

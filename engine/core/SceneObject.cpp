@@ -70,10 +70,17 @@ void SceneObject::PropagateActive(bool active) {
   }
 }
 
+void SceneObject::ForgetLookups() const {
+  for (auto& t : lookupType_) t = nullptr;
+}
+
 void SceneObject::AttachComponent(Component* c, uint8_t hooks) {
   c->object_ = this;
+  c->transform_ = &transform_;
+  c->world_ = world_;
   c->hooks_ = hooks;
   components_.emplace_back(c);
+  ForgetLookups();
   if (destroyed()) {
     c->MarkDestroyed();
     return;

@@ -68,6 +68,8 @@ class SceneObject : public Object {
   friend class Transform;
   void AttachComponent(Component* c, uint8_t hooks);
   void PropagateActive(bool active);
+  // Drops the remembered lookups: a component was added or destroyed.
+  void ForgetLookups() const;
 
   World* world_;
   std::string name_;
@@ -78,9 +80,21 @@ class SceneObject : public Object {
   Scene* scene_ = nullptr;  // the scene of the root this object sits under
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
+  // The last answers of GetComponent by type (misses too): without them each lookup casts
+  // every component, and the frame asks for the same few types again and again.
+  static constexpr int kLookupSlots = 8;
+  mutable const void* lookupType_[kLookupSlots] = {};
+  mutable void* lookupHit_[kLookupSlots] = {};
+  mutable uint8_t lookupNext_ = 0;
 };
 
 namespace detail {
+
+// One address per type: the key of the lookup memory.
+template <class T>
+struct TypeTag {
+  static constexpr char id = 0;
+};
 
 template <class T>
 constexpr uint8_t HooksOf() {
@@ -102,10 +116,21 @@ T* SceneObject::AddComponent(A&&... args) {
 
 template <class T>
 T* SceneObject::GetComponent() const {
+  const void* type = &detail::TypeTag<std::remove_cv_t<T>>::id;
+  for (int i = 0; i < kLookupSlots; ++i)
+    if (lookupType_[i] == type) return static_cast<T*>(lookupHit_[i]);
+  T* found = nullptr;
   for (auto& c : components_)
     if (!c->destroyed())
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
-  return nullptr;
+      if (auto* t = dynamic_cast<T*>(c.get())) {
+        found = t;
+        break;
+      }
+  const int slot = lookupNext_;
+  lookupNext_ = static_cast<uint8_t>((slot + 1) % kLookupSlots);
+  lookupType_[slot] = type;
+  lookupHit_[slot] = const_cast<std::remove_cv_t<T>*>(found);
+  return found;
 }
 
 template <class T>

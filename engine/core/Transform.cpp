@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
@@ -34,19 +35,33 @@ void Transform::Refresh() const {
   dirty_ = false;
 }
 
+namespace {
+// Bit for bit, so that a write of -0 over 0 still counts as a change.
+template <class V>
+bool SameBits(const V& a, const V& b) {
+  return std::memcmp(&a, &b, sizeof(V)) == 0;
+}
+}  // namespace
+
+// Writing the value a transform already has changes nothing below it: followers and agents
+// write their pose every frame, standing still or not, and each change walks the subtree.
 void Transform::SetLocalPosition(const Vec3& p) {
+  if (SameBits(p, localPos_)) return;
   localPos_ = p;
   dirty_ = true;
   for (Transform* c : children_) c->MarkDirty();
 }
 
 void Transform::SetLocalRotation(const Quat& q) {
-  localRot_ = glm::normalize(q);
+  const Quat n = glm::normalize(q);
+  if (SameBits(n, localRot_)) return;
+  localRot_ = n;
   dirty_ = true;
   for (Transform* c : children_) c->MarkDirty();
 }
 
 void Transform::SetLocalScale(const Vec3& s) {
+  if (SameBits(s, localScale_)) return;
   localScale_ = s;
   dirty_ = true;
   for (Transform* c : children_) c->MarkDirty();

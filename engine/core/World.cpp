@@ -6,6 +6,7 @@
 #include "engine/core/SequenceScheduler.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 
 namespace engine {
@@ -50,9 +51,20 @@ World::~World() {
   pendingDestroy_.clear();
   pendingComponentDestroy_.clear();
   scheduler_.reset();
-  while (!services_.empty()) services_.pop_back();
+  while (!services_.empty()) {
+    serviceSlots_.clear();  // a service's destructor may look the others up
+    services_.pop_back();
+  }
+  serviceSlots_.clear();
   gCurrent = previous == this ? nullptr : previous;
 }
+
+namespace detail {
+size_t NextServiceSlot() {
+  static std::atomic<size_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+}  // namespace detail
 
 World* World::Current() { return gCurrent; }
 void World::MakeCurrent() { gCurrent = this; }
@@ -143,6 +155,7 @@ void World::DontDestroyOnLoad(SceneObject* object) {
 void World::MarkTreeDestroyed(SceneObject* o) {
   o->MarkDestroyed();
   for (auto& c : o->components_) c->MarkDestroyed();
+  o->ForgetLookups();
   for (Transform* ch : o->transform_.children_) MarkTreeDestroyed(&ch->object());
 }
 
@@ -159,6 +172,7 @@ void World::Destroy(SceneObject* object, float delaySeconds) {
 void World::Destroy(Component* component) {
   if (!component || component->destroyed()) return;
   component->MarkDestroyed();
+  component->object_->ForgetLookups();
   pendingComponentDestroy_.emplace_back(component, component->life());
 }
 
@@ -231,11 +245,13 @@ void World::DestroyComponentNow(Component* c) {
     c->awake_ = false;
     c->OnDestroy();
   }
-  auto& v = c->object_->components_;
+  SceneObject* owner = c->object_;
+  auto& v = owner->components_;
   for (auto it = v.begin(); it != v.end(); ++it) {
     if (it->get() == c) {
       UnregisterHooks(c);
       v.erase(it);
+      owner->ForgetLookups();
       break;
     }
   }

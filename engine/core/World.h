@@ -45,6 +45,16 @@ class WorldService {
   virtual void OnBeforeSingleLoad() {}
 };
 
+namespace detail {
+// A small number per service type, handed out on first use: the index of its slot.
+size_t NextServiceSlot();
+template <class S>
+size_t ServiceSlot() {
+  static const size_t slot = NextServiceSlot();
+  return slot;
+}
+}  // namespace detail
+
 struct WorldOptions {
   std::string contentDir;  // empty: $GOOLER_CONTENT_DIR, else the build's content folder
   uint64_t seed = 1;
@@ -188,6 +198,12 @@ class World {
   std::vector<std::pair<Component*, std::shared_ptr<Life>>> pendingComponentDestroy_;
   std::vector<DelayedDestroy> delayedDestroy_;
   std::vector<std::pair<std::type_index, std::unique_ptr<WorldService>>> services_;
+  // Services by their type's slot, filled as they are looked up.
+  struct ServiceSlotEntry {
+    WorldService* service = nullptr;
+    size_t missedAt = 0;  // 1 + the count of services when it was not found; 0: not looked up
+  };
+  mutable std::vector<ServiceSlotEntry> serviceSlots_;
   std::vector<WorldService*> phaseSubscribers_[static_cast<int>(Phase::Count)];
   bool inFrame_ = false;
   bool tearingDown_ = false;
@@ -259,14 +275,32 @@ S& World::Service() {
 
 template <class S>
 S* World::FindService() const {
+  // Most lookups read one slot. A miss is remembered with the count of services it saw:
+  // services are only ever added, so it holds until one more arrives.
+  const size_t slot = detail::ServiceSlot<S>();
+  if (slot < serviceSlots_.size()) {
+    const ServiceSlotEntry& e = serviceSlots_[slot];
+    if (e.service) return static_cast<S*>(e.service);
+    if (e.missedAt == services_.size() + 1) return nullptr;
+  }
   // Types match by their one type record first: comparing names costs a string compare for
-  // every other service, on lookups made many times a frame.
+  // every other service.
   const std::type_index want(typeid(S));
+  WorldService* found = nullptr;
   for (auto& [t, s] : services_)
-    if (t.name() == want.name()) return static_cast<S*>(s.get());
-  for (auto& [t, s] : services_)
-    if (t == want) return static_cast<S*>(s.get());
-  return nullptr;
+    if (t.name() == want.name()) {
+      found = s.get();
+      break;
+    }
+  if (!found)
+    for (auto& [t, s] : services_)
+      if (t == want) {
+        found = s.get();
+        break;
+      }
+  if (slot >= serviceSlots_.size()) serviceSlots_.resize(slot + 1);
+  serviceSlots_[slot] = {found, found ? 0 : services_.size() + 1};
+  return static_cast<S*>(found);
 }
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 
+#include <cstring>
+
 namespace engine {
 
 void RectTransform::Fields(FieldList<RectTransform>& f) {
@@ -93,13 +95,27 @@ RectTransform* RectTransform::MarkDriven(Component& c) {
 }
 
 void RectTransform::ApplyToTransform() {
+  laidOut_ = false;
   Canvas* c = nullptr;
   if (IsScreenRoot(*this, c)) return;  // the root of a screen canvas is the screen itself
   Sync();
   WriteLocal(AnchorReference(Vec2(0)) + anchored_);
 }
 
+// Bit for bit: a zero that changed sign is a change, as the written position would show.
+bool RectTransform::SameLayoutInputs(const Rect& parentRect) const {
+  if (!laidOut_) return false;
+  const LayoutInputs now{anchorMin, anchorMax, pivot, sizeDelta, anchored_, parentRect};
+  return std::memcmp(&now, &layoutInputs_, sizeof now) == 0;
+}
+
+void RectTransform::RememberLayoutInputs(const Rect& parentRect) {
+  layoutInputs_ = {anchorMin, anchorMax, pivot, sizeDelta, anchored_, parentRect};
+  laidOut_ = true;
+}
+
 void RectTransform::WriteLocal(Vec2 local) {
+  laidOut_ = false;  // placed from elsewhere: the next pass places it again
   Vec3 lp = transform().localPosition();
   if (!hasWritten_ || lp.x != local.x || lp.y != local.y) transform().SetLocalPosition({local.x, local.y, lp.z});
   written_ = local;
@@ -108,10 +124,14 @@ void RectTransform::WriteLocal(Vec2 local) {
 
 Rect RectTransform::ApplyInLayout(const Rect& parentRect) {
   Sync();
+  const Vec2 size = parentRect.size() * (anchorMax - anchorMin) + sizeDelta;
+  const Rect own{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+  // Placed from these very inputs last time and not moved since: the position stands.
+  if (SameLayoutInputs(parentRect)) return own;
   const Vec2 a = anchorMin + (anchorMax - anchorMin) * pivot;
   WriteLocal(parentRect.min() + a * parentRect.size() + anchored_);
-  const Vec2 size = parentRect.size() * (anchorMax - anchorMin) + sizeDelta;
-  return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+  RememberLayoutInputs(parentRect);
+  return own;
 }
 
 Rect RectTransform::ApplyAsLayoutRoot() {

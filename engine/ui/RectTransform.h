@@ -72,10 +72,21 @@ class RectTransform : public Component {
   void WriteLocal(Vec2 local);
   Vec2 AnchorReference(Vec2 parentSize) const;
 
+  // The inputs of the last placement by the layout pass. With the same inputs the pass
+  // would write the same position, so it does nothing; any setter forgets them.
+  struct LayoutInputs {
+    Vec2 anchorMin, anchorMax, pivot, sizeDelta, anchored;
+    Rect parent;
+  };
+  bool SameLayoutInputs(const Rect& parentRect) const;
+  void RememberLayoutInputs(const Rect& parentRect);
+
   mutable Vec2 anchored_{0};
   mutable Vec2 written_{0};
   mutable bool hasWritten_ = false;
   bool hasLayoutDriver_ = false;
+  bool laidOut_ = false;  // layoutInputs_ hold
+  LayoutInputs layoutInputs_{};
 };
 
 }  // namespace engine

@@ -46,11 +46,13 @@ void UiSystem::SortRoots(std::vector<Canvas*>& out) const {
     return c->renderMode == CanvasRenderMode::WorldSpace ? 0 : c->renderMode == CanvasRenderMode::ScreenSpaceCamera ? 1 : 2;
   };
   // The enable order breaks every tie, so a plain sort is stable enough and needs no buffer.
-  std::sort(roots.begin(), roots.end(), [&](auto& a, auto& b) {
+  // Most frames find the roots in order already (registration follows enabling).
+  auto before = [&](auto& a, auto& b) {
     if (rank(a.first) != rank(b.first)) return rank(a.first) < rank(b.first);
     if (a.first->sortingOrder != b.first->sortingOrder) return a.first->sortingOrder < b.first->sortingOrder;
     return a.second < b.second;
-  });
+  };
+  if (!std::is_sorted(roots.begin(), roots.end(), before)) std::sort(roots.begin(), roots.end(), before);
   out.clear();
   for (auto& r : roots) out.push_back(r.first);
 }

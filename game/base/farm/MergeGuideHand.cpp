@@ -79,7 +79,7 @@ void MergeGuideHand::PlaceAt(engine::Vec2 screen) {
 
 void MergeGuideHand::Update() {
   if (!isTouchTip && !isDragTip) return;
-  engine::Vec2 a, b;
+  engine::Vec2 a(0), b(0);
   // A target gone (merged, collected) leaves nothing to point at.
   if (!ScreenOf(followTrans.Get(), a) || (isDragTip && !ScreenOf(targetTrans.Get(), b))) {
     EndTip();

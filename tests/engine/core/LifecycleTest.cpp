@@ -192,6 +192,61 @@ TEST(Lookups, FindersOnASmallTree) {
   EXPECT_EQ(deep->GetComponentInParent<Quiet>(true), r);
 }
 
+struct Shape : Component {};
+struct Round : Shape {};
+struct Square : Shape {};
+struct Sized {
+  virtual ~Sized() = default;
+};
+struct Box : Component, Sized {};
+template <int N>
+struct Tag : Component {};
+
+// Lookups remember their answers, misses too: every add and destroy must show at once.
+TEST(Lookups, AnswersFollowAddsAndDestroysOnTheSameObject) {
+  TestWorld w;
+  auto* o = w.Create("O");
+  EXPECT_EQ(o->GetComponent<Shape>(), nullptr);
+  EXPECT_EQ(o->GetComponent<Sized>(), nullptr);
+  auto* round = o->AddComponent<Round>();
+  auto* box = o->AddComponent<Box>();
+  EXPECT_EQ(o->GetComponent<Shape>(), round);
+  EXPECT_EQ(o->GetComponent<Sized>(), static_cast<Sized*>(box));
+  EXPECT_EQ(o->GetComponent<Square>(), nullptr);
+  auto* square = o->AddComponent<Square>();
+  EXPECT_EQ(o->GetComponent<Square>(), square);
+  EXPECT_EQ(o->GetComponent<const Shape>(), round);
+
+  w->Destroy(round);  // the next shape answers at once, and after the frame frees it
+  EXPECT_EQ(o->GetComponent<Shape>(), square);
+  EXPECT_EQ(o->GetComponent<Round>(), nullptr);
+  w.Step();
+  EXPECT_EQ(o->GetComponent<Shape>(), square);
+  auto* again = o->AddComponent<Round>();  // after the square: the square stays first
+  EXPECT_EQ(o->GetComponent<Round>(), again);
+  EXPECT_EQ(o->GetComponent<Shape>(), square);
+
+  // More types than the object remembers: the early ones are asked again and still right.
+  o->AddComponent<Tag<3>>();
+  EXPECT_EQ(o->GetComponent<Tag<0>>(), nullptr);
+  EXPECT_EQ(o->GetComponent<Tag<1>>(), nullptr);
+  EXPECT_EQ(o->GetComponent<Tag<2>>(), nullptr);
+  EXPECT_NE(o->GetComponent<Tag<3>>(), nullptr);
+  EXPECT_EQ(o->GetComponent<Tag<4>>(), nullptr);
+  EXPECT_EQ(o->GetComponent<Tag<5>>(), nullptr);
+  EXPECT_EQ(o->GetComponent<Tag<6>>(), nullptr);
+  EXPECT_EQ(o->GetComponent<Shape>(), square);
+  EXPECT_EQ(o->GetComponent<Sized>(), static_cast<Sized*>(box));
+  EXPECT_EQ(o->GetComponent<Round>(), again);
+
+  auto* child = w.Create("Child", &o->transform());
+  EXPECT_EQ(child->GetComponentInParent<Box>(), box);
+  w->Destroy(o);  // the whole tree: nothing answers any more
+  EXPECT_EQ(o->GetComponent<Shape>(), nullptr);
+  EXPECT_EQ(o->GetComponent<Sized>(), nullptr);
+  EXPECT_EQ(child->GetComponentInParent<Box>(true), nullptr);
+}
+
 struct Listener : Component {
   std::vector<std::string> heard;
   void Awake() override {

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using engine::Vec2;
@@ -252,6 +254,68 @@ TEST_F(UiFixture, ContentSizeFitterWrapsARowAndText) {
   text->text = "Hello <b>world</b> and more";
   tw.Step();
   EXPECT_GT(label->GetComponent<engine::RectTransform>()->size().x, one + 50);
+}
+
+// A laid-out tree settles, then one change is made; the next frame must place every widget
+// the change moves, however deep. Panel stretches over the canvas (768 x 1280) less 68 x 80;
+// Box hangs from Panel's top-right corner; Dot sits 5 units in from Box's lower-left corner.
+TEST_F(UiFixture, SettledLayoutFollowsEveryChangeThatMovesAWidget) {
+  using engine::RectTransform;
+  struct Tree {
+    engine::SceneObject *box, *dot, *other;
+    RectTransform *prt, *brt;
+  };
+  using Change = std::function<void(Tree&, testing_support::TestWorld&)>;
+  struct Case {
+    const char* name;
+    Change change;
+    Vec2 box, dot;  // local positions after the change
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](Tree&, auto&) {}, {350, 600}, {-95, -45}},
+      {"box size written directly", [](Tree& t, auto&) { t.brt->sizeDelta = {200, 50}; }, {350, 600}, {-195, -45}},
+      {"box pivot written directly", [](Tree& t, auto&) { t.brt->pivot = {0, 0}; }, {350, 600}, {5, 5}},
+      {"panel resized by setter", [](Tree& t, auto&) { t.prt->SetSizeDelta({-168, -80}); }, {300, 600}, {-95, -45}},
+      {"panel anchor written directly", [](Tree& t, auto&) { t.prt->anchorMax = {0.5f, 1}; }, {158, 600}, {-95, -45}},
+      {"box moved, then panel resized",
+       [](Tree& t, auto&) {
+         t.box->transform().SetLocalPosition({360, 600, 0});
+         t.prt->SetSizeDelta({-168, -80});
+       },
+       {310, 600}, {-95, -45}},
+      {"box re-parented", [](Tree& t, auto&) { t.box->transform().SetParent(&t.other->transform(), false); }, {150, 150}, {-95, -45}},
+      {"dot hidden while box grows, then shown",
+       [](Tree& t, testing_support::TestWorld& w) {
+         t.dot->SetActive(false);
+         t.brt->sizeDelta = {200, 50};
+         w.Step();
+         t.dot->SetActive(true);
+       },
+       {350, 600}, {-195, -45}},
+      {"screen half as tall", [](Tree&, testing_support::TestWorld& w) { w->Service<engine::Screen>().SetSize(768, 640); }, {350, 280}, {-95, -45}},
+  };
+  for (const Case& c : cases) {
+    Tree t{};
+    auto* panel = Widget("Panel", nullptr, {0, 0}, {-68, -80});
+    t.prt = panel->GetComponent<RectTransform>();
+    t.prt->anchorMin = {0, 0};
+    t.prt->anchorMax = {1, 1};
+    t.box = Widget("Box", panel, {0, 0}, {100, 50});
+    t.brt = t.box->GetComponent<RectTransform>();
+    t.brt->anchorMin = t.brt->anchorMax = t.brt->pivot = {1, 1};
+    t.dot = Widget("Dot", t.box, {5, 5}, {10, 10});
+    auto* drt = t.dot->GetComponent<RectTransform>();
+    drt->anchorMin = drt->anchorMax = {0, 0};
+    t.other = Widget("Other", nullptr, {0, 0}, {300, 300});
+    tw.Step(3);
+    c.change(t, tw);
+    tw.Step();
+    EXPECT_EQ(Vec2(t.box->transform().localPosition()), c.box) << c.name;
+    EXPECT_EQ(Vec2(t.dot->transform().localPosition()), c.dot) << c.name;
+    panel->SetActive(false);
+    t.other->SetActive(false);
+    tw->Service<engine::Screen>().SetSize(768, 1280);
+  }
 }
 
 TEST(RichText, TagsBecomeRunsAndBadTagsStayText) {
