@@ -559,12 +559,8 @@ void NavCrowd::Avoid(dtCrowdAgent& ag, int slot) {
     return;
   }
   obstacles_->reset();
-  // Whoever stands on the spot the agent walks to is met, not steered round (an agent sent
-  // to another's side would circle it for ever).
-  const float* goal = Steers(ag) ? ag.corridor.getTarget() : nullptr;
   for (int j = 0; j < ag.nneis; ++j) {
     const dtCrowdAgent& nei = agents_[static_cast<size_t>(ag.neis[j].idx)];
-    if (goal && dtVdist2DSqr(nei.npos, goal) < dtSqr(nei.params.radius + ag.params.radius)) continue;
     if (!Yields(slot, ag.neis[j].idx)) continue;
     obstacles_->addCircle(nei.npos, nei.params.radius, nei.vel, nei.dvel);
   }
