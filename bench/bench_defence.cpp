@@ -4,7 +4,8 @@
 // firing every 0.1 s, and about 100 pooled bullets in the air. BM_Defence_FullWave times
 // whole headless frames of 1/60 s after a warm-up: median and 99th percentile (goal: 0.5 ms
 // and 1 ms on one core, release: budget 3 % and 6 %), heap allocations per steady frame
-// (goal 0), bullets flying and bullets made. BM_Defence_GetEnemy times one target search over
+// (goal 0), bullets flying and bullets made; with argument 1 the attackers' own hit feedback is
+// off. BM_Defence_GetEnemy times one target search over
 // the 100.
 #include "bench/AllocCounter.h"
 #include "bench/BenchBudget.h"
@@ -45,7 +46,9 @@ struct Wave {
   std::vector<game::MainSceneTowerContainer*> towers;
   int frame = 0;
 
-  bool Open() {
+  // quietHits: the attackers' own hit feedback (effect, sound, flash) off, to show what the
+  // towers, their bullets and the pool cost by themselves.
+  bool Open(bool quietHits = false) {
     engine::Log::SetConsole(false);
     for (std::string_view k : {game::PrefsKeys::Process_FinishLearning, game::PrefsKeys::Process_FinishMainBaseCG,
                                game::PrefsKeys::Process_FinishShowAllStage, game::PrefsKeys::Process_FinishFirstStage})
@@ -77,7 +80,7 @@ struct Wave {
     }
     for (int i = 0; i < kAttackers; ++i) {
       const char* kinds[] = {"Zombie", "Mummy", "Robber", "Rascal"};
-      const engine::Vec3 at(24 + static_cast<float>(i % 10) * 0.8f, 0, -6 + static_cast<float>(i / 10) * 1.9f);
+      const engine::Vec3 at(28 + static_cast<float>(i % 10) * 0.6f, 0, -6 + static_cast<float>(i / 10) * 1.9f);
       engine::SceneObject* root = (*run)->Instantiate(std::string("Prefabs/MainBase/Enemy/MainEnemy_") + kinds[i % 4], at,
                                                       engine::math::Identity(), nullptr);
       auto* e = root ? root->GetComponentInChildren<game::MainSceneEnemy>(true) : nullptr;
@@ -85,6 +88,11 @@ struct Wave {
       e->SetHp(1 << 30, 1);
       e->SetLevel(20);
       e->SetTarget(at + engine::Vec3(-4, 0, 0));
+      if (quietHits) {
+        e->hitEffectDatas.clear();
+        e->hitFeedback.Reset();
+        e->hurtEffect.Reset();
+      }
       defence->AddEnemy(e);
       attackers.push_back(e);
     }
@@ -107,7 +115,7 @@ struct Wave {
 
 void BM_Defence_FullWave(benchmark::State& state) {
   Wave w;
-  if (!w.Open()) {
+  if (!w.Open(state.range(0) != 0)) {
     state.SkipWithError("no defence or attackers in the hub");
     return;
   }
@@ -137,7 +145,8 @@ void BM_Defence_FullWave(benchmark::State& state) {
   for (auto* t : w.towers) fired += kStock - t->AmmoCount();
   state.counters["volleys_per_s"] = static_cast<double>(fired) / ((kWarmUpFrames + frames) / 60.0);
 }
-BENCHMARK(BM_Defence_FullWave)->Unit(benchmark::kMillisecond)->Iterations(1);
+// 0: as the game plays; 1: without the attackers' hit feedback.
+BENCHMARK(BM_Defence_FullWave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_Defence_GetEnemy(benchmark::State& state) {
   Wave w;
