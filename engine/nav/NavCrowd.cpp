@@ -89,6 +89,7 @@ bool NavCrowd::Init(int capacity, float maxRadius, dtNavMesh* mesh) {
   active_.clear();
   active_.reserve(static_cast<size_t>(capacity));
   sampled_.assign(static_cast<size_t>(capacity), 0);
+  priority_.assign(static_cast<size_t>(capacity), 50);
   pathResult_.resize(kMaxPath);
   if (!query_) query_ = dtAllocNavMeshQuery();
   if (!query_ || dtStatusFailed(query_->init(mesh, kLocalNodes))) return false;
@@ -109,7 +110,7 @@ bool NavCrowd::Init(int capacity, float maxRadius, dtNavMesh* mesh) {
   return true;
 }
 
-int NavCrowd::AddAgent(dtPolyRef ref, const float* pos, const dtCrowdAgentParams& params) {
+int NavCrowd::AddAgent(dtPolyRef ref, const float* pos, const dtCrowdAgentParams& params, int priority) {
   int idx = -1;
   for (int i = 0; i < capacity_; ++i)
     if (!agents_[static_cast<size_t>(i)].active) {
@@ -139,6 +140,7 @@ int NavCrowd::AddAgent(dtPolyRef ref, const float* pos, const dtCrowdAgentParams
   ag.targetReplan = false;
   ag.active = true;
   sampled_[static_cast<size_t>(idx)] = 0;
+  priority_[static_cast<size_t>(idx)] = priority;
   active_.insert(std::lower_bound(active_.begin(), active_.end(), idx), idx);
   return idx;
 }
@@ -150,8 +152,10 @@ void NavCrowd::RemoveAgent(int idx) {
   if (it != active_.end() && *it == idx) active_.erase(it);
 }
 
-void NavCrowd::SetParams(int idx, const dtCrowdAgentParams& params) {
-  if (idx >= 0 && idx < capacity_) agents_[static_cast<size_t>(idx)].params = params;
+void NavCrowd::SetParams(int idx, const dtCrowdAgentParams& params, int priority) {
+  if (idx < 0 || idx >= capacity_) return;
+  agents_[static_cast<size_t>(idx)].params = params;
+  priority_[static_cast<size_t>(idx)] = priority;
 }
 
 bool NavCrowd::RequestMoveTarget(int idx, dtPolyRef ref, const float* pos) {
@@ -386,6 +390,7 @@ void NavCrowd::BuildGrid() {
   gridX_ = gridZ_ = 0;
   if (active_.empty()) return;
   float minX = FLT_MAX, minZ = FLT_MAX, maxX = -FLT_MAX, maxZ = -FLT_MAX, radii = 0;
+  maxRadius_ = 0;
   for (int slot : active_) {
     const dtCrowdAgent& ag = agents_[static_cast<size_t>(slot)];
     minX = std::min(minX, ag.npos[0]);
@@ -393,6 +398,7 @@ void NavCrowd::BuildGrid() {
     minZ = std::min(minZ, ag.npos[2]);
     maxZ = std::max(maxZ, ag.npos[2]);
     radii += ag.params.radius;
+    maxRadius_ = std::max(maxRadius_, ag.params.radius);
   }
   // About one agent of the usual size per cell in a packed crowd; a few large ones only
   // search more rings.
@@ -433,8 +439,7 @@ void NavCrowd::BuildGrid() {
 
 // The nearest agents within the query range whose heights overlap this one's: rings of cells
 // outward from the agent's own, until no nearer agent can lie further out.
-void NavCrowd::FindNeighbours(dtCrowdAgent& ag, int slot) {
-  const float range = ag.params.collisionQueryRange;
+void NavCrowd::FindNeighbours(dtCrowdAgent& ag, int slot, float range) {
   const float range2 = range * range;
   const int cx = std::clamp(static_cast<int>((ag.npos[0] - originX_) / cellSize_), 0, gridX_ - 1);
   const int cz = std::clamp(static_cast<int>((ag.npos[2] - originZ_) / cellSize_), 0, gridZ_ - 1);
@@ -542,7 +547,8 @@ void NavCrowd::Avoid(dtCrowdAgent& ag, int slot) {
     if (dtTriArea2D(ag.npos, s, s + 3) < 0.0f) continue;
     facing[walls++] = s;
   }
-  if (ag.nneis == 0 && walls == 0) {
+  // With nothing near, or no speed wanted, sampling could only answer the desired velocity.
+  if ((ag.nneis == 0 && walls == 0) || ag.desiredSpeed <= 0) {
     dtVcopy(ag.nvel, ag.dvel);
     sampled = 0;
     return;
@@ -555,6 +561,7 @@ void NavCrowd::Avoid(dtCrowdAgent& ag, int slot) {
   obstacles_->reset();
   for (int j = 0; j < ag.nneis; ++j) {
     const dtCrowdAgent& nei = agents_[static_cast<size_t>(ag.neis[j].idx)];
+    if (!Yields(slot, ag.neis[j].idx)) continue;
     obstacles_->addCircle(nei.npos, nei.params.radius, nei.vel, nei.dvel);
   }
   for (int j = 0; j < walls; ++j) obstacles_->addSegment(facing[j], facing[j] + 3);
@@ -563,16 +570,20 @@ void NavCrowd::Avoid(dtCrowdAgent& ag, int slot) {
   sampled = 1;
 }
 
-// Overlapping agents push each other apart, half each, over a few passes.
+// Overlapping agents push each other apart, half each, over a few passes; an agent is not
+// pushed by a less important one.
 void NavCrowd::ResolveCollisions() {
   for (int pass = 0; pass < kCollisionPasses; ++pass) {
     for (int slot : active_) {
       dtCrowdAgent& ag = agents_[static_cast<size_t>(slot)];
       if (ag.state != DT_CROWDAGENT_STATE_WALKING) continue;
       dtVset(ag.disp, 0, 0, 0);
+      // One that does not keep apart walks through the others (they still step off it).
+      if (!(ag.params.updateFlags & DT_CROWD_SEPARATION)) continue;
       float w = 0;
       for (int j = 0; j < ag.nneis; ++j) {
         const int other = ag.neis[j].idx;
+        if (!Yields(slot, other)) continue;
         const dtCrowdAgent& nei = agents_[static_cast<size_t>(other)];
         float diff[3];
         dtVsub(diff, ag.npos, nei.npos);
@@ -617,7 +628,9 @@ void NavCrowd::Update(float dt) {
     const float refresh = ag.params.collisionQueryRange * 0.25f;
     if (dtVdist2DSqr(ag.npos, ag.boundary.getCenter()) > dtSqr(refresh) || !ag.boundary.isValid(query_, filter))
       ag.boundary.update(ag.corridor.getFirstPoly(), ag.npos, ag.params.collisionQueryRange, query_, filter);
-    FindNeighbours(ag, slot);
+    // An agent standing still only needs whoever overlaps it, to be pushed aside; walkers look
+    // as far as their query range for whom to keep clear of.
+    FindNeighbours(ag, slot, Still(ag) ? ag.params.radius + maxRadius_ : ag.params.collisionQueryRange);
   }
 
   for (int slot : active_) {

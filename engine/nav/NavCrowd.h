@@ -8,8 +8,10 @@
 //   (sampling could only answer that), and the others sample on every other frame, in turns,
 //   keeping their last choice in between;
 // - path shortcuts are looked for every few frames, in turns;
-// - a standing agent that nobody pushes is not moved along the mesh again.
+// - a standing agent looks only for whoever overlaps it, and one that nobody pushes is not
+//   moved along the mesh again.
 // Internal to engine/nav: only NavMeshWorld.cpp includes it (it brings in Detour headers).
+#include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMeshQuery.h>
 #include <DetourObstacleAvoidance.h>
@@ -32,12 +34,14 @@ class NavCrowd {
   int capacity() const { return capacity_; }
 
   // Places an agent at `pos`, which lies on polygon `ref` (found by the caller with the
-  // agent's own areas). -1 when every slot is taken.
-  int AddAgent(dtPolyRef ref, const float* pos, const dtCrowdAgentParams& params);
+  // agent's own areas). -1 when every slot is taken. `priority`: 0 most important .. 99
+  // least; an agent neither steers round nor is pushed by a less important one (that one
+  // makes way). Agents without separation walk through others.
+  int AddAgent(dtPolyRef ref, const float* pos, const dtCrowdAgentParams& params, int priority);
   void RemoveAgent(int idx);
   const dtCrowdAgent* Agent(int idx) const { return &agents_[static_cast<size_t>(idx)]; }
   dtCrowdAgent* EditableAgent(int idx) { return &agents_[static_cast<size_t>(idx)]; }
-  void SetParams(int idx, const dtCrowdAgentParams& params);
+  void SetParams(int idx, const dtCrowdAgentParams& params, int priority);
 
   bool RequestMoveTarget(int idx, dtPolyRef ref, const float* pos);
   void RequestMoveVelocity(int idx, const float* vel);
@@ -58,6 +62,15 @@ class NavCrowd {
   static bool Steers(const dtCrowdAgent& ag) {
     return ag.targetState != DT_CROWDAGENT_TARGET_NONE && ag.targetState != DT_CROWDAGENT_TARGET_VELOCITY;
   }
+  // Wants no speed: no target, or asked to stand.
+  static bool Still(const dtCrowdAgent& ag) {
+    return ag.targetState == DT_CROWDAGENT_TARGET_NONE ||
+           (ag.targetState == DT_CROWDAGENT_TARGET_VELOCITY && dtVlenSqr(ag.targetPos) == 0);
+  }
+  // Whether `self` makes way for `other`.
+  bool Yields(int self, int other) const {
+    return priority_[static_cast<size_t>(self)] >= priority_[static_cast<size_t>(other)];
+  }
   const dtQueryFilter* FilterOf(const dtCrowdAgent& ag) const { return &filters_[ag.params.queryFilterType]; }
 
   void RequestReplan(dtCrowdAgent& ag, dtPolyRef ref, const float* pos);
@@ -66,7 +79,7 @@ class NavCrowd {
   void MergeQueuedPath(dtCrowdAgent& ag);
   void OptimizeTopology(float dt);
   void BuildGrid();
-  void FindNeighbours(dtCrowdAgent& ag, int slot);
+  void FindNeighbours(dtCrowdAgent& ag, int slot, float range);
   void Steer(dtCrowdAgent& ag);
   void Avoid(dtCrowdAgent& ag, int slot);
   void ResolveCollisions();
@@ -75,6 +88,7 @@ class NavCrowd {
   std::unique_ptr<dtCrowdAgent[]> agents_;
   std::vector<int> active_;       // slots in use, in slot order
   std::vector<uint8_t> sampled_;  // per slot: nvel holds a sample from the previous frame
+  std::vector<int> priority_;     // per slot
   dtNavMeshQuery* query_ = nullptr;
   dtObstacleAvoidanceQuery* obstacles_ = nullptr;
   dtPathQueue pathQueue_;
@@ -86,7 +100,7 @@ class NavCrowd {
   // between cellStart_[c] and cellStart_[c + 1].
   std::vector<GridEntry> grid_;
   std::vector<int> cellStart_, fill_, cellOf_;
-  float originX_ = 0, originZ_ = 0, cellSize_ = 1;
+  float originX_ = 0, originZ_ = 0, cellSize_ = 1, maxRadius_ = 0;
   int gridX_ = 0, gridZ_ = 0;
   uint64_t frame_ = 0;
 };

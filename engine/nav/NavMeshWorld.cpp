@@ -419,7 +419,7 @@ struct NavMeshWorld::Impl {
       return a->index_ >= 0;
     }
     dtCrowdAgentParams p = ParamsOf(a);
-    int idx = crowd->AddAgent(ref, nearest, p);
+    int idx = crowd->AddAgent(ref, nearest, p, a->avoidancePriority);
     if (idx < 0) return false;
     a->index_ = idx;
     a->cornersFresh_ = false;
@@ -558,7 +558,7 @@ struct NavMeshWorld::Impl {
           a->sentFilter_ != FilterFor(a->areaMask) || a->sentAvoidance_ != a->obstacleAvoidanceType ||
           a->sentStanding_ != Standing(a)) {
         dtCrowdAgentParams p = ParamsOf(a);
-        crowd->SetParams(a->index_, p);
+        crowd->SetParams(a->index_, p, a->avoidancePriority);
       }
     }
     crowd->Update(dt);
@@ -797,7 +797,7 @@ void NavMeshWorld::ResetPath(NavMeshAgent* a) {
 void NavMeshWorld::ApplyStopped(NavMeshAgent* a) {
   if (a->index_ < 0) return;
   dtCrowdAgentParams p = impl_->ParamsOf(a);
-  impl_->crowd->SetParams(a->index_, p);
+  impl_->crowd->SetParams(a->index_, p, a->avoidancePriority);
 }
 
 }  // namespace engine

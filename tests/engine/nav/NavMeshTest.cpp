@@ -287,6 +287,42 @@ TEST_F(NavFixture, AgentsKeepApartWhenTheirWaysMeet) {
   EXPECT_EQ(near, 30);
 }
 
+// Meeting one standing in its way, an agent steps round it; a more important one, or one
+// without avoidance, keeps its line and shoulders the other aside.
+TEST_F(NavFixture, PriorityAndAvoidanceDecideWhoMakesWay) {
+  struct Case {
+    const char* name;
+    int priority;
+    ObstacleAvoidanceType avoidance;
+    bool swerves;
+  };
+  const Case cases[] = {
+      {"equals", 50, ObstacleAvoidanceType::HighQuality, true},
+      {"more important", 1, ObstacleAvoidanceType::HighQuality, false},
+      {"no avoidance", 50, ObstacleAvoidanceType::None, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NavMeshAgent* stander = Agent({0, 0, -5.8f});  // a little off the walker's line
+    NavMeshAgent* walker = Agent({-6, 0, -6});
+    walker->avoidancePriority = c.priority;
+    walker->obstacleAvoidanceType = c.avoidance;
+    walker->SetDestination({6, 0, -6});
+    float swerve = 0, shoved = 0;
+    for (int i = 0; i < 60 * 8; ++i) {
+      tw.Step();
+      swerve = std::max(swerve, std::abs(walker->transform().position().z + 6));
+      shoved = std::max(shoved, glm::length(stander->transform().position() - Vec3(0, 0, -5.8f)));
+    }
+    EXPECT_NEAR(walker->transform().position().x, 6, 0.3f);
+    EXPECT_EQ(swerve > 0.4f, c.swerves) << swerve;
+    EXPECT_EQ(shoved > 0.4f, !c.swerves) << shoved;
+    tw.world().Destroy(&walker->object());
+    tw.world().Destroy(&stander->object());
+    tw.Step();
+  }
+}
+
 TEST_F(NavFixture, ARebuildKeepsAgentsAndTheirDestinations) {
   NavMeshAgent* a = Agent({-6, 0, -6});
   a->stoppingDistance = 0.3f;
