@@ -10,7 +10,7 @@ namespace {
 
 // The depot stands inside the defence's combat ring, so the hero's counter shows there.
 constexpr double kDepotX = 14.2, kDepotZ = 5.2, kDepotRadius = 1.2;
-constexpr double kParkX = 12.6, kParkZ = 9.2;
+constexpr double kParkX = 14.4, kParkZ = 10.6;
 
 Json Calls(const std::string& message) { return Json::array({Json{{"target", Ref("")}, {"message", message}}}); }
 

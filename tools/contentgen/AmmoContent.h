@@ -2,7 +2,7 @@
 // The hub defence's ammunition, generated into Prefabs/MainBase/MainEnemyContainer beside the
 // rest of the defence: the depot (its zone with one AmmoTrigger for the hero's layer and one
 // for the robot's, two box points, the robot's standing point), the flying box template, and
-// the reload robot parked by the upgrade ring (agent, kinematic body on its own layer, its
+// the reload robot parked beyond the upgrade ring (agent, kinematic body on its own layer, its
 // counter, marks, remaining time and restart spheres).
 #include "tools/contentgen/ContentGen.h"
 

@@ -64,7 +64,7 @@ class AmmoTest : public DefenceWorldTest {
   }
   engine::Vec3 DepotCentre() const { return depot->transform().position(); }
   void IntoDepot() { Place(DepotCentre() + engine::Vec3(0, 0, 0.3f)); }
-  void OutOfDepot() { Place(DepotCentre() + engine::Vec3(0, 0, 4)); }
+  void OutOfDepot() { Place(DepotCentre() + engine::Vec3(0, 0, -4)); }
 
   std::vector<game::FlyAmmoBox*> Flying() {
     std::vector<game::FlyAmmoBox*> out;
