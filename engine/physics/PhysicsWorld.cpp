@@ -46,6 +46,8 @@ bool MakesContacts(const Proxy* p) {
   return p->body && !p->body->isKinematic();
 }
 
+bool HasBody(const Proxy* p) { return p->type == Proxy::Type::Body || p->body; }
+
 }  // namespace
 
 bool physics_detail::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
@@ -59,6 +61,9 @@ bool physics_detail::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, 
   // each other, so such pairs make no contacts and no collision events: a crowd of walkers
   // shoulder to shoulder costs nothing. A trigger still hears everything that enters it.
   if (a && b && !MakesContacts(a) && !MakesContacts(b)) return false;
+  // Without a body on either side a pair reports nothing, not even to a trigger, so it is not
+  // worth keeping: lying pickups, zones and walkers moved by code overlap by the thousand.
+  if (a && b && !HasBody(a) && !HasBody(b)) return false;
   return true;
 }
 

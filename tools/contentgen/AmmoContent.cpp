@@ -12,11 +12,11 @@ namespace {
 constexpr double kDepotX = 14.2, kDepotZ = 5.2, kDepotRadius = 1.2;
 constexpr double kParkX = 14.4, kParkZ = 10.6;
 
-Json Calls(const std::string& message) { return Json::array({Json{{"target", Ref("")}, {"message", message}}}); }
-
-Json Zone(int layer, const std::string& on, const std::string& off) {
-  return Json{{"type", "AmmoTrigger"}, {"layerMask", layer}, {"Triggered", Calls(on)}, {"TriggerOff", Calls(off)}};
+Json Calls(const std::string& target, const std::string& message) {
+  return Json::array({Json{{"target", Ref(target)}, {"message", message}}});
 }
+
+Json Zone(int layer, const std::string& on, const std::string& off) { return FeedZone(layer, "", on, off); }
 
 Json Rect(double w, double h, double x = 0, double y = 0) {
   return Json{{"type", "RectTransform"}, {"anchorMin", Json::array({0.5, 0.5})}, {"anchorMax", Json::array({0.5, 0.5})},
@@ -124,6 +124,16 @@ Json ReloadRobot() {
   // Parked facing the hub's camera.
   Json park = Node("Reload", At(kParkX, 0, kParkZ), Json::array(), Json::array({robot, hud}));
   return park;
+}
+
+Json FeedZone(int layer, const std::string& towerPath, const std::string& on, const std::string& off) {
+  return Json{{"type", "AmmoTrigger"}, {"layerMask", layer}, {"Triggered", Calls(towerPath, on)}, {"TriggerOff", Calls(towerPath, off)}};
+}
+
+void AddFeedingFields(Json& c) {
+  c["ammoBoxModel"] = Ref("AmmoBox");
+  c["i_OneAmmoAdd"] = 10;
+  c["f_AmmoInterval"] = 0.2;
 }
 
 void AddDepotFields(Json& c) {

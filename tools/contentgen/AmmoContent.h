@@ -16,6 +16,10 @@ Json AmmoDepot();
 Json AmmoBoxTemplate();
 Json ReloadRobot();
 void AddDepotFields(Json& defenceComponent);
+// A tower's feeding: the AmmoTrigger of one zone calling the tower at `towerPath`, and the
+// tower's own feeding fields.
+Json FeedZone(int layer, const std::string& towerPath, const std::string& on, const std::string& off);
+void AddFeedingFields(Json& towerComponent);
 // A small world-space label (a canvas facing the camera) with a back plate and a text.
 Json WorldLabel(const std::string& name, Json at, const std::string& text, const std::string& back, const std::string& colour,
                 double width);

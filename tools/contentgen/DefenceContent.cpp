@@ -2,6 +2,7 @@
 
 #include "tools/contentgen/AmmoContent.h"
 #include "tools/contentgen/BodyPlans.h"
+#include "tools/contentgen/TowerContent.h"
 
 #include <map>
 #include <sstream>
@@ -164,7 +165,7 @@ bool Joins(const std::string& entries, int i) {
   return false;
 }
 
-Json Defence(const std::vector<Attacker>& attackers, const std::vector<int>& sizes) {
+Json Defence(const std::vector<Attacker>& attackers, const std::vector<int>& sizes, const Json& towers) {
   Json batches = Json::array();
   for (size_t i = 0; i < sizes.size(); ++i) {
     Json enemys = Json::array();
@@ -246,6 +247,7 @@ Json Defence(const std::vector<Attacker>& attackers, const std::vector<int>& siz
       AmmoBoxTemplate(),
       ReloadRobot(),
   });
+  for (const Json& t : towers) children.push_back(t);
   Json controller{{"type", "MainEnemyContainer"}, {"go_Camera", Ref("DefenceCamera")}, {"enemyMainBase", Ref("EnemyMainBase")},
                   {"tran_InitPos", Ref("DropPoint")}};
   AddDepotFields(controller);
@@ -325,7 +327,8 @@ void GenerateDefenceContent(const fs::path& attackersFile, const fs::path& batch
     sizes.push_back(static_cast<int>(n));
   }
   if (sizes.size() < 4) Error(batchesFile.string(), "the batches need at least 4 entries");
-  Emit("Prefabs/MainBase/MainEnemyContainer.json", Defence(attackers, sizes).dump(1) + "\n");
+  const Json towers = GenerateTowerContent(contentDir / "Prefabs/Source/Towers.tsv");
+  Emit("Prefabs/MainBase/MainEnemyContainer.json", Defence(attackers, sizes, towers).dump(1) + "\n");
 }
 
 }  // namespace contentgen

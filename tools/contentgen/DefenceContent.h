@@ -13,7 +13,8 @@
 //                                                 batch entries, the girls' goal, the zone rings, the defence
 //                                                 camera, the drop point) and Prefabs/MainBase/MainSceneChestTrigger.json
 //
-// An entry holds every attacker that joins it and the boss that leads it.
+// An entry holds every attacker that joins it and the boss that leads it. The towers and their
+// bullet pool come from content/Prefabs/Source/Towers.tsv (see TowerContent.h).
 #include "tools/contentgen/ContentGen.h"
 
 namespace contentgen {
