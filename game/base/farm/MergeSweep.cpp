@@ -20,6 +20,9 @@ void MergeSweep::Fields(engine::FieldList<MergeSweep>& f) { f.Field("workingEffe
 
 void MergeSweep::Awake() {
   agent = GetComponent<engine::NavMeshAgent>();
+  // The robot drives straight at its dropping and the slimes make way: steering round the
+  // wandering slimes, it crept for tens of seconds short of each goal.
+  if (engine::NavMeshAgent* a = agent.Get()) a->obstacleAvoidanceType = engine::ObstacleAvoidanceType::None;
   mergeControl = MergeControl::Find();
   savePos = transform().position();
   if (GameData::Instance().GetMergeTopLevel() < kFirstTopLevel) object().SetActive(false);

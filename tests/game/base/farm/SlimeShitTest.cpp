@@ -117,5 +117,13 @@ TEST_F(SlimeShitTest, TheSweeperComesAtTopLevelFiveWaitsIdleAndDrivesToANewDropp
   ExpectRecordMatchesFarm();
 }
 
+TEST_F(SlimeShitTest, TheSweeperClearsAFarmFullOfDroppingsWhileItsSlimesWander) {
+  game.store().SetInt("MergeTopLevel", 5);
+  OpenLearnt({2, 3, 4, 5}, std::vector<int>(22, 2));
+  ASSERT_TRUE(Sweeper()->sweeping) << "switched on by the farm at top level 5";
+  ASSERT_TRUE(run->StepUntil([&] { return farm().collectCount >= 22; }, 60 * 40))
+      << "collected " << farm().collectCount << " in 40 s";
+}
+
 }  // namespace
 }  // namespace farm_test
