@@ -132,7 +132,7 @@ TEST_F(ReloadRobot, AReopenedHubWorksOnWithTheTimeLeftAndNothingCarried) {
 
 TEST_F(ReloadRobot, TheOfflineChargeReadsTheKeepTimeBeforeTheRobotSetsItsPeriod) {
   StampSecondsAgo(3600);
-  ASSERT_TRUE(OpenWithTowers({500}));
+  ASSERT_TRUE(OpenAmmo(25, {24, 0, -8}, [&](engine::SceneObject&) { game.store().SetInt(TowerKey(0), 500); }));
   Ready();
   EXPECT_EQ(Stored(TowerKey(0)), 500 - (3600 + 600) / 30);
   EXPECT_EQ(robot->KeepTime(), 1200);
