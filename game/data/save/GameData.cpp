@@ -438,13 +438,16 @@ void GameData::RefreshCrazyModeState() {
   int64_t base = DateUtils::GetTimeByKey(PrefsKeys::UNLOCK_CRAZYMODE_TIME);
   int64_t outside = GetLastOutsideDefenseTime();
   if (outside != DateTime::kMinTicks) base = outside;
-  int64_t from = std::max(last, base);
+  const int64_t from = std::max(last, base);
+  const int64_t now = Now();
   // Nothing stored at all (an edited save): there is no moment to count from, and counting
-  // from the year 1 would charge every window since.
-  int missed = from == DateTime::kMinTicks ? 0 : std::max(0, CalculatePassedTimeRanges(from));
+  // from the year 1 would charge every window since. A clock behind its own stamps has
+  // nothing to charge either; the windows it lags behind are charged once it catches up.
+  int missed = from == DateTime::kMinTicks || now <= from ? 0 : std::max(0, CalculatePassedTimeRanges(from));
   engine::Log::Info("missingTime :{}", missed);
   SetCityHp(GetCityHp() - missed);
-  DateUtils::SaveTimeNow(PrefsKeys::LAST_REFRESH_CITY_DEFENSE_TIME);
+  // Moved back, the next check would count the same windows again.
+  if (now > last) DateUtils::SaveTimeNow(PrefsKeys::LAST_REFRESH_CITY_DEFENSE_TIME);
 }
 
 int GameData::CalculatePassedTimeRanges(int64_t from) const {
@@ -494,17 +497,21 @@ int GameData::GetCurrentTimeRangeNo(bool unplayedOnly) const {
 }
 
 void GameData::FinishCurrentTimeRange(int n, bool isSuccess) {
-  Prefs::SetInt(PrefsKeys::DefenseResult(DateUtils::GetDateToday(), n), isSuccess ? 1 : -1);
+  FinishCurrentTimeRange(n, isSuccess, DateUtils::GetTrustedDateToday());
+}
+
+void GameData::FinishCurrentTimeRange(int n, bool isSuccess, std::string_view date) {
+  Prefs::SetInt(PrefsKeys::DefenseResult(date, n), isSuccess ? 1 : -1);
 }
 
 int GameData::GetFinishTimeRangeState(int n) const {
-  return Prefs::GetInt(PrefsKeys::DefenseResult(DateUtils::GetDateToday(), n), 0);
+  return Prefs::GetInt(PrefsKeys::DefenseResult(DateUtils::GetTrustedDateToday(), n), 0);
 }
 
 bool GameData::CheckShowOutsidePanel(int n) const {
-  return Prefs::GetInt(PrefsKeys::DefenseNeedShow(DateUtils::GetDateToday(), n), 1) == 1;
+  return Prefs::GetInt(PrefsKeys::DefenseNeedShow(DateUtils::GetTrustedDateToday(), n), 1) == 1;
 }
 
-void GameData::HideOutsidePanel(int n) { Prefs::SetInt(PrefsKeys::DefenseNeedShow(DateUtils::GetDateToday(), n), 0); }
+void GameData::HideOutsidePanel(int n) { Prefs::SetInt(PrefsKeys::DefenseNeedShow(DateUtils::GetTrustedDateToday(), n), 0); }
 
 }  // namespace game

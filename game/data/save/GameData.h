@@ -125,7 +125,9 @@ class GameData {
   void CityFix();
   int64_t GetLastOutsideDefenseTime() const;
   void SetLastOutsideDefenseTime();
-  // Charges the windows missed since the last check against the city's hit points.
+  // Charges the windows missed since the last check against the city's hit points. A trusted
+  // now that is not after the moment counted from (an offline restart lags its own stamps)
+  // charges nothing, and the stamp of the last check never moves back.
   void RefreshCrazyModeState();
   // Windows missed since `from` (may be negative).
   int CalculatePassedTimeRanges(int64_t from) const;
@@ -137,8 +139,10 @@ class GameData {
   // today); -1 when there is none.
   int GetCurrentTimeRangeNo(bool unplayedOnly = false) const;
   static int64_t CombineDateTime(int64_t date, std::string_view time) { return TimeRange::CombineDateTime(date, time); }
-  // Results are kept per device date: 1 won, -1 lost, 0 not played.
+  // Results are kept per trusted date ("yyyy-MM-dd"): 1 won, -1 lost, 0 not played. A run
+  // books under the date its window was open on (a run may end after midnight).
   void FinishCurrentTimeRange(int n, bool isSuccess);
+  void FinishCurrentTimeRange(int n, bool isSuccess, std::string_view date);
   int GetFinishTimeRangeState(int n) const;
   bool CheckShowOutsidePanel(int n) const;
   void HideOutsidePanel(int n);

@@ -31,6 +31,8 @@ uint32_t ReadBigEndian32(const std::vector<uint8_t>& b, size_t at) {
 
 std::string DateUtils::GetDateToday() { return DateTime::FormatDate(engine::Device::Current().LocalNowTicks()); }
 
+std::string DateUtils::GetTrustedDateToday() { return DateTime::FormatDate(GetDateTimeNowCheckCheat()); }
+
 void DateUtils::SaveTimeNow(std::string_view key) {
   engine::Prefs::SetString(key, DateTime::FormatStamp(GetDateTimeNowCheckCheat()));
 }

@@ -26,6 +26,9 @@ class DateUtils {
 
   // Today's local date from the device clock, "yyyy-MM-dd".
   static std::string GetDateToday();
+  // The trusted clock's date, "yyyy-MM-dd": the day of everything booked against the trusted
+  // clock (the defence windows), so that moving the device's date neither hides nor repeats it.
+  static std::string GetTrustedDateToday();
   // Stores the trusted now under `key` as "MM/dd/yyyy HH:mm:ss" (the fraction is dropped).
   static void SaveTimeNow(std::string_view key);
   // The stamp stored under `key`; 0 when the key is missing or empty, and also (with an

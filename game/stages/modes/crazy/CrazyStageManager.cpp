@@ -133,6 +133,10 @@ void CrazyStageManager::Update() {
   if (IsInSurvive) StageTime = std::max(0.f, StageTime - world().time().deltaTime());
 }
 
+std::string CrazyStageManager::WindowDate() const {
+  return TimeRangeDate.empty() ? DateUtils::GetTrustedDateToday() : TimeRangeDate;
+}
+
 void CrazyStageManager::StageFinish() {
   if (!canBook_) return;
   canBook_ = false;
@@ -144,7 +148,7 @@ void CrazyStageManager::StageFinish() {
     case game::CrazyBattleMode::OutsideDefense:
       AddStageLevel();
       data.SetLastOutsideDefenseTime();
-      data.FinishCurrentTimeRange(TimeRangeNo, true);
+      data.FinishCurrentTimeRange(TimeRangeNo, true, WindowDate());
       data.CheckRestoreCityHp();
       GameData::SendAnalyticsEvent("OutsideDefenseFinish", {{"stageNo", GetCurrentStageLevel()}});
       break;
@@ -178,7 +182,7 @@ void CrazyStageManager::StageFail(bool isGiveUp) {
     case game::CrazyBattleMode::OutsideDefense:
       data.SetCityHp(data.GetCityHp() - 1);
       data.SetLastOutsideDefenseTime();
-      data.FinishCurrentTimeRange(TimeRangeNo, false);
+      data.FinishCurrentTimeRange(TimeRangeNo, false, WindowDate());
       event = "OutsideDefenseFail";
       params = {{"stageNo", GetCurrentStageLevel()}};
       break;

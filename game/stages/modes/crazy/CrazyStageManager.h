@@ -6,7 +6,8 @@
 // and the home button's give-up.
 //
 //   CrazyStageManager* m = CrazyStageManager::Instance();
-//   m->CrazyBattleMode = CrazyBattleMode::OutsideDefense; m->TimeRangeNo = 1;  // the hub
+//   m->CrazyBattleMode = CrazyBattleMode::OutsideDefense; m->TimeRangeNo = 1;  // the hub,
+//   m->TimeRangeDate = DateUtils::GetTrustedDateToday();                          // with its day
 //   m->CreateStage(root);   // the scene's generator
 //   m->StageFinish();       // the victory panel, once the reward is credited
 #include "game/data/tables/CrazyStageTemplate.h"
@@ -37,6 +38,9 @@ class CrazyStageManager : public Singleton<CrazyStageManager>, public IStageMana
   float StageTime = 0;                    // seconds left on the run's clock (display only)
   game::CrazyBattleMode CrazyBattleMode = game::CrazyBattleMode::Simulate;
   int TimeRangeNo = 0;                    // the window an OutsideDefense run was started for
+  // The trusted date ("yyyy-MM-dd") that window was open on, so that a run ending after
+  // midnight books the day it was played for; empty: the day the run ends.
+  std::string TimeRangeDate;
   int CurrentStageNo = 0;
   // The running level's row (Out and Simulate rows carry only their difficulty and reward).
   std::optional<CrazyStageTemplate> CurrentStageConfig;
@@ -74,6 +78,7 @@ class CrazyStageManager : public Singleton<CrazyStageManager>, public IStageMana
   void OnDestroy() override;
 
  private:
+  std::string WindowDate() const;
   bool canBook_ = false;
 };
 

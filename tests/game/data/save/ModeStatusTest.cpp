@@ -195,25 +195,66 @@ TEST_F(SaveStoreTest, RefreshWithNothingStoredChargesNothing) {
   EXPECT_TRUE(log().Contains("missingTime :0"));
 }
 
-TEST_F(SaveStoreTest, WindowResultsAreKeptUnderTheDevicesDate) {
-  // The device's clock says 2 May while the trusted clock is still on 1 May: the result of
-  // the noon window lands under the device's date, so counting from the trusted moment of
-  // the win does not find it and charges that window as missed.
-  device_.SetLocalNow(2024, 5, 2, 12, 10);
+// The schedule reads one clock, the trusted one; the device's clock is set apart in each case.
+TEST_F(SaveStoreTest, WindowsOpenAndCloseOnTheTrustedClock) {
+  struct Case {
+    int h, m, s;
+    int open;  // GetCurrentTimeRangeNo()
+  } cases[] = {{11, 59, 59, -1}, {12, 0, 0, 0}, {13, 0, 0, 0}, {13, 0, 1, -1}, {20, 30, 0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.h << ":" << c.m << ":" << c.s);
+    device_.SetLocalNow(2024, 5, 1, 12, 30, 0);  // the device always says a window is open
+    SetTrustedNow(At(2024, 5, 1, c.h, c.m, c.s));
+    EXPECT_EQ(data().GetCurrentTimeRangeNo(), c.open);
+    EXPECT_EQ(data().GetCurrentTimeRange().startTime.empty(), c.open < 0);
+  }
+}
+
+TEST_F(SaveStoreTest, TheDevicesDateNeitherHidesNorRepeatsTheDaysResults) {
   SetTrustedNow(At(2024, 5, 1, 12, 10));
   data().FinishCurrentTimeRange(0, true);
-  EXPECT_EQ(store().GetInt("2024-05-020"), 1);
-  EXPECT_EQ(data().GetFinishTimeRangeState(0), 1);
+  data().HideOutsidePanel(0);
+  EXPECT_EQ(store().GetInt("2024-05-010"), 1);
+  EXPECT_EQ(store().GetInt("2024-05-01needShow0", -1), 0);
+  for (int day : {2, 30}) {  // a day ahead, a day back (30 April)
+    SCOPED_TRACE(day);
+    device_.SetLocalNow(2024, day == 2 ? 5 : 4, day, 12, 10, 0);
+    EXPECT_EQ(data().GetFinishTimeRangeState(0), 1);
+    EXPECT_FALSE(data().CheckShowOutsidePanel(0));
+  }
+  // The won window is not charged later that day, whatever the device says.
+  StoreTime(PrefsKeys::UNLOCK_CRAZYMODE_TIME, At(2024, 4, 1, 9, 0));
   StoreTime(PrefsKeys::LAST_OUTSIDE_DEFENSE_TIME, At(2024, 5, 1, 12, 10));
   SetTrustedNow(At(2024, 5, 1, 20, 30));
   data().RefreshCrazyModeState();
-  EXPECT_EQ(data().GetCityHp(), 2);
-  // With both clocks on the same day the won window is not charged.
-  store().SetInt("2024-05-010", 1);
-  data().SetCityHp(3);
-  StoreTime(PrefsKeys::LAST_REFRESH_CITY_DEFENSE_TIME, At(2024, 5, 1, 12, 10));
+  EXPECT_EQ(data().GetCityHp(), 3);
+}
+
+// After an offline restart the trusted clock starts from the stored start-up moment and can
+// read earlier than the stamps it wrote before.
+TEST_F(SaveStoreTest, AClockLaggingItsStampsChargesNothingAndKeepsTheStamp) {
+  StoreTime(PrefsKeys::UNLOCK_CRAZYMODE_TIME, At(2024, 4, 1, 9, 0));
+  StoreTime(PrefsKeys::LAST_OUTSIDE_DEFENSE_TIME, At(2024, 5, 1, 9, 0));
+  StoreTime(PrefsKeys::LAST_REFRESH_CITY_DEFENSE_TIME, At(2024, 5, 2, 10, 0));
+  SetTrustedNow(At(2024, 5, 1, 12, 30));  // lagging by nearly a day, inside a window
   data().RefreshCrazyModeState();
   EXPECT_EQ(data().GetCityHp(), 3);
+  EXPECT_TRUE(log().Contains("missingTime :0"));
+  EXPECT_EQ(store().GetString(PrefsKeys::LAST_REFRESH_CITY_DEFENSE_TIME), "05/02/2024 10:00:00");
+  // The network is back: only what was missed since the kept stamp counts, each window once.
+  SetTrustedNow(At(2024, 5, 2, 22, 0));
+  data().RefreshCrazyModeState();
+  EXPECT_EQ(data().GetCityHp(), 1);  // 2 May, noon and evening
+  EXPECT_EQ(store().GetString(PrefsKeys::LAST_REFRESH_CITY_DEFENSE_TIME), "05/02/2024 22:00:00");
+  data().RefreshCrazyModeState();
+  EXPECT_EQ(data().GetCityHp(), 1);
+}
+
+TEST_F(SaveStoreTest, AResultIsBookedUnderTheDateItIsGiven) {
+  SetTrustedNow(At(2024, 5, 2, 0, 5));
+  data().FinishCurrentTimeRange(1, true, "2024-05-01");
+  EXPECT_EQ(store().GetInt("2024-05-011"), 1);
+  EXPECT_EQ(data().GetFinishTimeRangeState(1), 0);  // a new day
 }
 
 TEST_F(SaveStoreTest, WindowResultsAndThePanelPerDay) {
@@ -225,7 +266,7 @@ TEST_F(SaveStoreTest, WindowResultsAndThePanelPerDay) {
   data().HideOutsidePanel(1);
   EXPECT_FALSE(data().CheckShowOutsidePanel(1));
   EXPECT_EQ(store().GetInt("2024-05-01needShow1", -1), 0);
-  device_.SetLocalNow(2024, 5, 2, 9, 0);  // a new day
+  SetTrustedNow(At(2024, 5, 2, 9, 0));  // a new day
   EXPECT_EQ(data().GetFinishTimeRangeState(1), 0);
   EXPECT_TRUE(data().CheckShowOutsidePanel(1));
 }

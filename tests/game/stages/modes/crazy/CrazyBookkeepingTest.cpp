@@ -156,6 +156,22 @@ TEST_F(CrazyRun, ARunBooksOnceAndARetriedCityDefenceWinsTheCityBack) {
   EXPECT_EQ(Last(), "CityDefenseFinish stageNo=2");
 }
 
+// An evening run that ends after midnight books the window it was started for, on its day.
+TEST_F(CrazyRun, AnOutsideRunPastMidnightBooksItsWindowsDay) {
+  for (bool won : {true, false}) {
+    SCOPED_TRACE(won);
+    manager->currentStageLevel = 2;
+    SetTrustedNow(At(2024, 5, 1, 20, 55));
+    ASSERT_NE(Build(CrazyBattleMode::OutsideDefense, 1), nullptr);
+    manager->TimeRangeDate = "2024-05-01";
+    SetTrustedNow(At(2024, 5, 2, 0, 3));
+    won ? manager->StageFinish() : manager->StageFail(false);
+    EXPECT_EQ(store().GetInt("2024-05-011"), won ? 1 : -1);
+    EXPECT_FALSE(store().HasKey("2024-05-021"));
+    store().DeleteKey("2024-05-011");
+  }
+}
+
 enum class Outcome { Won, Lost, GaveUp };
 enum class Window { None, Open, OpenPlayed };
 

@@ -4,6 +4,7 @@
 // its weapons are small-weapon kinds, every weight is positive, every face has its picture
 // and its text in both languages.
 #include "engine/core/Resources.h"
+#include "game/data/config/GameConfig.h"
 #include "game/data/tables/CrazyStageOutTemplate.h"
 #include "game/data/tables/CrazyStageSimulateTemplate.h"
 #include "game/data/tables/CrazyStageTemplate.h"
@@ -116,6 +117,56 @@ TEST(CrazyContent, TheCardPoolHasAlliesWithBodiesEveryWeaponAndTheirFaces) {
   EXPECT_EQ(*kinds.begin(), 100);
   EXPECT_EQ(*kinds.rbegin(), 120);
   game::CrazyStageSO::ResetInstance();
+}
+
+}  // namespace
+
+namespace {
+
+// The hub's Crazy widgets: windows that each start before they end, the shipped repair time,
+// and one window item per window carrying its times and every mark.
+TEST(CrazyContent, TheHubListsEveryWindowWithAllItsMarks) {
+  testing_support::TestWorld tw;
+  game::GameConfig::ResetInstance();
+  const game::GameConfig& config = game::GameConfig::Instance();
+  ASSERT_FALSE(config.timeRangeList.empty());
+  EXPECT_EQ(config.buildRepairTime, 43200);
+  for (const game::TimeRange& w : config.timeRangeList) {
+    SCOPED_TRACE(w.startTime + "~" + w.endTime);
+    EXPECT_LT(game::TimeRange::ParseTimeString(w.startTime), game::TimeRange::ParseTimeString(w.endTime));
+  }
+  auto hub = tw->resources().LoadJson("UI/Prefabs/Crazy/CrazyHub");
+  ASSERT_TRUE(hub);
+  const json* info = nullptr;
+  Walk(*hub, [&](const json& o) {
+    if (o.contains("components"))
+      for (const json& c : o["components"])
+        if (c.value("type", "") == "DefenceInfo") info = &c;
+  });
+  ASSERT_NE(info, nullptr);
+  ASSERT_EQ((*info)["infoListGo"].size(), config.timeRangeList.size());
+  for (const json& ref : (*info)["infoListGo"]) {
+    const std::string path = ref["ref"];
+    SCOPED_TRACE(path);
+    // Follow the path from the prefab's root.
+    const json* item = &*hub;
+    for (size_t at = 0; item && at != std::string::npos;) {
+      const size_t slash = path.find('/', at);
+      const std::string name = path.substr(at, slash == std::string::npos ? std::string::npos : slash - at);
+      const json* next = nullptr;
+      if (item->contains("children"))
+        for (const json& c : (*item)["children"])
+          if (c.value("name", "") == name) next = &c;
+      item = next;
+      at = slash == std::string::npos ? slash : slash + 1;
+    }
+    ASSERT_NE(item, nullptr);
+    std::set<std::string> names;
+    if (item->contains("children"))
+      for (const json& c : (*item)["children"]) names.insert(c.value("name", ""));
+    for (const char* mark : {"time", "Wait", "Playing", "Win", "Fail", "Miss"}) EXPECT_TRUE(names.count(mark)) << mark;
+  }
+  game::GameConfig::ResetInstance();
 }
 
 }  // namespace
