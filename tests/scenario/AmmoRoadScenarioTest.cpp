@@ -174,22 +174,22 @@ TEST(AmmoRoad, TheHeroFeedsTheTowersTheyHoldBatchOneTheRobotTakesOverAndAnHourAw
   game::MainEnemyContainer::b_ActiveGame = false;
 }
 
-// The hub opened on its own (as `gooler --scene Mainbase --input FILE` opens it): the hero
-// restarts the robot and stands at the depot while boxes fly; GOOLER_AMMO_SCRIPT names the
-// file the touches are written to.
+// The hub opened on its own (as `gooler --scene Mainbase --input FILE` opens it) with the
+// robot half-way through its period: the hero walks to the depot and stands there while boxes
+// fly; GOOLER_AMMO_SCRIPT names the file the touches are written to.
 TEST(AmmoRoad, AWalkToTheDepotMakesAReplayableScript) {
   GameHarness game;
   game.device().SetLocalNow(2024, 5, 17, 20, 30);
   Progressed(game, 25);
+  game.store().SetInt("MainSceneReloadTime", 600);
   auto run = game.NewRun();
   testing_support::InputRecorder touches(run->world());
   run->LoadScene("Mainbase");
   Hub hub(game::MainEnemyContainer::Instance());
   ASSERT_NE(hub.robot, nullptr);
   testing_support::HubWalker walk(*run);
+  EXPECT_TRUE(hub.robot->IsActive);
   ASSERT_TRUE(WalkIn(walk));
-  ASSERT_TRUE(walk.To(hub.robot->transform().position() + engine::Vec3(0, 0, -1.4f), 0.25f, 30));
-  ASSERT_TRUE(run->StepUntil([&] { return hub.robot->IsActive; }, 60 * 2));
   ASSERT_TRUE(walk.To(hub.depot + engine::Vec3(0, 0, -0.5f), 0.3f, 20));
   run->StepSeconds(1);
   EXPECT_GT(hub.defence->i_NowAmmo + hub.defence->i_flyCount, 0);
