@@ -3,7 +3,7 @@
 // agent steers towards its destination, moves its transform and, with updateRotation, turns
 // it toward its velocity at angularSpeed.
 //
-// Agents run on DetourCrowd rather than a bare path corridor: stages hold dozens of enemies
+// Agents run as a crowd rather than on bare path corridors: stages hold dozens of enemies
 // chasing the same player, and the crowd gives them local avoidance and separation, an
 // acceleration limit and time-sliced path requests (so many agents replanning in one frame
 // stay cheap) on top of the same corridor. Paths are found during the agent update that
@@ -17,6 +17,8 @@
 // steps aside for others: 0 never yields, 99 yields twice as much as 50.
 #include "engine/core/Component.h"
 #include "engine/core/FieldRegistry.h"
+
+#include <limits>
 
 namespace engine {
 
@@ -88,9 +90,11 @@ class NavMeshAgent : public Component {
   Vec3 pathEnd_{0};
   Vec3 plannedEnd_{0};  // where the path ended when it was last planned
   Vec3 lastWritten_{0};
+  Vec3 writtenMeshPos_{std::numeric_limits<float>::quiet_NaN()};  // mesh point of lastWritten_
   bool hasDestination_ = false;
   bool arrived_ = false;
   bool stopped_ = false;
+  bool cornersFresh_ = false;  // the crowd's corners were found on the current corridor
   mutable float remaining_ = 0;
   mutable uint64_t remainingFrame_ = ~0ull;
   // Parameters last handed to the crowd.

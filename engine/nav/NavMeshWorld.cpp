@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/nav/NavCrowd.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSource.h"
@@ -12,7 +13,6 @@
 #include "engine/physics/SphereCollider.h"
 
 #include <DetourCommon.h>
-#include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
@@ -129,7 +129,7 @@ struct NavMeshWorld::Impl {
   World& world;
   dtNavMesh* mesh = nullptr;
   dtNavMeshQuery* query = nullptr;
-  dtCrowd* crowd = nullptr;
+  std::unique_ptr<NavCrowd> crowd;
   int crowdCapacity = 0;
   int activeCount = 0;
   float crowdMaxRadius = 0;
@@ -159,10 +159,9 @@ struct NavMeshWorld::Impl {
 
   void Free() {
     lastLookup.valid = false;
-    if (crowd) dtFreeCrowd(crowd);
+    crowd.reset();
     if (query) dtFreeNavMeshQuery(query);
     if (mesh) dtFreeNavMesh(mesh);
-    crowd = nullptr;
     query = nullptr;
     mesh = nullptr;
     crowdCapacity = 0;
@@ -187,14 +186,14 @@ struct NavMeshWorld::Impl {
       return 0;
     }
     filterMasks[static_cast<size_t>(filterCount)] = m;
-    if (crowd) SetupFilter(*crowd->getEditableFilter(filterCount), m);
+    if (crowd) SetupFilter(crowd->EditableFilter(filterCount), m);
     return filterCount++;
   }
 
   void RefreshFilters() {
     filterMasks[0] = MaskBits(NavMesh::kAllAreas);
     if (crowd)
-      for (int i = 0; i < filterCount; ++i) SetupFilter(*crowd->getEditableFilter(i), filterMasks[static_cast<size_t>(i)]);
+      for (int i = 0; i < filterCount; ++i) SetupFilter(crowd->EditableFilter(i), filterMasks[static_cast<size_t>(i)]);
   }
 
   bool Build(const NavMeshSurface* s) {
@@ -331,19 +330,25 @@ struct NavMeshWorld::Impl {
     std::vector<NavMeshAgent*> on;
     for (NavMeshAgent* a : agents)
       if (a->index_ >= 0) on.push_back(a);
-    if (crowd) dtFreeCrowd(crowd);
-    crowd = dtAllocCrowd();
+    crowd = std::make_unique<NavCrowd>();
     float maxR = std::max(agentRadius, 0.5f);
     for (NavMeshAgent* a : agents) maxR = std::max(maxR, a->radius);
     crowdMaxRadius = maxR;
-    crowd->init(capacity, maxR, mesh);
+    if (!crowd->Init(capacity, maxR, mesh)) Log::Error("navigation: the agents' crowd could not be set up");
     activeCount = 0;
     crowdCapacity = capacity;
-    dtObstacleAvoidanceParams params = *crowd->getObstacleAvoidanceParams(0);
+    dtObstacleAvoidanceParams params{};
+    params.velBias = 0.4f;
+    params.weightDesVel = 2.0f;
+    params.weightCurVel = 0.75f;
+    params.weightSide = 0.75f;
+    params.weightToi = 2.5f;
+    params.horizTime = 2.5f;
+    params.gridSize = 33;
     params.adaptiveDivs = 5;
     params.adaptiveRings = 2;
     params.adaptiveDepth = 1;
-    crowd->setObstacleAvoidanceParams(0, &params);
+    crowd->SetAvoidanceParams(params);
     RefreshFilters();
     for (NavMeshAgent* a : agents) {
       a->index_ = -1;
@@ -386,7 +391,7 @@ struct NavMeshWorld::Impl {
 
   const dtQueryFilter& FilterOf(const NavMeshAgent* a) const {
     int i = a->sentFilter_ >= 0 ? a->sentFilter_ : 0;
-    return *crowd->getFilter(i);
+    return crowd->Filter(i);
   }
 
   Vec3 PlacementExtents(const NavMeshAgent* a) const {
@@ -398,7 +403,7 @@ struct NavMeshWorld::Impl {
   bool Place(NavMeshAgent* a, const Vec3& pos, bool keepDestination) {
     if (!crowd) return false;
     if (a->index_ >= 0) {
-      crowd->removeAgent(a->index_);
+      crowd->RemoveAgent(a->index_);
       a->index_ = -1;
       --activeCount;
     }
@@ -414,9 +419,10 @@ struct NavMeshWorld::Impl {
       return a->index_ >= 0;
     }
     dtCrowdAgentParams p = ParamsOf(a);
-    int idx = crowd->addAgent(nearest, &p);
+    int idx = crowd->AddAgent(ref, nearest, p);
     if (idx < 0) return false;
     a->index_ = idx;
+    a->cornersFresh_ = false;
     ++activeCount;
     Vec3 np(nearest[0], nearest[1], nearest[2]);
     WritePosition(a, np);
@@ -428,6 +434,7 @@ struct NavMeshWorld::Impl {
     if (!a->updatePosition) return;
     a->transform().SetPosition(meshPos + Vec3(0, a->baseOffset, 0));
     a->lastWritten_ = a->transform().position();
+    a->writtenMeshPos_ = meshPos;
   }
 
   // The mesh point nearest `target` within the agent's reach (ref 0 when none).
@@ -451,7 +458,8 @@ struct NavMeshWorld::Impl {
     if (!l.ref) return false;
     a->pathEnd_ = Vec3(l.nearest[0], l.nearest[1], l.nearest[2]);
     a->plannedEnd_ = a->pathEnd_;
-    return crowd->requestMoveTarget(a->index_, l.ref, l.nearest);
+    a->cornersFresh_ = false;
+    return crowd->RequestMoveTarget(a->index_, l.ref, l.nearest);
   }
 
   // A target that drifted a little from where its path was planned (a chaser's quarry) is
@@ -466,7 +474,7 @@ struct NavMeshWorld::Impl {
     if (!l.ref) return false;
     const Vec3 end(l.nearest[0], l.nearest[1], l.nearest[2]);
     if (glm::length(end - a->plannedEnd_) > kFollowReach) return false;
-    dtCrowdAgent* ag = crowd->getEditableAgent(a->index_);
+    dtCrowdAgent* ag = crowd->EditableAgent(a->index_);
     const dtQueryFilter& filter = FilterOf(a);
     dtPathCorridor& c = ag->corridor;
     if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->partial || c.getPathCount() <= 0 ||
@@ -477,14 +485,26 @@ struct NavMeshWorld::Impl {
     dtVcopy(ag->targetPos, c.getTarget());
     a->pathEnd_ = Vec3(c.getTarget()[0], c.getTarget()[1], c.getTarget()[2]);
     a->remainingFrame_ = ~0ull;
+    a->cornersFresh_ = false;
     return true;
   }
 
   // Path length from the agent to the end of its corridor, along the straight path.
   float PathLength(const NavMeshAgent* a) const {
-    const dtCrowdAgent* ag = crowd->getAgent(a->index_);
+    const dtCrowdAgent* ag = crowd->Agent(a->index_);
     const dtPathCorridor& c = ag->corridor;
     if (c.getPathCount() <= 0) return 0;
+    // Near the end, the corners of the last step already reach it: their length is the
+    // path's, without walking the whole corridor again.
+    if (a->cornersFresh_ && ag->ncorners > 0 && (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) {
+      float len = 0;
+      const float* prev = ag->npos;
+      for (int i = 0; i + 1 < ag->ncorners; ++i) {
+        len += dtVdist(prev, &ag->cornerVerts[i * 3]);
+        prev = &ag->cornerVerts[i * 3];
+      }
+      return len + dtVdist(prev, c.getTarget());
+    }
     float straight[kMaxPolys * 3];
     int n = 0;
     query->findStraightPath(ag->npos, c.getTarget(), c.getPath(), c.getPathCount(), straight, nullptr, nullptr, &n,
@@ -538,17 +558,20 @@ struct NavMeshWorld::Impl {
           a->sentFilter_ != FilterFor(a->areaMask) || a->sentAvoidance_ != a->obstacleAvoidanceType ||
           a->sentStanding_ != Standing(a)) {
         dtCrowdAgentParams p = ParamsOf(a);
-        crowd->updateAgentParameters(a->index_, &p);
+        crowd->SetParams(a->index_, p);
       }
     }
-    crowd->update(dt, nullptr);
+    crowd->Update(dt);
     for (size_t i = 0; i < agents.size(); ++i) {
       NavMeshAgent* a = agents[i];
       if (a->index_ < 0) continue;
-      const dtCrowdAgent* ag = crowd->getAgent(a->index_);
+      const dtCrowdAgent* ag = crowd->Agent(a->index_);
+      a->cornersFresh_ = true;
       Vec3 pos(ag->npos[0], ag->npos[1], ag->npos[2]);
       Vec3 vel(ag->vel[0], ag->vel[1], ag->vel[2]);
-      WritePosition(a, pos);
+      // The transform was checked against lastWritten_ above: an agent that stood still
+      // leaves it (and its children) untouched.
+      if (pos != a->writtenMeshPos_) WritePosition(a, pos);
       if (a->updateRotation) {
         Vec3 flat(vel.x, 0, vel.z);
         if (glm::dot(flat, flat) > 1e-4f) {
@@ -570,7 +593,7 @@ struct NavMeshWorld::Impl {
           a->remaining_ = len;
           a->remainingFrame_ = ~0ull;
           float zero[3] = {0, 0, 0};
-          crowd->requestMoveVelocity(a->index_, zero);
+          crowd->RequestMoveVelocity(a->index_, zero);
         }
       }
     }
@@ -678,7 +701,7 @@ void NavMeshWorld::AddAgent(NavMeshAgent* a) {
 
 void NavMeshWorld::RemoveAgent(NavMeshAgent* a) {
   if (a->index_ >= 0 && impl_->crowd) {
-    impl_->crowd->removeAgent(a->index_);
+    impl_->crowd->RemoveAgent(a->index_);
     --impl_->activeCount;
   }
   a->index_ = -1;
@@ -714,7 +737,7 @@ bool NavMeshWorld::SetDestination(NavMeshAgent* a, const Vec3& target) {
 float NavMeshWorld::RemainingDistance(const NavMeshAgent* a) const {
   if (a->index_ < 0 || !a->hasDestination_) return 0;
   if (a->arrived_) return a->remaining_;
-  const dtCrowdAgent* ag = impl_->crowd->getAgent(a->index_);
+  const dtCrowdAgent* ag = impl_->crowd->Agent(a->index_);
   if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) return a->remaining_;  // stale while pending
   uint64_t frame = world_.time().frameCount();
   if (a->remainingFrame_ != frame) {
@@ -726,14 +749,14 @@ float NavMeshWorld::RemainingDistance(const NavMeshAgent* a) const {
 
 bool NavMeshWorld::PathPending(const NavMeshAgent* a) const {
   if (a->index_ < 0 || !a->hasDestination_ || a->arrived_) return false;
-  unsigned char s = impl_->crowd->getAgent(a->index_)->targetState;
+  unsigned char s = impl_->crowd->Agent(a->index_)->targetState;
   return s == DT_CROWDAGENT_TARGET_REQUESTING || s == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
          s == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
 }
 
 Vec3 NavMeshWorld::Velocity(const NavMeshAgent* a, bool desired) const {
   if (a->index_ < 0) return Vec3(0);
-  const dtCrowdAgent* ag = impl_->crowd->getAgent(a->index_);
+  const dtCrowdAgent* ag = impl_->crowd->Agent(a->index_);
   const float* v = desired ? ag->dvel : ag->vel;
   return Vec3(v[0], v[1], v[2]);
 }
@@ -744,12 +767,13 @@ void NavMeshWorld::Move(NavMeshAgent* a, const Vec3& offset) {
                    fmt::format("NavMeshAgent.Move on '{}', which is not on a navigation mesh", a->object().name()));
     return;
   }
-  dtCrowdAgent* ag = impl_->crowd->getEditableAgent(a->index_);
+  dtCrowdAgent* ag = impl_->crowd->EditableAgent(a->index_);
   float target[3] = {ag->npos[0] + offset.x, ag->npos[1] + offset.y, ag->npos[2] + offset.z};
   ag->corridor.movePosition(target, impl_->query, &impl_->FilterOf(a));
   dtVcopy(ag->npos, ag->corridor.getPos());
   impl_->WritePosition(a, Vec3(ag->npos[0], ag->npos[1], ag->npos[2]));
   a->remainingFrame_ = ~0ull;
+  a->cornersFresh_ = false;
 }
 
 bool NavMeshWorld::Warp(NavMeshAgent* a, const Vec3& position) {
@@ -767,13 +791,13 @@ bool NavMeshWorld::Warp(NavMeshAgent* a, const Vec3& position) {
 void NavMeshWorld::ResetPath(NavMeshAgent* a) {
   a->hasDestination_ = false;
   a->arrived_ = false;
-  if (a->index_ >= 0) impl_->crowd->resetMoveTarget(a->index_);
+  if (a->index_ >= 0) impl_->crowd->ResetMoveTarget(a->index_);
 }
 
 void NavMeshWorld::ApplyStopped(NavMeshAgent* a) {
   if (a->index_ < 0) return;
   dtCrowdAgentParams p = impl_->ParamsOf(a);
-  impl_->crowd->updateAgentParameters(a->index_, &p);
+  impl_->crowd->SetParams(a->index_, p);
 }
 
 }  // namespace engine

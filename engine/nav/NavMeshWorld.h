@@ -1,6 +1,6 @@
 #pragma once
 // The navigation of one world (World::Service<NavMeshWorld>()), over Recast/Detour: one mesh
-// built from the NavMeshSource objects of the loaded scenes, and a DetourCrowd for the
+// built from the NavMeshSource objects of the loaded scenes, and a crowd (NavCrowd) for the
 // agents. Agents update in Phase::Tweens (after Update and sequences), in the order they were
 // enabled. Single scene loads drop the mesh; a NavMeshSurface in the new scene builds it.
 #include "engine/core/World.h"

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 using namespace engine;
 using testing_support::TestWorld;
 
@@ -221,6 +224,67 @@ TEST_F(NavFixture, StopKeepsThePathAndResumeWalksOn) {
   a->SetIsStopped(false);
   tw.Step(30);
   EXPECT_GT(a->transform().position().z, stopped.z + 0.5f);
+}
+
+// A path given up brakes the agent where it is, instead of letting it walk on.
+TEST_F(NavFixture, ResetPathBrakesAndStands) {
+  NavMeshAgent* a = Agent({-6, 0, -6});
+  a->SetDestination({-6, 0, 6});
+  tw.Step(30);
+  a->ResetPath();
+  EXPECT_FALSE(a->hasPath());
+  tw.Step(60);
+  const Vec3 stood = a->transform().position();
+  EXPECT_LT(glm::length(a->velocity()), 1e-3f);
+  tw.Step(30);
+  EXPECT_LT(glm::length(a->transform().position() - stood), 1e-3f);
+}
+
+// Agents steer round each other: two walking head-on along one line pass side by side, and a
+// crowd called to one point packs round it without walking into each other.
+TEST_F(NavFixture, AgentsKeepApartWhenTheirWaysMeet) {
+  auto gap = [](NavMeshAgent* p, NavMeshAgent* q) {
+    const Vec3 d = p->transform().position() - q->transform().position();
+    return glm::length(Vec3(d.x, 0, d.z));
+  };
+  NavMeshAgent* east = Agent({-8, 0, -6});
+  NavMeshAgent* west = Agent({8, 0, -6});
+  east->SetDestination({8, 0, -6});
+  west->SetDestination({-8, 0, -6});
+  float closest = 100;
+  for (int i = 0; i < 60 * 8; ++i) {
+    tw.Step();
+    closest = std::min(closest, gap(east, west));
+  }
+  EXPECT_GT(closest, 0.8f);  // radii 0.5 each
+  EXPECT_NEAR(east->transform().position().x, 8, 0.5f);
+  EXPECT_NEAR(west->transform().position().x, -8, 0.5f);
+  tw.world().Destroy(&east->object());
+  tw.world().Destroy(&west->object());
+  tw.Step();
+
+  std::vector<NavMeshAgent*> crowd;
+  for (int i = 0; i < 30; ++i) {
+    // Three rows at each end of the floor.
+    const float x = -9 + static_cast<float>(i % 6) * 3.5f;
+    const float z = i < 15 ? -9.0f + static_cast<float>(i / 6) : 9.0f - static_cast<float>(i / 6 - 2);
+    crowd.push_back(Agent({x, 0, z}));
+    crowd.back()->stoppingDistance = 0.5f;
+  }
+  const Vec3 meet(-6, 0, 6);
+  float worst = 100;
+  for (int i = 0; i < 60 * 12; ++i) {
+    for (NavMeshAgent* a : crowd) a->SetDestination(meet);
+    tw.Step();
+    if (i < 60 * 6) continue;  // once they have gathered
+    for (size_t p = 0; p < crowd.size(); ++p)
+      for (size_t q = p + 1; q < crowd.size(); ++q) worst = std::min(worst, gap(crowd[p], crowd[q]));
+  }
+  EXPECT_GT(worst, 0.6f);
+  int near = 0;
+  // All of them packed round the point, in the floor's corner (about a quarter disc).
+  for (NavMeshAgent* a : crowd) near += glm::length(a->transform().position() - meet) < 6.5f;
+  EXPECT_EQ(near, 30);
 }
 
 TEST_F(NavFixture, ARebuildKeepsAgentsAndTheirDestinations) {

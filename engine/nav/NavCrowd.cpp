@@ -1,0 +1,678 @@
+#include "engine/nav/NavCrowd.h"
+
+#include <DetourCommon.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+
+namespace engine {
+namespace {
+
+constexpr int kMaxPath = 256;          // polygons in a corridor
+constexpr int kPathQueueNodes = 4096;  // search nodes of the long-path queue
+constexpr int kLocalNodes = 512;       // search nodes of the local queries
+constexpr int kQuickSearchIters = 20;  // a new target first gets this much of a search...
+constexpr int kQuickPath = 32;         // ...and at most this many polygons of it
+constexpr int kQueueItersPerFrame = 10;
+constexpr int kQueueAgentsPerFrame = 8;
+constexpr int kLookAhead = 10;           // corridor polygons checked for validity
+constexpr float kReplanDelay = 1.0f;     // s before a near, partial path is planned again
+constexpr float kTopologyInterval = 0.5f;  // s between corridor topology passes of an agent
+constexpr int kShortcutEvery = 4;        // frames between visibility shortcuts of an agent
+constexpr int kCollisionPasses = 4;
+constexpr float kCollisionResolve = 0.7f;
+
+void SmoothSteerDirection(const dtCrowdAgent& ag, float* dir) {
+  // Aims between the next corner and the one after, so that turns start early.
+  const float* p0 = &ag.cornerVerts[0];
+  const float* p1 = &ag.cornerVerts[std::min(1, ag.ncorners - 1) * 3];
+  float d0[3], d1[3];
+  dtVsub(d0, p0, ag.npos);
+  dtVsub(d1, p1, ag.npos);
+  d0[1] = 0;
+  d1[1] = 0;
+  const float len0 = dtVlen(d0), len1 = dtVlen(d1);
+  if (len1 > 0.001f) dtVscale(d1, d1, 1.0f / len1);
+  dir[0] = d0[0] - d1[0] * len0 * 0.5f;
+  dir[1] = 0;
+  dir[2] = d0[2] - d1[2] * len0 * 0.5f;
+  dtVnormalize(dir);
+}
+
+void StraightSteerDirection(const dtCrowdAgent& ag, float* dir) {
+  dtVsub(dir, &ag.cornerVerts[0], ag.npos);
+  dir[1] = 0;
+  dtVnormalize(dir);
+}
+
+// Distance left to the path's end when the end is among the corners, else `range`.
+float DistanceToGoal(const dtCrowdAgent& ag, float range) {
+  if (ag.ncorners == 0) return range;
+  if (!(ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END)) return range;
+  return std::min(dtVdist2D(ag.npos, &ag.cornerVerts[(ag.ncorners - 1) * 3]), range);
+}
+
+// Keeps `neis` sorted by distance, at most `maxNeis` long.
+int InsertNeighbour(int slot, float dist, dtCrowdNeighbour* neis, int n, int maxNeis) {
+  if (n == maxNeis && dist >= neis[n - 1].dist) return n;
+  int i = std::min(n, maxNeis - 1);
+  while (i > 0 && neis[i - 1].dist > dist) {
+    neis[i] = neis[i - 1];
+    --i;
+  }
+  neis[i].idx = slot;
+  neis[i].dist = dist;
+  return std::min(n + 1, maxNeis);
+}
+
+}  // namespace
+
+NavCrowd::NavCrowd() = default;
+
+NavCrowd::~NavCrowd() {
+  if (obstacles_) dtFreeObstacleAvoidanceQuery(obstacles_);
+  if (query_) dtFreeNavMeshQuery(query_);
+}
+
+bool NavCrowd::Init(int capacity, float maxRadius, dtNavMesh* mesh) {
+  capacity_ = capacity;
+  ext_[0] = maxRadius * 2.0f;
+  ext_[1] = maxRadius * 1.5f;
+  ext_[2] = maxRadius * 2.0f;
+  agents_ = std::make_unique<dtCrowdAgent[]>(static_cast<size_t>(capacity));
+  for (int i = 0; i < capacity; ++i) {
+    agents_[static_cast<size_t>(i)].active = false;
+    if (!agents_[static_cast<size_t>(i)].corridor.init(kMaxPath)) return false;
+  }
+  active_.clear();
+  active_.reserve(static_cast<size_t>(capacity));
+  sampled_.assign(static_cast<size_t>(capacity), 0);
+  pathResult_.resize(kMaxPath);
+  if (!query_) query_ = dtAllocNavMeshQuery();
+  if (!query_ || dtStatusFailed(query_->init(mesh, kLocalNodes))) return false;
+  if (!obstacles_) obstacles_ = dtAllocObstacleAvoidanceQuery();
+  if (!obstacles_ || !obstacles_->init(DT_CROWDAGENT_MAX_NEIGHBOURS, 8)) return false;
+  if (!pathQueue_.init(kMaxPath, kPathQueueNodes, mesh)) return false;
+  avoidance_ = dtObstacleAvoidanceParams{};
+  avoidance_.velBias = 0.4f;
+  avoidance_.weightDesVel = 2.0f;
+  avoidance_.weightCurVel = 0.75f;
+  avoidance_.weightSide = 0.75f;
+  avoidance_.weightToi = 2.5f;
+  avoidance_.horizTime = 2.5f;
+  avoidance_.gridSize = 33;
+  avoidance_.adaptiveDivs = 7;
+  avoidance_.adaptiveRings = 2;
+  avoidance_.adaptiveDepth = 5;
+  return true;
+}
+
+int NavCrowd::AddAgent(dtPolyRef ref, const float* pos, const dtCrowdAgentParams& params) {
+  int idx = -1;
+  for (int i = 0; i < capacity_; ++i)
+    if (!agents_[static_cast<size_t>(i)].active) {
+      idx = i;
+      break;
+    }
+  if (idx < 0) return -1;
+  dtCrowdAgent& ag = agents_[static_cast<size_t>(idx)];
+  ag.corridor.reset(ref, pos);
+  ag.boundary.reset();
+  ag.params = params;
+  ag.partial = false;
+  ag.topologyOptTime = 0;
+  ag.targetReplanTime = 0;
+  ag.nneis = 0;
+  ag.ncorners = 0;
+  dtVset(ag.dvel, 0, 0, 0);
+  dtVset(ag.nvel, 0, 0, 0);
+  dtVset(ag.vel, 0, 0, 0);
+  dtVset(ag.disp, 0, 0, 0);
+  dtVcopy(ag.npos, pos);
+  ag.desiredSpeed = 0;
+  ag.state = ref ? DT_CROWDAGENT_STATE_WALKING : DT_CROWDAGENT_STATE_INVALID;
+  ag.targetState = DT_CROWDAGENT_TARGET_NONE;
+  ag.targetRef = 0;
+  ag.targetPathqRef = DT_PATHQ_INVALID;
+  ag.targetReplan = false;
+  ag.active = true;
+  sampled_[static_cast<size_t>(idx)] = 0;
+  active_.insert(std::lower_bound(active_.begin(), active_.end(), idx), idx);
+  return idx;
+}
+
+void NavCrowd::RemoveAgent(int idx) {
+  if (idx < 0 || idx >= capacity_) return;
+  agents_[static_cast<size_t>(idx)].active = false;
+  auto it = std::lower_bound(active_.begin(), active_.end(), idx);
+  if (it != active_.end() && *it == idx) active_.erase(it);
+}
+
+void NavCrowd::SetParams(int idx, const dtCrowdAgentParams& params) {
+  if (idx >= 0 && idx < capacity_) agents_[static_cast<size_t>(idx)].params = params;
+}
+
+bool NavCrowd::RequestMoveTarget(int idx, dtPolyRef ref, const float* pos) {
+  if (idx < 0 || idx >= capacity_ || !ref) return false;
+  dtCrowdAgent& ag = agents_[static_cast<size_t>(idx)];
+  ag.targetRef = ref;
+  dtVcopy(ag.targetPos, pos);
+  ag.targetPathqRef = DT_PATHQ_INVALID;
+  ag.targetReplan = false;
+  ag.targetState = DT_CROWDAGENT_TARGET_REQUESTING;
+  return true;
+}
+
+void NavCrowd::RequestReplan(dtCrowdAgent& ag, dtPolyRef ref, const float* pos) {
+  ag.targetRef = ref;
+  dtVcopy(ag.targetPos, pos);
+  ag.targetPathqRef = DT_PATHQ_INVALID;
+  ag.targetReplan = true;
+  ag.targetState = ref ? DT_CROWDAGENT_TARGET_REQUESTING : DT_CROWDAGENT_TARGET_FAILED;
+}
+
+void NavCrowd::RequestMoveVelocity(int idx, const float* vel) {
+  if (idx < 0 || idx >= capacity_) return;
+  dtCrowdAgent& ag = agents_[static_cast<size_t>(idx)];
+  ag.targetRef = 0;
+  dtVcopy(ag.targetPos, vel);
+  ag.targetPathqRef = DT_PATHQ_INVALID;
+  ag.targetReplan = false;
+  ag.targetState = DT_CROWDAGENT_TARGET_VELOCITY;
+}
+
+void NavCrowd::ResetMoveTarget(int idx) {
+  if (idx < 0 || idx >= capacity_) return;
+  dtCrowdAgent& ag = agents_[static_cast<size_t>(idx)];
+  ag.targetRef = 0;
+  dtVset(ag.targetPos, 0, 0, 0);
+  ag.targetPathqRef = DT_PATHQ_INVALID;
+  ag.targetReplan = false;
+  ag.targetState = DT_CROWDAGENT_TARGET_NONE;
+}
+
+// Agents whose polygon, target or corridor start went invalid are put back on the mesh and
+// plan again; so do agents nearing the end of a partial path.
+void NavCrowd::CheckPaths(float dt) {
+  for (int slot : active_) {
+    dtCrowdAgent& ag = agents_[static_cast<size_t>(slot)];
+    if (ag.state != DT_CROWDAGENT_STATE_WALKING || !Steers(ag)) continue;
+    ag.targetReplanTime += dt;
+    const dtQueryFilter* filter = FilterOf(ag);
+    bool replan = false;
+    dtPolyRef ref = ag.corridor.getFirstPoly();
+    float pos[3];
+    dtVcopy(pos, ag.npos);
+    if (!query_->isValidPolyRef(ref, filter)) {
+      ref = 0;
+      query_->findNearestPoly(ag.npos, ext_, filter, &ref, pos);
+      if (!ref) {
+        ag.corridor.reset(0, pos);
+        ag.boundary.reset();
+        ag.state = DT_CROWDAGENT_STATE_INVALID;
+        continue;
+      }
+      ag.boundary.reset();
+      dtVcopy(ag.npos, pos);
+      replan = true;
+    }
+    if (ag.targetState != DT_CROWDAGENT_TARGET_FAILED) {
+      if (!query_->isValidPolyRef(ag.targetRef, filter)) {
+        float nearest[3];
+        query_->findNearestPoly(ag.targetPos, ext_, filter, &ag.targetRef, nearest);
+        dtVcopy(ag.targetPos, nearest);
+        replan = true;
+      }
+      if (!ag.targetRef) {
+        ag.corridor.reset(ref, pos);
+        ag.targetState = DT_CROWDAGENT_TARGET_NONE;
+      }
+    }
+    if (!ag.corridor.isValid(kLookAhead, query_, filter)) {
+      ag.corridor.trimInvalidPath(ref, pos, query_, filter);
+      ag.boundary.reset();
+      replan = true;
+    }
+    if (ag.targetState == DT_CROWDAGENT_TARGET_VALID && ag.targetReplanTime > kReplanDelay &&
+        ag.corridor.getPathCount() < kLookAhead && ag.corridor.getLastPoly() != ag.targetRef)
+      replan = true;
+    if (replan && ag.targetState != DT_CROWDAGENT_TARGET_NONE) RequestReplan(ag, ag.targetRef, ag.targetPos);
+  }
+}
+
+// New targets get a short search at once, so that agents set off this frame; targets it
+// does not reach go to the time-sliced queue, the longest waiting first.
+void NavCrowd::PlanPaths() {
+  dtCrowdAgent* queue[kQueueAgentsPerFrame];
+  int queued = 0;
+  for (int slot : active_) {
+    dtCrowdAgent& ag = agents_[static_cast<size_t>(slot)];
+    if (ag.state == DT_CROWDAGENT_STATE_INVALID || !Steers(ag)) continue;
+    const dtQueryFilter* filter = FilterOf(ag);
+    if (ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING) {
+      const dtPolyRef* path = ag.corridor.getPath();
+      const int npath = ag.corridor.getPathCount();
+      dtPolyRef found[kQuickPath];
+      int nfound = 0;
+      float end[3];
+      query_->initSlicedFindPath(path[0], ag.targetRef, ag.npos, ag.targetPos, filter);
+      query_->updateSlicedFindPath(kQuickSearchIters, nullptr);
+      // A replan keeps as much of the current path as the search leaves valid.
+      const dtStatus status = ag.targetReplan && npath > kLookAhead
+                                  ? query_->finalizeSlicedFindPathPartial(path, npath, found, &nfound, kQuickPath)
+                                  : query_->finalizeSlicedFindPath(found, &nfound, kQuickPath);
+      if (dtStatusFailed(status)) nfound = 0;
+      if (nfound > 0) {
+        if (found[nfound - 1] != ag.targetRef) {
+          if (dtStatusFailed(query_->closestPointOnPoly(found[nfound - 1], ag.targetPos, end, nullptr))) nfound = 0;
+        } else {
+          dtVcopy(end, ag.targetPos);
+        }
+      }
+      if (nfound == 0) {
+        dtVcopy(end, ag.npos);
+        found[0] = path[0];
+        nfound = 1;
+      }
+      ag.corridor.setCorridor(end, found, nfound);
+      ag.boundary.reset();
+      ag.partial = false;
+      if (found[nfound - 1] == ag.targetRef) {
+        ag.targetState = DT_CROWDAGENT_TARGET_VALID;
+        ag.targetReplanTime = 0;
+      } else {
+        ag.targetState = DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE;
+      }
+    }
+    if (ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE) {
+      // Keep the ones waiting longest.
+      int at = queued;
+      while (at > 0 && queue[at - 1]->targetReplanTime < ag.targetReplanTime) --at;
+      if (at < kQueueAgentsPerFrame) {
+        const int moved = std::min(queued, kQueueAgentsPerFrame - 1) - at;
+        if (moved > 0) std::memmove(&queue[at + 1], &queue[at], sizeof(queue[0]) * static_cast<size_t>(moved));
+        queue[at] = &ag;
+        queued = std::min(queued + 1, kQueueAgentsPerFrame);
+      }
+    }
+  }
+  for (int i = 0; i < queued; ++i) {
+    dtCrowdAgent& ag = *queue[i];
+    ag.targetPathqRef = pathQueue_.request(ag.corridor.getLastPoly(), ag.targetRef, ag.corridor.getTarget(),
+                                           ag.targetPos, FilterOf(ag));
+    if (ag.targetPathqRef != DT_PATHQ_INVALID) ag.targetState = DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+  }
+  pathQueue_.update(kQueueItersPerFrame);
+  for (int slot : active_) {
+    dtCrowdAgent& ag = agents_[static_cast<size_t>(slot)];
+    if (ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH) MergeQueuedPath(ag);
+  }
+}
+
+// The queued search ran from where the corridor ended when it was asked: join it to the
+// corridor, dropping the back-and-forth where the two meet.
+void NavCrowd::MergeQueuedPath(dtCrowdAgent& ag) {
+  dtStatus status = pathQueue_.getRequestStatus(ag.targetPathqRef);
+  if (dtStatusInProgress(status)) return;
+  ag.targetReplanTime = 0;
+  if (dtStatusFailed(status)) {
+    ag.targetPathqRef = DT_PATHQ_INVALID;
+    ag.targetState = ag.targetRef ? DT_CROWDAGENT_TARGET_REQUESTING : DT_CROWDAGENT_TARGET_FAILED;
+    return;
+  }
+  const dtPolyRef* path = ag.corridor.getPath();
+  const int npath = ag.corridor.getPathCount();
+  dtPolyRef* res = pathResult_.data();
+  int nres = 0;
+  status = pathQueue_.getPathResult(ag.targetPathqRef, res, &nres, kMaxPath);
+  bool valid = !dtStatusFailed(status) && nres > 0 && npath > 0 && path[npath - 1] == res[0];
+  float end[3];
+  dtVcopy(end, ag.targetPos);
+  if (valid && npath > 1) {
+    nres = std::min(nres, kMaxPath - (npath - 1));
+    std::memmove(res + npath - 1, res, sizeof(dtPolyRef) * static_cast<size_t>(nres));
+    std::memcpy(res, path, sizeof(dtPolyRef) * static_cast<size_t>(npath - 1));
+    nres += npath - 1;
+    // A polygon visited, left and visited again: cut the detour out.
+    int w = 0;
+    for (int r = 0; r < nres; ++r) {
+      if (w >= 2 && res[w - 2] == res[r]) {
+        --w;
+        continue;
+      }
+      res[w++] = res[r];
+    }
+    nres = w;
+  }
+  if (valid) {
+    ag.partial = res[nres - 1] != ag.targetRef;
+    if (ag.partial) {
+      float nearest[3];
+      if (dtStatusSucceed(query_->closestPointOnPoly(res[nres - 1], ag.targetPos, nearest, nullptr))) dtVcopy(end, nearest);
+      else valid = false;
+    }
+  }
+  if (valid) {
+    ag.corridor.setCorridor(end, res, nres);
+    ag.boundary.reset();
+    ag.targetState = DT_CROWDAGENT_TARGET_VALID;
+  } else {
+    ag.targetState = DT_CROWDAGENT_TARGET_FAILED;
+  }
+}
+
+// One agent a frame, the one waiting longest, straightens the first stretch of its corridor.
+void NavCrowd::OptimizeTopology(float dt) {
+  dtCrowdAgent* pick = nullptr;
+  for (int slot : active_) {
+    dtCrowdAgent& ag = agents_[static_cast<size_t>(slot)];
+    if (ag.state != DT_CROWDAGENT_STATE_WALKING || !Steers(ag) || !(ag.params.updateFlags & DT_CROWD_OPTIMIZE_TOPO))
+      continue;
+    ag.topologyOptTime += dt;
+    if (ag.topologyOptTime >= kTopologyInterval && (!pick || ag.topologyOptTime > pick->topologyOptTime)) pick = &ag;
+  }
+  if (pick) {
+    pick->corridor.optimizePathTopology(query_, FilterOf(*pick));
+    pick->topologyOptTime = 0;
+  }
+}
+
+// Agents sorted into square cells over the box they span (a counting sort, stable in slot
+// order). Cells are a few agents wide, so that in a thick crowd the nearest neighbours lie
+// in the first ring or two around an agent's own cell.
+void NavCrowd::BuildGrid() {
+  gridX_ = gridZ_ = 0;
+  if (active_.empty()) return;
+  float minX = FLT_MAX, minZ = FLT_MAX, maxX = -FLT_MAX, maxZ = -FLT_MAX, radii = 0;
+  for (int slot : active_) {
+    const dtCrowdAgent& ag = agents_[static_cast<size_t>(slot)];
+    minX = std::min(minX, ag.npos[0]);
+    maxX = std::max(maxX, ag.npos[0]);
+    minZ = std::min(minZ, ag.npos[2]);
+    maxZ = std::max(maxZ, ag.npos[2]);
+    radii += ag.params.radius;
+  }
+  // About one agent of the usual size per cell in a packed crowd; a few large ones only
+  // search more rings.
+  cellSize_ = std::max(0.1f, 3 * radii / static_cast<float>(active_.size()));
+  // Agents spread far apart get coarser cells rather than a huge table.
+  constexpr double kMaxCells = 1 << 16;
+  for (;;) {
+    const double nx = std::floor((static_cast<double>(maxX) - minX) / cellSize_) + 1;
+    const double nz = std::floor((static_cast<double>(maxZ) - minZ) / cellSize_) + 1;
+    if (nx * nz <= kMaxCells) {
+      gridX_ = static_cast<int>(nx);
+      gridZ_ = static_cast<int>(nz);
+      break;
+    }
+    cellSize_ *= 2;
+  }
+  originX_ = minX;
+  originZ_ = minZ;
+  const size_t cells = static_cast<size_t>(gridX_) * static_cast<size_t>(gridZ_);
+  cellStart_.assign(cells + 1, 0);
+  cellOf_.resize(active_.size());
+  for (size_t i = 0; i < active_.size(); ++i) {
+    const dtCrowdAgent& ag = agents_[static_cast<size_t>(active_[i])];
+    const int cx = std::min(gridX_ - 1, static_cast<int>((ag.npos[0] - originX_) / cellSize_));
+    const int cz = std::min(gridZ_ - 1, static_cast<int>((ag.npos[2] - originZ_) / cellSize_));
+    cellOf_[i] = cz * gridX_ + cx;
+    ++cellStart_[static_cast<size_t>(cellOf_[i]) + 1];
+  }
+  for (size_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
+  grid_.resize(active_.size());
+  fill_.assign(cellStart_.begin(), cellStart_.end() - 1);
+  for (size_t i = 0; i < active_.size(); ++i) {
+    const dtCrowdAgent& ag = agents_[static_cast<size_t>(active_[i])];
+    grid_[static_cast<size_t>(fill_[static_cast<size_t>(cellOf_[i])]++)] = {ag.npos[0], ag.npos[1], ag.npos[2],
+                                                                               ag.params.height, active_[i]};
+  }
+}
+
+// The nearest agents within the query range whose heights overlap this one's: rings of cells
+// outward from the agent's own, until no nearer agent can lie further out.
+void NavCrowd::FindNeighbours(dtCrowdAgent& ag, int slot) {
+  const float range = ag.params.collisionQueryRange;
+  const float range2 = range * range;
+  const int cx = std::clamp(static_cast<int>((ag.npos[0] - originX_) / cellSize_), 0, gridX_ - 1);
+  const int cz = std::clamp(static_cast<int>((ag.npos[2] - originZ_) / cellSize_), 0, gridZ_ - 1);
+  // How far the agent stands inside its own cell: every cell of ring k lies at least
+  // (k - 1) cells plus this much away.
+  const float fx = ag.npos[0] - (originX_ + static_cast<float>(cx) * cellSize_);
+  const float fz = ag.npos[2] - (originZ_ + static_cast<float>(cz) * cellSize_);
+  const float inside = std::max(0.0f, std::min({fx, cellSize_ - fx, fz, cellSize_ - fz}));
+  const int rings = std::max({cx, gridX_ - 1 - cx, cz, gridZ_ - 1 - cz});
+  int n = 0;
+  auto visit = [&](int x, int z) {
+    const size_t c = static_cast<size_t>(z) * static_cast<size_t>(gridX_) + static_cast<size_t>(x);
+    for (int i = cellStart_[c], e = cellStart_[c + 1]; i < e; ++i) {
+      const GridEntry& g = grid_[static_cast<size_t>(i)];
+      if (g.slot == slot) continue;
+      if (std::fabs(ag.npos[1] - g.y) >= (ag.params.height + g.height) * 0.5f) continue;
+      const float dx = ag.npos[0] - g.x, dz = ag.npos[2] - g.z;
+      const float d2 = dx * dx + dz * dz;
+      if (d2 > range2) continue;
+      n = InsertNeighbour(g.slot, d2, ag.neis, n, DT_CROWDAGENT_MAX_NEIGHBOURS);
+    }
+  };
+  for (int k = 0; k <= rings; ++k) {
+    if (k > 0) {
+      const float nearest = static_cast<float>(k - 1) * cellSize_ + inside;
+      if (nearest > range) break;
+      if (n == DT_CROWDAGENT_MAX_NEIGHBOURS && nearest * nearest > ag.neis[n - 1].dist) break;
+    }
+    const int x0 = std::max(0, cx - k), x1 = std::min(gridX_ - 1, cx + k);
+    const int z0 = std::max(0, cz - k), z1 = std::min(gridZ_ - 1, cz + k);
+    for (int z = z0; z <= z1; ++z) {
+      if (z == cz - k || z == cz + k) {
+        for (int x = x0; x <= x1; ++x) visit(x, z);
+      } else {
+        if (cx - k >= 0) visit(cx - k, z);
+        if (cx + k < gridX_) visit(cx + k, z);
+      }
+    }
+  }
+  ag.nneis = n;
+}
+
+// The velocity the agent wants: along its corridor (slowing at the end), or the one asked
+// for, pushed away from close neighbours when it keeps apart from them.
+void NavCrowd::Steer(dtCrowdAgent& ag) {
+  float dvel[3] = {0, 0, 0};
+  if (ag.targetState == DT_CROWDAGENT_TARGET_NONE) {
+    // No target: brake and stand rather than walk on in the last direction.
+    ag.desiredSpeed = 0;
+    dtVset(ag.dvel, 0, 0, 0);
+    return;
+  }
+  if (ag.targetState == DT_CROWDAGENT_TARGET_VELOCITY) {
+    dtVcopy(dvel, ag.targetPos);
+    ag.desiredSpeed = dtVlen(ag.targetPos);
+  } else {
+    if (ag.ncorners > 0) {
+      if (ag.params.updateFlags & DT_CROWD_ANTICIPATE_TURNS) SmoothSteerDirection(ag, dvel);
+      else StraightSteerDirection(ag, dvel);
+    }
+    const float slowDown = ag.params.radius * 2;
+    ag.desiredSpeed = ag.params.maxSpeed;
+    dtVscale(dvel, dvel, ag.desiredSpeed * DistanceToGoal(ag, slowDown) / slowDown);
+  }
+  if ((ag.params.updateFlags & DT_CROWD_SEPARATION) && ag.nneis > 0) {
+    const float dist = ag.params.collisionQueryRange;
+    const float invDist = 1.0f / dist;
+    float disp[3] = {0, 0, 0};
+    float w = 0;
+    for (int j = 0; j < ag.nneis; ++j) {
+      const dtCrowdAgent& nei = agents_[static_cast<size_t>(ag.neis[j].idx)];
+      float diff[3];
+      dtVsub(diff, ag.npos, nei.npos);
+      diff[1] = 0;
+      const float d2 = dtVlenSqr(diff);
+      if (d2 < 0.00001f || d2 > dist * dist) continue;
+      const float d = std::sqrt(d2);
+      const float weight = ag.params.separationWeight * (1.0f - dtSqr(d * invDist));
+      dtVmad(disp, disp, diff, weight / d);
+      w += 1.0f;
+    }
+    if (w > 0.0001f) {
+      dtVmad(dvel, dvel, disp, 1.0f / w);
+      // Never faster than wanted; the push shrinks the speed as the crowd thickens.
+      const float speed2 = dtVlenSqr(dvel), desired2 = dtSqr(ag.desiredSpeed);
+      if (speed2 > desired2) dtVscale(dvel, dvel, desired2 / speed2);
+    }
+  }
+  dtVcopy(ag.dvel, dvel);
+}
+
+// Picks a velocity near the desired one that does not run into neighbours or walls soon.
+void NavCrowd::Avoid(dtCrowdAgent& ag, int slot) {
+  uint8_t& sampled = sampled_[static_cast<size_t>(slot)];
+  if (!(ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE)) {
+    dtVcopy(ag.nvel, ag.dvel);
+    sampled = 0;
+    return;
+  }
+  // Walls the agent faces (it stands on their inner side).
+  int walls = 0;
+  const float* facing[8];  // a boundary holds at most 8 segments
+  for (int j = 0; j < std::min(ag.boundary.getSegmentCount(), 8); ++j) {
+    const float* s = ag.boundary.getSegment(j);
+    if (dtTriArea2D(ag.npos, s, s + 3) < 0.0f) continue;
+    facing[walls++] = s;
+  }
+  if (ag.nneis == 0 && walls == 0) {
+    dtVcopy(ag.nvel, ag.dvel);
+    sampled = 0;
+    return;
+  }
+  // Every other frame, in turns, the last sample stands.
+  if (sampled && ((frame_ + static_cast<uint64_t>(slot)) & 1u)) {
+    sampled = 0;
+    return;
+  }
+  obstacles_->reset();
+  for (int j = 0; j < ag.nneis; ++j) {
+    const dtCrowdAgent& nei = agents_[static_cast<size_t>(ag.neis[j].idx)];
+    obstacles_->addCircle(nei.npos, nei.params.radius, nei.vel, nei.dvel);
+  }
+  for (int j = 0; j < walls; ++j) obstacles_->addSegment(facing[j], facing[j] + 3);
+  obstacles_->sampleVelocityAdaptive(ag.npos, ag.params.radius, ag.desiredSpeed, ag.vel, ag.dvel, ag.nvel, &avoidance_,
+                                     nullptr);
+  sampled = 1;
+}
+
+// Overlapping agents push each other apart, half each, over a few passes.
+void NavCrowd::ResolveCollisions() {
+  for (int pass = 0; pass < kCollisionPasses; ++pass) {
+    for (int slot : active_) {
+      dtCrowdAgent& ag = agents_[static_cast<size_t>(slot)];
+      if (ag.state != DT_CROWDAGENT_STATE_WALKING) continue;
+      dtVset(ag.disp, 0, 0, 0);
+      float w = 0;
+      for (int j = 0; j < ag.nneis; ++j) {
+        const int other = ag.neis[j].idx;
+        const dtCrowdAgent& nei = agents_[static_cast<size_t>(other)];
+        float diff[3];
+        dtVsub(diff, ag.npos, nei.npos);
+        diff[1] = 0;
+        const float reach = ag.params.radius + nei.params.radius;
+        float d = dtVlenSqr(diff);
+        if (d > reach * reach) continue;
+        d = std::sqrt(d);
+        float pen;
+        if (d < 0.0001f) {
+          // On top of each other: part sideways to the way each wants to go.
+          if (slot > other) dtVset(diff, -ag.dvel[2], 0, ag.dvel[0]);
+          else dtVset(diff, ag.dvel[2], 0, -ag.dvel[0]);
+          pen = 0.01f;
+        } else {
+          pen = (1.0f / d) * ((reach - d) * 0.5f) * kCollisionResolve;
+        }
+        dtVmad(ag.disp, ag.disp, diff, pen);
+        w += 1.0f;
+      }
+      if (w > 0.0001f) dtVscale(ag.disp, ag.disp, 1.0f / w);
+    }
+    for (int slot : active_) {
+      dtCrowdAgent& ag = agents_[static_cast<size_t>(slot)];
+      if (ag.state == DT_CROWDAGENT_STATE_WALKING) dtVadd(ag.npos, ag.npos, ag.disp);
+    }
+  }
+}
+
+void NavCrowd::Update(float dt) {
+  ++frame_;
+  CheckPaths(dt);
+  PlanPaths();
+  OptimizeTopology(dt);
+  BuildGrid();
+
+  for (int slot : active_) {
+    dtCrowdAgent& ag = agents_[static_cast<size_t>(slot)];
+    if (ag.state != DT_CROWDAGENT_STATE_WALKING) continue;
+    const dtQueryFilter* filter = FilterOf(ag);
+    // Walls are gathered again once the agent has moved a quarter of its query range.
+    const float refresh = ag.params.collisionQueryRange * 0.25f;
+    if (dtVdist2DSqr(ag.npos, ag.boundary.getCenter()) > dtSqr(refresh) || !ag.boundary.isValid(query_, filter))
+      ag.boundary.update(ag.corridor.getFirstPoly(), ag.npos, ag.params.collisionQueryRange, query_, filter);
+    FindNeighbours(ag, slot);
+  }
+
+  for (int slot : active_) {
+    dtCrowdAgent& ag = agents_[static_cast<size_t>(slot)];
+    if (ag.state != DT_CROWDAGENT_STATE_WALKING || !Steers(ag)) continue;
+    const dtQueryFilter* filter = FilterOf(ag);
+    ag.ncorners = ag.corridor.findCorners(ag.cornerVerts, ag.cornerFlags, ag.cornerPolys, DT_CROWDAGENT_MAX_CORNERS,
+                                          query_, filter);
+    // Cut to the corner after next when it is in sight, every few frames in turns.
+    if ((ag.params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && ag.ncorners > 0 &&
+        (frame_ + static_cast<uint64_t>(slot)) % kShortcutEvery == 0) {
+      const float* target = &ag.cornerVerts[std::min(1, ag.ncorners - 1) * 3];
+      ag.corridor.optimizePathVisibility(target, ag.params.pathOptimizationRange, query_, filter);
+    }
+  }
+
+  for (int slot : active_) {
+    dtCrowdAgent& ag = agents_[static_cast<size_t>(slot)];
+    if (ag.state == DT_CROWDAGENT_STATE_WALKING) Steer(ag);
+  }
+  for (int slot : active_) {
+    dtCrowdAgent& ag = agents_[static_cast<size_t>(slot)];
+    if (ag.state == DT_CROWDAGENT_STATE_WALKING) Avoid(ag, slot);
+  }
+
+  // Velocity follows the chosen one within the acceleration limit.
+  for (int slot : active_) {
+    dtCrowdAgent& ag = agents_[static_cast<size_t>(slot)];
+    if (ag.state != DT_CROWDAGENT_STATE_WALKING) continue;
+    const float maxDelta = ag.params.maxAcceleration * dt;
+    float dv[3];
+    dtVsub(dv, ag.nvel, ag.vel);
+    const float ds = dtVlen(dv);
+    if (ds > maxDelta) dtVscale(dv, dv, maxDelta / ds);
+    dtVadd(ag.vel, ag.vel, dv);
+    if (dtVlen(ag.vel) > 0.0001f) dtVmad(ag.npos, ag.npos, ag.vel, dt);
+    else dtVset(ag.vel, 0, 0, 0);
+  }
+
+  ResolveCollisions();
+
+  for (int slot : active_) {
+    dtCrowdAgent& ag = agents_[static_cast<size_t>(slot)];
+    if (ag.state != DT_CROWDAGENT_STATE_WALKING) continue;
+    // An agent that neither walked nor was pushed stays where the mesh already holds it.
+    const float* held = ag.corridor.getPos();
+    if (ag.npos[0] != held[0] || ag.npos[1] != held[1] || ag.npos[2] != held[2]) {
+      ag.corridor.movePosition(ag.npos, query_, FilterOf(ag));
+      dtVcopy(ag.npos, ag.corridor.getPos());
+    }
+    if (!Steers(ag)) {
+      ag.corridor.reset(ag.corridor.getFirstPoly(), ag.npos);
+      ag.partial = false;
+    }
+  }
+}
+
+}  // namespace engine

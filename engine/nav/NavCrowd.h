@@ -1,0 +1,94 @@
+#pragma once
+// The agents' steering step over Detour's pieces (path corridors, wall boundaries, the path
+// queue and velocity sampling), in DetourCrowd's order and with its agent record, laid out so
+// that a frame costs what moved rather than what exists:
+// - neighbours come from a grid of small cells sorted once per frame, searched ring by ring
+//   outward only until no nearer agent can lie further out;
+// - an agent with no neighbour and no wall in front of it takes its desired velocity as is
+//   (sampling could only answer that), and the others sample on every other frame, in turns,
+//   keeping their last choice in between;
+// - path shortcuts are looked for every few frames, in turns;
+// - a standing agent that nobody pushes is not moved along the mesh again.
+// Internal to engine/nav: only NavMeshWorld.cpp includes it (it brings in Detour headers).
+#include <DetourCrowd.h>
+#include <DetourNavMeshQuery.h>
+#include <DetourObstacleAvoidance.h>
+#include <DetourPathQueue.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class NavCrowd {
+ public:
+  NavCrowd();
+  ~NavCrowd();
+  NavCrowd(const NavCrowd&) = delete;
+  NavCrowd& operator=(const NavCrowd&) = delete;
+
+  bool Init(int capacity, float maxRadius, dtNavMesh* mesh);
+  int capacity() const { return capacity_; }
+
+  // Places an agent at `pos`, which lies on polygon `ref` (found by the caller with the
+  // agent's own areas). -1 when every slot is taken.
+  int AddAgent(dtPolyRef ref, const float* pos, const dtCrowdAgentParams& params);
+  void RemoveAgent(int idx);
+  const dtCrowdAgent* Agent(int idx) const { return &agents_[static_cast<size_t>(idx)]; }
+  dtCrowdAgent* EditableAgent(int idx) { return &agents_[static_cast<size_t>(idx)]; }
+  void SetParams(int idx, const dtCrowdAgentParams& params);
+
+  bool RequestMoveTarget(int idx, dtPolyRef ref, const float* pos);
+  void RequestMoveVelocity(int idx, const float* vel);
+  void ResetMoveTarget(int idx);
+
+  const dtQueryFilter& Filter(int i) const { return filters_[i]; }
+  dtQueryFilter& EditableFilter(int i) { return filters_[i]; }
+  void SetAvoidanceParams(const dtObstacleAvoidanceParams& params) { avoidance_ = params; }
+
+  void Update(float dt);
+
+ private:
+  struct GridEntry {
+    float x, y, z, height;
+    int slot;
+  };
+
+  static bool Steers(const dtCrowdAgent& ag) {
+    return ag.targetState != DT_CROWDAGENT_TARGET_NONE && ag.targetState != DT_CROWDAGENT_TARGET_VELOCITY;
+  }
+  const dtQueryFilter* FilterOf(const dtCrowdAgent& ag) const { return &filters_[ag.params.queryFilterType]; }
+
+  void RequestReplan(dtCrowdAgent& ag, dtPolyRef ref, const float* pos);
+  void CheckPaths(float dt);
+  void PlanPaths();
+  void MergeQueuedPath(dtCrowdAgent& ag);
+  void OptimizeTopology(float dt);
+  void BuildGrid();
+  void FindNeighbours(dtCrowdAgent& ag, int slot);
+  void Steer(dtCrowdAgent& ag);
+  void Avoid(dtCrowdAgent& ag, int slot);
+  void ResolveCollisions();
+
+  int capacity_ = 0;
+  std::unique_ptr<dtCrowdAgent[]> agents_;
+  std::vector<int> active_;       // slots in use, in slot order
+  std::vector<uint8_t> sampled_;  // per slot: nvel holds a sample from the previous frame
+  dtNavMeshQuery* query_ = nullptr;
+  dtObstacleAvoidanceQuery* obstacles_ = nullptr;
+  dtPathQueue pathQueue_;
+  std::vector<dtPolyRef> pathResult_;
+  dtQueryFilter filters_[DT_CROWD_MAX_QUERY_FILTER_TYPE];
+  dtObstacleAvoidanceParams avoidance_{};
+  float ext_[3] = {0, 0, 0};
+  // Neighbour grid, rebuilt each frame: grid_ holds the agents cell by cell, cell c's
+  // between cellStart_[c] and cellStart_[c + 1].
+  std::vector<GridEntry> grid_;
+  std::vector<int> cellStart_, fill_, cellOf_;
+  float originX_ = 0, originZ_ = 0, cellSize_ = 1;
+  int gridX_ = 0, gridZ_ = 0;
+  uint64_t frame_ = 0;
+};
+
+}  // namespace engine
