@@ -188,8 +188,8 @@ TEST(AmmoRoad, AWalkToTheDepotMakesAReplayableScript) {
   Hub hub(game::MainEnemyContainer::Instance());
   ASSERT_NE(hub.robot, nullptr);
   testing_support::HubWalker walk(*run);
-  EXPECT_TRUE(hub.robot->IsActive);
   ASSERT_TRUE(WalkIn(walk));
+  EXPECT_TRUE(hub.robot->IsActive);
   ASSERT_TRUE(walk.To(hub.depot + engine::Vec3(0, 0, -0.5f), 0.3f, 20));
   run->StepSeconds(1);
   EXPECT_GT(hub.defence->i_NowAmmo + hub.defence->i_flyCount, 0);
