@@ -185,6 +185,9 @@ TEST(AmmoRoad, AWalkToTheDepotMakesAReplayableScript) {
   Hub hub(game::MainEnemyContainer::Instance());
   ASSERT_NE(hub.robot, nullptr);
   testing_support::HubWalker walk(*run);
+  // A window takes a little longer to hand the hero over: the walk starts well after that.
+  ASSERT_TRUE(walk.UntilControl(15));
+  run->StepSeconds(3);
   ASSERT_TRUE(WalkIn(walk));
   EXPECT_TRUE(hub.robot->IsActive);
   ASSERT_TRUE(walk.To(hub.depot + engine::Vec3(0, 0, -0.5f), 0.3f, 20));

@@ -95,7 +95,7 @@ Json ReloadRobot() {
   Json inner = Node("RestartNear", At(0, 0, 0), Json::array({Json{{"type", "SphereCollider"}, {"isTrigger", true}, {"radius", 0.7}}}));
   Json ads = WorldLabel("Ads", At(0, 2.0, 0), "RESTART", "#F2B233E6", "#1E1E24", 170);
   Json wait = Node("Wait", At(0, 0.02, 0), Shape("Cylinder", "#F2B23360"), Json::array(), At(2.2, 0.02, 2.2));
-  Json time = Inactive(WorldLabel("Time", At(0, 2.0, 0), "20:00", "#1E1E24D9", "#9EC5FF", 150));
+  Json time = Inactive(WorldLabel("Time", At(0, 2.6, 0), "20:00", "#1E1E24D9", "#9EC5FF", 150));
   Json robot = Node("Robot", At(0, 0, 0),
                     Json::array({Json{{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}},
                                  Json{{"type", "CapsuleCollider"}, {"center", At(0, 0.7, 0)}, {"radius", 0.45}, {"height", 1.4}},
