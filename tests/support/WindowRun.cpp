@@ -17,7 +17,15 @@ fs::path GoolerExecutable() {
   return fs::canonical("/proc/self/exe").parent_path().parent_path() / "app" / "gooler";
 }
 
-bool RunForScreenshot(const std::string& arguments, double atSeconds, Screenshot& out, std::string& error) {
+namespace {
+// A save the run starts from, copied into its fresh folder.
+void CopyStart(const fs::path& startData, const fs::path& dataDir) {
+  if (!startData.empty()) fs::copy(startData, dataDir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+}  // namespace
+
+bool RunForScreenshot(const std::string& arguments, double atSeconds, Screenshot& out, std::string& error,
+                      const fs::path& startData) {
   const fs::path exe = GoolerExecutable();
   if (!fs::exists(exe)) {
     error = "no executable at " + exe.string();
@@ -28,6 +36,7 @@ bool RunForScreenshot(const std::string& arguments, double atSeconds, Screenshot
   const fs::path dataDir = fs::temp_directory_path() / ("gooler_window_" + tag);
   const fs::path png = fs::temp_directory_path() / ("gooler_window_" + tag + ".png");
   fs::create_directories(dataDir);
+  CopyStart(startData, dataDir);
   fs::remove(png);
   // SDL's system libraries keep a few allocations to the end; they are not ours.
   const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a '" + exe.string() + "' --data-dir '" + dataDir.string() + "' " +
@@ -52,11 +61,11 @@ bool RunForScreenshot(const std::string& arguments, double atSeconds, Screenshot
 }
 
 bool RunForScreenshots(const std::string& arguments, const std::vector<double>& atSeconds, std::vector<Screenshot>& out,
-                       std::string& error) {
+                       std::string& error, const fs::path& startData) {
   out.clear();
   if (atSeconds.size() == 1) {
     out.resize(1);
-    return RunForScreenshot(arguments, atSeconds.front(), out.front(), error);
+    return RunForScreenshot(arguments, atSeconds.front(), out.front(), error, startData);
   }
   const fs::path exe = GoolerExecutable();
   if (!fs::exists(exe)) {
@@ -68,6 +77,7 @@ bool RunForScreenshots(const std::string& arguments, const std::vector<double>& 
   const fs::path dataDir = fs::temp_directory_path() / ("gooler_window_" + tag);
   const fs::path png = fs::temp_directory_path() / ("gooler_window_" + tag + ".png");
   fs::create_directories(dataDir);
+  CopyStart(startData, dataDir);
   std::string at;
   char buf[40];
   for (double t : atSeconds) {

@@ -21,11 +21,13 @@ struct Screenshot {
   }
 };
 
-// Starts the game (fresh data folder) with `arguments`, takes its screenshot at `atSeconds`
-// and loads it; false (with `error` set) when the run or the image failed.
-bool RunForScreenshot(const std::string& arguments, double atSeconds, Screenshot& out, std::string& error);
+// Starts the game (fresh data folder, holding a copy of `startData`'s files when given) with
+// `arguments`, takes its screenshot at `atSeconds` and loads it; false (with `error` set) when
+// the run or the image failed.
+bool RunForScreenshot(const std::string& arguments, double atSeconds, Screenshot& out, std::string& error,
+                      const std::filesystem::path& startData = {});
 // The same with a shot at each of `atSeconds` (one run), in that order.
 bool RunForScreenshots(const std::string& arguments, const std::vector<double>& atSeconds, std::vector<Screenshot>& out,
-                       std::string& error);
+                       std::string& error, const std::filesystem::path& startData = {});
 
 }  // namespace testing_support

@@ -239,7 +239,13 @@ Json Defence(const std::vector<Attacker>& attackers, const std::vector<int>& siz
       Ring("CombatArea", At(17, 0, 3), 5, "#3C8CFF30", "OnTriggeredCombatArea", "OnTriggerOffCombatArea"),
       Ring("KillSlider", At(16.5, 0, 3), 1.5, "#FF5050A0", "OnTriggeredKillSlider", "OnTriggerOffKillSlider"),
       Ring("Clean", At(15, 0, -6), 1.2, "#50E3C2A0", "OnTriggeredClean", "OnTriggerOffClean"),
-      Ring("Upgrade", At(15, 0, 8), 1.2, "#FFD23CA0", "OnTriggeredUpgrade", "OnTriggerOffUpgrade"),
+      [] {
+        // The ring's own upgrade zone opens the panel as well; leaving is the other zone's.
+        Json ring = Ring("Upgrade", At(15, 0, 8), 1.2, "#FFD23CA0", "OnTriggeredUpgrade", "OnTriggerOffUpgrade");
+        ring["components"].push_back(
+            Json{{"type", "UpgradeTrigger"}, {"TriggerEnter", Json::array({Json{{"target", Ref("")}, {"message", "OnTriggeredUpgrade"}}})}});
+        return ring;
+      }(),
       Inactive(Node("DefenceCamera", At(16, 14, -8),
                     Json::array({Json{{"type", "VirtualCamera"}, {"priority", 25}, {"body", "Transposer"}, {"aim", "LookAt"},
                                       {"followOffset", At(-5, 13, -9)}}}))),

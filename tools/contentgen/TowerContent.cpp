@@ -193,6 +193,7 @@ void EmitUpgradeTable() {
 
 Json GenerateTowerContent(const fs::path& towersFile) {
   EmitUpgradeTable();
+  GenerateTowerPanels();
   std::vector<Tower> towers;
   for (const Row& r : ReadRows(towersFile)) {
     const std::string where = towersFile.string() + ":" + std::to_string(r.line);

@@ -16,5 +16,9 @@ namespace contentgen {
 
 // The defence's children for the towers: "Towers" (one node per row) and "MainEnemyPool".
 Json GenerateTowerContent(const fs::path& towersFile);
+// UI/Prefabs/MainBase/MainEnemyUpgradeUITriggerUI.json (the upgrade panel: a row per line, bound by
+// the row's child names) and UI/Prefabs/MainBase/MainEnemySliderUITriggerUI.json (the kill bar),
+// which the hub's trigger canvas holds.
+void GenerateTowerPanels();
 
 }  // namespace contentgen

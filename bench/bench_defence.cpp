@@ -1,0 +1,160 @@
+// The city defence in a full wave: "Mainbase" at campaign level 25 with 100 attackers and
+// their bars walking between the field and the city (the wave's cap is 50: the benchmark
+// places all of them itself and keeps them alive), 8 towers (the four and a copy of each)
+// firing every 0.1 s, and about 100 pooled bullets in the air. BM_Defence_FullWave times
+// whole headless frames of 1/60 s after a warm-up: median and 99th percentile (goal: 0.5 ms
+// and 1 ms on one core, release: budget 3 % and 6 %), heap allocations per steady frame
+// (goal 0), bullets flying and bullets made. BM_Defence_GetEnemy times one target search over
+// the 100.
+#include "bench/AllocCounter.h"
+#include "bench/BenchBudget.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "game/base/defence/EnemyMainBase.h"
+#include "game/base/defence/MainEnemyContainer.h"
+#include "game/base/defence/MainSceneEnemy.h"
+#include "game/base/defence/RunGirlMainBase.h"
+#include "game/base/defence/towers/BulletTower.h"
+#include "game/base/defence/towers/MainSceneTower.h"
+#include "game/base/defence/towers/MainSceneTowerContainer.h"
+#include "game/base/defence/towers/MainSceneTowerFire.h"
+#include "game/data/save/PrefsKeys.h"
+#include "tests/support/GameHarness.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kAttackers = 100;
+constexpr int kWarmUpFrames = 600;
+constexpr int kTimedFrames = 3000;
+constexpr int kStock = 1000000;
+
+struct Wave {
+  testing_support::GameHarness game;
+  std::unique_ptr<testing_support::TestWorld> run;
+  game::MainEnemyContainer* defence = nullptr;
+  std::vector<game::MainSceneEnemy*> attackers;
+  std::vector<game::MainSceneTowerContainer*> towers;
+  int frame = 0;
+
+  bool Open() {
+    engine::Log::SetConsole(false);
+    for (std::string_view k : {game::PrefsKeys::Process_FinishLearning, game::PrefsKeys::Process_FinishMainBaseCG,
+                               game::PrefsKeys::Process_FinishShowAllStage, game::PrefsKeys::Process_FinishFirstStage})
+      game.store().SetInt(k, 1);
+    game.store().SetInt("StageLevel", 25);
+    for (const char* t : {"TowerA", "TowerB", "TowerC", "TowerD"}) game.store().SetInt(std::string("AmmoUpGrade") + t, 12);
+    run = game.NewRun();
+    run->LoadScene("Mainbase");
+    run->StepSeconds(1);
+    defence = game::MainEnemyContainer::Instance();
+    if (!defence) return false;
+    // The benchmark's own attackers only: the wave and the girls stand aside.
+    if (auto* waves = defence->enemyMainBase.Get()) waves->InActive();
+    if (auto* girls = (*run)->FindObjectOfType<game::RunGirlMainBase>()) girls->InActive();
+    std::vector<game::MainSceneTowerContainer*> four = (*run)->FindObjectsOfType<game::MainSceneTowerContainer>();
+    for (game::MainSceneTowerContainer* t : four) {
+      engine::SceneObject* copy = (*run)->Instantiate(t->object(), t->transform().parent());
+      copy->transform().SetPosition(t->transform().position() + engine::Vec3(1.5f, 0, 1.5f));
+      towers.push_back(t);
+      towers.push_back(copy->GetComponent<game::MainSceneTowerContainer>());
+    }
+    for (game::MainSceneTowerContainer* t : towers) {
+      t->UpdateLevel();
+      t->SetAmmoCount(kStock);
+      auto* gun = t->mainSceneTower->GetComponentInChildren<game::MainSceneTowerFire>();
+      gun->f_Cooling = 0.1f;
+      gun->f_Interval = 0;
+      gun->i_OnceCount = 1;
+    }
+    for (int i = 0; i < kAttackers; ++i) {
+      const char* kinds[] = {"Zombie", "Mummy", "Robber", "Rascal"};
+      const engine::Vec3 at(24 + static_cast<float>(i % 10) * 0.8f, 0, -6 + static_cast<float>(i / 10) * 1.9f);
+      engine::SceneObject* root = (*run)->Instantiate(std::string("Prefabs/MainBase/Enemy/MainEnemy_") + kinds[i % 4], at,
+                                                      engine::math::Identity(), nullptr);
+      auto* e = root ? root->GetComponentInChildren<game::MainSceneEnemy>(true) : nullptr;
+      if (!e) return false;
+      e->SetHp(1 << 30, 1);
+      e->SetLevel(20);
+      e->SetTarget(at + engine::Vec3(-4, 0, 0));
+      defence->AddEnemy(e);
+      attackers.push_back(e);
+    }
+    return true;
+  }
+  // Back and forth between the field and the city, so the agents keep walking.
+  void Step() {
+    if (++frame % 240 == 0) {
+      const float dx = (frame / 240) % 2 ? 4.f : -4.f;
+      for (game::MainSceneEnemy* e : attackers) e->SetTarget(e->transform().position() + engine::Vec3(dx, 0, 0));
+    }
+    run->Step();
+  }
+  int Flying() const {
+    int n = 0;
+    for (game::BulletTower* b : (*run)->FindObjectsOfType<game::BulletTower>()) n += b->b_CanHit && b->startSpeed > 0;
+    return n;
+  }
+};
+
+void BM_Defence_FullWave(benchmark::State& state) {
+  Wave w;
+  if (!w.Open()) {
+    state.SkipWithError("no defence or attackers in the hub");
+    return;
+  }
+  for (int i = 0; i < kWarmUpFrames; ++i) w.Step();
+  std::vector<double> us;
+  us.reserve(kTimedFrames);
+  long allocs = 0, frames = 0, flying = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < kTimedFrames; ++i) {
+      const long before = bench::AllocCount();
+      const auto t0 = std::chrono::steady_clock::now();
+      w.Step();
+      const auto t1 = std::chrono::steady_clock::now();
+      allocs += bench::AllocCount() - before;
+      us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+      ++frames;
+      if (i % 30 == 0) flying += w.Flying();
+    }
+  }
+  bench::ReportFrameTimes(state, us);
+  state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+  state.counters["bullets_flying"] = static_cast<double>(flying) / static_cast<double>((frames + 29) / 30);
+  state.counters["bullets_made"] = static_cast<double>((*w.run)->FindObjectsOfType<game::BulletTower>(true).size());
+  state.counters["towers"] = static_cast<double>(w.towers.size());
+  state.counters["attackers"] = static_cast<double>(w.defence->lis_enemyMainScenes.size());
+  long fired = 0;
+  for (auto* t : w.towers) fired += kStock - t->AmmoCount();
+  state.counters["volleys_per_s"] = static_cast<double>(fired) / ((kWarmUpFrames + frames) / 60.0);
+}
+BENCHMARK(BM_Defence_FullWave)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_Defence_GetEnemy(benchmark::State& state) {
+  Wave w;
+  if (!w.Open()) {
+    state.SkipWithError("no defence or attackers in the hub");
+    return;
+  }
+  for (game::MainSceneTowerContainer* t : w.towers) t->SetAmmoCount(0);  // the towers hold still
+  for (int i = 0; i < 120; ++i) w.Step();
+  const engine::Vec3 aim = w.towers[0]->mainSceneTower->AimPoint();
+  const engine::SceneObject* self = &w.towers[0]->object();
+  for (auto _ : state) {
+    for (game::MainSceneEnemy* e : w.attackers) e->b_Aim = false;
+    benchmark::DoNotOptimize(w.defence->GetEnemy(aim, 40, self));
+  }
+  bench::ReportBudget(state);
+}
+BENCHMARK(BM_Defence_GetEnemy)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
