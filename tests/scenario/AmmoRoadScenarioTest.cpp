@@ -14,6 +14,7 @@
 #include "game/data/save/PrefsKeys.h"
 #include "game/data/types/EnumNames.h"
 #include "game/framework/loading/LoadingScene.h"
+#include "game/combat/actor/PlayerContainer.h"
 #include "game/ui/hud/world/HudUIAmmo.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/InputRecorder.h"
@@ -75,6 +76,19 @@ bool WalkIn(testing_support::HubWalker& walk) {
          walk.To({12.5f, 0, 5.2f}, 0.6f, 20);
 }
 
+// Between the depot and the feeding zones along the wall, clear of the upgrade ring (whose
+// panel would take the screen).
+constexpr float kLaneX = 17.8f;
+float HeroX() { return game::PlayerContainer::Instance()->ControlledPlayerTrans()->position().x; }
+bool ToFeeding(testing_support::HubWalker& walk, game::MainSceneTowerContainer& t) {
+  if (HeroX() < kLaneX - 1 && !walk.To({kLaneX, 0, 5.2f}, 0.6f, 30)) return false;
+  return walk.To(t.FeedPoint()->position(), 0.3f, 30);
+}
+bool ToDepot(testing_support::HubWalker& walk, const engine::Vec3& depot) {
+  if (HeroX() > kLaneX - 1 && !walk.To({kLaneX, 0, 5.2f}, 0.6f, 30)) return false;
+  return walk.To(depot, 0.3f, 30);
+}
+
 TEST(AmmoRoad, TheHeroFeedsTheTowersTheyHoldBatchOneTheRobotTakesOverAndAnHourAwayIsCharged) {
   GameHarness game;
   game.device().SetLocalNow(2024, 5, 17, 20, 30);
@@ -109,7 +123,7 @@ TEST(AmmoRoad, TheHeroFeedsTheTowersTheyHoldBatchOneTheRobotTakesOverAndAnHourAw
   int carried = defence->i_NowAmmo;
   for (auto* t : hub.towers) {
     SCOPED_TRACE(game::EnumName(t->en_GradesType));
-    ASSERT_TRUE(walk.To(t->FeedPoint()->position(), 0.3f, 20));
+    ASSERT_TRUE(ToFeeding(walk, *t));
     ASSERT_TRUE(run->StepUntil([&] { return t->AmmoCount() >= t->MaxAmmoCount() - 2 && t->i_flyCount == 0; }, 60 * 5));
     EXPECT_LT(defence->i_NowAmmo, carried);
     carried = defence->i_NowAmmo;
@@ -122,13 +136,13 @@ TEST(AmmoRoad, TheHeroFeedsTheTowersTheyHoldBatchOneTheRobotTakesOverAndAnHourAw
   int refills = 0;
   while (!fallen() && (*run)->time().time() < limit) {
     if (defence->i_NowAmmo == 0) {
-      ASSERT_TRUE(walk.To(hub.depot, 0.3f, 30));
+      ASSERT_TRUE(ToDepot(walk, hub.depot));
       run->StepUntil([&] { return defence->i_NowAmmo == full || fallen(); }, 60 * 15);
       ++refills;
     }
     auto* emptiest = *std::min_element(hub.towers.begin(), hub.towers.end(),
                                        [](auto* a, auto* b) { return a->AmmoSurplus() < b->AmmoSurplus(); });
-    ASSERT_TRUE(walk.To(emptiest->FeedPoint()->position(), 0.3f, 30));
+    ASSERT_TRUE(ToFeeding(walk, *emptiest));
     run->StepUntil([&] { return fallen() || defence->i_NowAmmo == 0 || emptiest->AmmoCount() >= emptiest->MaxAmmoCount() - 2; },
                    60 * 4);
   }
@@ -136,9 +150,13 @@ TEST(AmmoRoad, TheHeroFeedsTheTowersTheyHoldBatchOneTheRobotTakesOverAndAnHourAw
   ASSERT_TRUE(fallen()) << "kills " << waves->i_KillEnemyCount << ", refills " << refills << ", stock " << hub.Stock();
 
   // The hero restarts the robot; it fills up and goes to feed the emptiest tower.
-  ASSERT_TRUE(walk.To(hub.robot->transform().position() + engine::Vec3(0, 0, -1.4f), 0.25f, 30));
+  ASSERT_TRUE(ToDepot(walk, hub.depot));
+  ASSERT_TRUE(walk.To({12.0f, 0, 5.2f}, 0.6f, 20));
+  ASSERT_TRUE(walk.To({12.0f, 0, hub.robot->transform().position().z}, 0.6f, 20));
+  ASSERT_TRUE(walk.To(hub.robot->transform().position() + engine::Vec3(-1.4f, 0, 0), 0.25f, 30));
   ASSERT_TRUE(run->StepUntil([&] { return hub.robot->IsActive; }, 60 * 2));
-  ASSERT_TRUE(walk.To({12.5f, 0, 0}, 0.6f, 20));  // out of its way
+  ASSERT_TRUE(walk.To({12.0f, 0, hub.robot->tran_StartPoint->position().z}, 0.6f, 20));
+  ASSERT_TRUE(walk.To({12.0f, 0, 0}, 0.6f, 20));  // out of its way
   ASSERT_TRUE(run->StepUntil([&] { return hub.robot->AmmoCount() == hub.robot->i_MaxAmmoCount; }, 60 * 40));
   game::IDefenceTower* goal = nullptr;
   ASSERT_TRUE(run->StepUntil([&] {

@@ -91,8 +91,9 @@ Json ReloadRobot() {
                                  Node("WheelR", At(0.42, 0.15, 0), Shape("Cylinder", "#222222"), Json::array(), At(0.3, 0.08, 0.3))}));
   Json sphere = [](const std::string& name, double r) {
     return Node(name, At(0, 0, 0), Json::array({Json{{"type", "SphereCollider"}, {"isTrigger", true}, {"radius", r}}}));
-  }("Restart", 1.1);
-  Json inner = Node("RestartNear", At(0, 0, 0), Json::array({Json{{"type", "SphereCollider"}, {"isTrigger", true}, {"radius", 0.7}}}));
+  }("Restart", 1.5);
+  // The inner sphere lies within the body, out of the hero's reach: one restart per visit.
+  Json inner = Node("RestartNear", At(0, 0, 0), Json::array({Json{{"type", "SphereCollider"}, {"isTrigger", true}, {"radius", 0.4}}}));
   Json ads = WorldLabel("Ads", At(0, 2.0, 0), "RESTART", "#F2B233E6", "#1E1E24", 170);
   Json wait = Node("Wait", At(0, 0.02, 0), Shape("Cylinder", "#F2B23360"), Json::array(), At(2.2, 0.02, 2.2));
   Json time = Inactive(WorldLabel("Time", At(0, 2.6, 0), "20:00", "#1E1E24D9", "#9EC5FF", 150));
