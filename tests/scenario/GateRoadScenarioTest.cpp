@@ -2,12 +2,16 @@
 // stands in the gate's lock zone until his diamonds have paid for the stage, walks through the
 // entrance, plays the stage through its boss fight and comes home to a bonus gate with its countdown while the
 // stage's door flies into place.
+#include "engine/camera/Camera.h"
+#include "engine/camera/Screen.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
 #include "game/base/BrokenDoorControl.h"
 #include "game/base/MainBaseControl.h"
+#include "game/combat/actor/PlayerBase.h"
+#include "game/combat/actor/PlayerContainer.h"
 #include "game/data/save/GameData.h"
 #include "game/data/save/PrefsKeys.h"
 #include "game/data/types/GameConstant.h"
@@ -62,6 +66,29 @@ std::string Alive() {
                (e->IsDead() ? " dead" : "");
       }
   return out;
+}
+
+// The hub's camera keeps the hero in view: walked over to the stage gates, he and the
+// gates are on the screen.
+TEST(GateRoad, TheHubCameraFollowsTheHeroToTheGates) {
+  GameHarness game;
+  auto run = game.NewRun();
+  (*run)->Service<engine::Screen>().SetSize(540, 960);
+  run->LoadScene("Mainbase");
+  testing_support::HubWalker walk(*run);
+  ASSERT_TRUE(walk.UntilControl(15));
+  ASSERT_TRUE(walk.To(engine::Vec3(-7.5f, 0, -3.5f), 0.4f, 30));
+  run->StepSeconds(1);
+  engine::Camera* cam = engine::Camera::Main(run->world());
+  ASSERT_NE(cam, nullptr);
+  auto onScreen = [&](const engine::Vec3& p) {
+    const engine::Vec3 s = cam->WorldToScreenPoint(p);
+    return s.z > 0 && s.x >= 0 && s.x <= 540 && s.y >= 0 && s.y <= 960;
+  };
+  game::PlayerBase* hero = game::PlayerContainer::Instance()->ControlledPlayerBase.Get();
+  ASSERT_NE(hero, nullptr);
+  EXPECT_TRUE(onScreen(hero->transform().position()));
+  for (const char* gate : {"StageGates/Gate1", "StageGates/Gate2", "StageGates/Gate3"}) EXPECT_TRUE(onScreen(At(*run, gate))) << gate;
 }
 
 TEST(GateRoad, DiamondsOpenTheGateTheStageIsWonAndTheGateComesBackAsABonus) {

@@ -2,7 +2,9 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/fx/MeshRenderer.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/tween/Tween.h"
 #include "game/framework/sound/Sound2D.h"
@@ -85,7 +87,73 @@ void Ring::MoveHole() {
     uvs[v] = engine::Vec2(vertices[v].x, vertices[v].z) / radius * 0.5f + 0.5f;
   }
   if (engine::MeshFilter* mf = meshFilter.Get()) mf->UpdateVertices(vertices);
-  if (engine::MeshCollider* mc = meshCollider.Get()) mc->UpdateVertices(vertices);
+  engine::MeshCollider* mc = meshCollider.Get();
+  if (!mc) return;
+  if (landShape == LandShape::Square && (!solidSplit || !HoleInsideSolid())) {
+    const bool was = solidSplit;
+    solidSplit = PlaceSolid(centre);
+    if (was && !solidSplit) mc->SetMesh(vertices, triangles);
+  }
+  if (!solidSplit) {
+    mc->UpdateVertices(vertices);
+    return;
+  }
+  const size_t n = vertices.size() / 2;
+  for (size_t i = 0; i < n; ++i) {
+    colliderVertices[i] = vertices[i];
+    const engine::Vec3& edge = vertices[n + i];
+    colliderVertices[n + i] = solidCentre + engine::Vec3(edge.x > 0 ? solidHalf : -solidHalf, 0, edge.z > 0 ? solidHalf : -solidHalf);
+  }
+  mc->UpdateVertices(colliderVertices);
+}
+
+bool Ring::HoleInsideSolid() const {
+  const size_t n = vertices.size() / 2;
+  for (size_t i = 0; i < n; ++i) {
+    const engine::Vec3 d = vertices[i] - solidCentre;
+    if (std::max(std::abs(d.x), std::abs(d.z)) >= solidHalf) return false;
+  }
+  return true;
+}
+
+bool Ring::PlaceSolid(const engine::Vec3& centre) {
+  // Room for the widest hole of the data, with a margin, wherever the hole stands now.
+  float edge = 0;
+  for (const engine::Vec3& o : lis_offsets) edge = std::max(edge, glm::length(o));
+  float widest = innerRadius;
+  for (const RingData& d : ringDatas) widest = std::max(widest, d.innerRadius);
+  const float half = edge * widest + 1.0f;
+  const engine::Vec3 c(centre.x, 0, centre.z);
+  const bool fits = std::max(std::abs(c.x), std::abs(c.z)) + half < radius && !lis_offsets.empty();
+  for (const auto& b : solidBoxes)
+    if (engine::BoxCollider* box = b.Get()) box->SetEnabled(false);
+  if (!fits) return false;
+  solidCentre = c;
+  solidHalf = half;
+  if (solidBoxes.empty()) {
+    engine::SceneObject* go = world().CreateObject("FloorSolid", &transform());
+    go->SetLayer(object().layer());
+    for (int k = 0; k < 4; ++k) solidBoxes.emplace_back(go->AddComponent<engine::BoxCollider>());
+  }
+  // Left and right strips the floor's full depth, front and back between them; 1 deep, their
+  // tops at the floor's surface.
+  const float x0 = c.x - half, x1 = c.x + half, z0 = c.z - half, z1 = c.z + half;
+  const struct {
+    float minX, maxX, minZ, maxZ;
+  } strips[4] = {{-radius, x0, -radius, radius}, {x1, radius, -radius, radius}, {x0, x1, -radius, z0}, {x0, x1, z1, radius}};
+  for (int k = 0; k < 4; ++k) {
+    engine::BoxCollider* box = solidBoxes[static_cast<size_t>(k)].Get();
+    if (!box) continue;
+    const auto& s = strips[k];
+    box->SetSize(engine::Vec3(s.maxX - s.minX, 1, s.maxZ - s.minZ));
+    box->SetCenter(engine::Vec3((s.minX + s.maxX) / 2, -0.5f, (s.minZ + s.maxZ) / 2));
+    box->SetEnabled(true);
+  }
+  if (engine::MeshCollider* mc = meshCollider.Get(); mc && colliderVertices.size() != vertices.size()) {
+    colliderVertices = vertices;
+    mc->SetMesh(colliderVertices, triangles);
+  }
+  return true;
 }
 
 void Ring::SetLevel(int level) {

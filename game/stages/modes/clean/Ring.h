@@ -16,6 +16,7 @@
 #include <vector>
 
 namespace engine {
+class BoxCollider;
 class MeshCollider;
 class MeshFilter;
 class Transform;
@@ -62,6 +63,19 @@ class Ring : public engine::Component {
  private:
   void BuildMesh();
   void MoveHole();
+  // A square floor collides as four flat boxes round a square about the hole, and only that
+  // square keeps triangles (the same fan, to its own corners): contacts against the long
+  // triangles from the hole to the floor's corners cost most of a busy frame. The surface is
+  // the same. A round floor, or a hole too wide to leave a square inside the floor, keeps
+  // the whole mesh.
+  bool PlaceSolid(const engine::Vec3& centre);
+  bool HoleInsideSolid() const;
+
+  bool solidSplit = false;
+  engine::Vec3 solidCentre{0};
+  float solidHalf = 0;  // the meshed square's half-size
+  std::vector<engine::Ref<engine::BoxCollider>> solidBoxes;
+  std::vector<engine::Vec3> colliderVertices;  // the hole's edge, then each one's corner
 };
 
 inline constexpr EnumEntry<Ring::LandShape> kLandShapeNames[] = {

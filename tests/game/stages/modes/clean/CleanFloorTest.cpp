@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/stages/modes/clean/CleanGirl.h"
 #include "game/stages/modes/clean/ClearRubbishControl.h"
@@ -89,6 +90,38 @@ TEST(CleanFloor, APieceAtTheOldEdgeFallsAndScoresWhenTheHoleWidens) {
   r.ring()->SetLevel(1);
   r.world().StepSeconds(1);
   EXPECT_EQ(goal->i_WinScore, before - 1);
+}
+
+// What a piece stands on, probed straight down over the whole floor and past its edges:
+// the floor everywhere but the hole, at each width of the hole, and nothing beyond the edge.
+TEST(CleanFloor, TheFloorCollidesEverywhereButTheHoleAtEachWidth) {
+  for (const auto& [type, level] : {std::pair{game::CleanType::Clean, 1}, std::pair{game::CleanType::Sweeping, 20}}) {
+    CleanRun r(type, level);
+    Ring* ring = r.ring();
+    ASSERT_EQ(ring->landShape, Ring::LandShape::Square);
+    const uint32_t floorMask = 1u << ring->object().layer();
+    const float R = ring->radius;
+    for (int width = 0; width < static_cast<int>(ring->ringDatas.size()); ++width) {
+      SCOPED_TRACE(::testing::Message() << "stage " << level << " of type " << int(type) << ", hole width " << width);
+      ring->SetLevel(width);
+      r.world().StepSeconds(0.4);
+      const engine::Vec3 hole = r.Hole();
+      const float rim = ring->innerRadius;
+      int wrong = 0;
+      for (float x = -R - 1; x <= R + 1; x += 0.37f)
+        for (float z = -R - 1; z <= R + 1; z += 0.37f) {
+          const float d = glm::distance(engine::Vec2(x, z), engine::Vec2(hole.x, hole.z));
+          const bool nearRim = d > rim * std::cos(3.1416f / ring->segments) - 0.02f && d < rim + 0.02f;
+          const bool nearEdge = std::abs(std::abs(x) - R) < 0.02f || std::abs(std::abs(z) - R) < 0.02f;
+          if (nearRim || nearEdge) continue;
+          const bool floor = std::abs(x) < R && std::abs(z) < R && d > rim;
+          engine::RaycastHit hit;
+          const bool got = engine::Physics::Raycast({x, 5, z}, {0, -1, 0}, hit, 10, floorMask);
+          if (got != floor || (got && std::abs(hit.point.y) > 1e-3f)) ++wrong;
+        }
+      EXPECT_EQ(wrong, 0);
+    }
+  }
 }
 
 TEST(CleanFloor, APieceOffTheEdgeIsPulledDownAndRemoved) {

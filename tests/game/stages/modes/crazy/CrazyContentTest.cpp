@@ -1,14 +1,25 @@
 // The Crazy mode's content: every row of the three tables names an arena that holds its
 // clock, one battle part with a stand point, a container whose quota no wave can reach and a
-// last spawner for the Crazy boss; the card pool's allies have an enemy and a playable body,
+// last spawner for the Crazy boss, and whose mesh leads from the stand point to every spawn
+// point; the card pool's allies have an enemy and a playable body,
 // its weapons are small-weapon kinds, every weight is positive, every face has its picture
 // and its text in both languages.
 #include "engine/core/Resources.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/prefs/PrefsStore.h"
 #include "game/data/config/GameConfig.h"
 #include "game/data/tables/CrazyStageOutTemplate.h"
 #include "game/data/tables/CrazyStageSimulateTemplate.h"
 #include "game/data/tables/CrazyStageTemplate.h"
+#include "game/enemies/spawners/EnemyNewSpawner.h"
+#include "game/enemies/spawners/NewSpawnPoint.h"
+#include "game/stages/modes/crazy/CrazyStageManager.h"
 #include "game/stages/modes/crazy/CrazyStageSO.h"
+#include "game/stages/parts/LevelPart.h"
+#include "game/stages/parts/LogicWallControl.h"
+#include "tests/support/GameHarness.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +27,7 @@
 
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <set>
 #include <string>
@@ -83,6 +95,55 @@ TEST(CrazyContent, EveryRowBuildsAnArenaThatOnlyItsCrazyBossEnds) {
       }
     });
     EXPECT_GT(quota, most);
+  }
+}
+
+// Each arena as its run builds it: the mesh laid over its floors leads from the stand point
+// to every spawn point of every wave.
+TEST(CrazyContent, EveryArenasMeshLeadsFromTheStandPointToEverySpawnPoint) {
+  using Mode = game::CrazyBattleMode;
+  struct Use {
+    Mode mode;
+    int level;
+  };
+  std::map<std::string, Use> arenas;  // each arena's first row
+  auto rows = [&](const auto& list, Mode mode) {
+    for (const auto* row : list) arenas.emplace(row->path + row->prefab, Use{mode, std::stoi(row->key)});
+  };
+  {
+    testing_support::TestWorld tables;
+    rows(game::CrazyStageTemplate::Lis(), Mode::CityDefense);
+    rows(game::CrazyStageOutTemplate::Lis(), Mode::OutsideDefense);
+    rows(game::CrazyStageSimulateTemplate::Lis(), Mode::Simulate);
+  }
+  ASSERT_GE(arenas.size(), 4u);
+  for (const auto& [path, use] : arenas) {
+    SCOPED_TRACE(path);
+    testing_support::GameHarness game;
+    const std::string_view key = use.mode == Mode::CityDefense ? game::CrazyStageManager::kCityStageLevelKey
+                                                               : game::CrazyStageManager::kStageLevelKey;
+    game.store().SetInt(key, use.level);
+    auto run = game.NewRun();
+    game::CrazyStageManager* m = game::CrazyStageManager::Instance();
+    ASSERT_NE(m, nullptr);
+    m->CrazyBattleMode = use.mode;
+    m->TimeRangeNo = 0;
+    run->LoadScene(std::string(game::CrazyStageManager::SceneOf(use.mode)));
+    run->Step();
+    ASSERT_EQ(m->CurrentStageConfig->path + m->CurrentStageConfig->prefab, path);
+    ASSERT_TRUE(engine::NavMesh::isBuilt());
+    game::LevelPart* part = run->world().FindObjectOfType<game::LevelPart>(true);
+    ASSERT_NE(part, nullptr);
+    ASSERT_TRUE(part->logicWallControl && part->logicWallControl->standPointTrans);
+    const engine::Vec3 stand = part->logicWallControl->standPointTrans->position();
+    int points = 0;
+    for (game::EnemyNewSpawner* spawner : run->world().FindObjectsOfType<game::EnemyNewSpawner>(true))
+      for (game::NewSpawnPoint* p : spawner->object().GetComponentsInChildren<game::NewSpawnPoint>(true)) {
+        ++points;
+        EXPECT_TRUE(engine::NavMesh::HasCompletePath(stand, p->transform().position()))
+            << spawner->object().name() << "/" << p->object().name();
+      }
+    EXPECT_GE(points, 5) << "four waves and the last boss";
   }
 }
 
