@@ -1,6 +1,8 @@
 // A hub frame: "Mainbase" as it plays, with the hero walking a loop past the home point, the
 // rocket gate and the buildings' rings, and 30 rescued slimes following it (the farm still
-// closed). BM_Hub_Frame times whole headless frames of 1/60 s after a warm-up and reports the
+// closed). The Crazy mode is bought and its city lies broken, so the Crazy widget counts the
+// repair down every second; `crazy_refresh_allocs` is the heap allocations of one such
+// refresh (goal: 0). BM_Hub_Frame times whole headless frames of 1/60 s after a warm-up and reports the
 // median and the 99th percentile per frame (goal: median 0.3 ms on one core, release), both
 // also as shares of the 16.7 ms frame budget, and the heap allocations per frame.
 #include "bench/BenchBudget.h"
@@ -15,7 +17,11 @@
 #include "game/base/HostageBase.h"
 #include "game/combat/actor/PlayerBase.h"
 #include "game/combat/actor/PlayerContainer.h"
+#include "engine/platform/DateTime.h"
 #include "game/data/save/PrefsKeys.h"
+#include "game/data/types/GameStatus.h"
+#include "game/framework/core/DateUtils.h"
+#include "game/stages/modes/crazy/CrazyTime.h"
 #include "game/stages/MainStageManager.h"
 #include "tests/support/GameHarness.h"
 
@@ -40,9 +46,19 @@ void BM_Hub_Frame(benchmark::State& state) {
   // Stage 2 before the farm lesson: the rocket ring fills and fires but does not launch.
   game.store().SetInt(game::MainStageManager::kStageLevelKey, 2);
   game.store().SetInt(game::PrefsKeys::Process_FinishShowAllStage, 1);
+  game.store().SetInt("Status_CrazyStage", static_cast<int>(game::GameStatus::Unlocked));
+  game.store().SetInt(game::PrefsKeys::CITY_HP_KEY, 0);
+  game.store().SetInt(game::PrefsKeys::CITY_BROKEN_STATUS, 1);
   auto run = game.NewRun();
+  game.store().SetString(game::PrefsKeys::CITY_BROKEN_TIME, engine::DateTime::FormatStamp(game::DateUtils::GetDateTimeNowCheckCheat()));
+  game.store().SetString(game::PrefsKeys::UNLOCK_CRAZYMODE_TIME, game.store().GetString(game::PrefsKeys::CITY_BROKEN_TIME));
   run->LoadScene("Mainbase");
   run->StepSeconds(2);
+  game::CrazyTime* crazy = (*run)->FindObjectOfType<game::CrazyTime>();
+  if (!crazy || !crazy->needRefreshTime) {
+    state.SkipWithError("no Crazy countdown in the hub");
+    return;
+  }
   game::PlayerContainer* pc = game::PlayerContainer::Instance();
   game::PlayerBase* hero = pc ? pc->ControlledPlayerBase.Get() : nullptr;
   if (!hero) {
@@ -81,6 +97,13 @@ void BM_Hub_Frame(benchmark::State& state) {
     }
   }
   bench::ReportFrameTimes(state, us);
+  constexpr int kRefreshes = 100;
+  const long before = bench::AllocCount();
+  for (int i = 0; i < kRefreshes; ++i) {
+    game.device().AdvanceSeconds(1);
+    crazy->RefreshTime();
+  }
+  state.counters["crazy_refresh_allocs"] = static_cast<double>(bench::AllocCount() - before) / kRefreshes;
   state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
   state.counters["followers"] = pc->GetFollowerNumber();
   state.counters["rings"] = static_cast<double>((*run)->FindObjectsOfType<game::BaseTrigger>().size());

@@ -16,7 +16,6 @@
 #include "game/data/save/GameData.h"
 #include "game/enemies/EnemyBase.h"
 #include "game/enemies/EnemyContainer.h"
-#include "game/enemies/spawners/EnemyNewSpawner.h"
 #include "game/framework/app/GameManager.h"
 #include "game/framework/loading/LoadingScene.h"
 #include "game/stages/loot/LootItems.h"
@@ -27,7 +26,7 @@
 #include "game/stages/parts/LevelPart.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/UiDriver.h"
-#include "tests/support/combat/StickDriver.h"
+#include "tests/support/combat/CrazyPilot.h"
 
 #include <gtest/gtest.h>
 
@@ -86,15 +85,7 @@ struct CrazyRoad {
     run->StepSeconds(0.5);
   }
 
-  void FirstDrag() {
-    game::JoystickControl* js = game::JoystickControl::Instance();
-    ASSERT_NE(js, nullptr);
-    testing_support::StickDriver stick(*run, *js);
-    stick.Hold({0, 80});
-    run->StepSeconds(1.5);  // into the wave trigger ahead of the stand point
-    stick.LetGo();
-    run->Step();
-  }
+  void FirstDrag() { testing_support::CrazyPilot(*run).FirstDrag(); }
 
   game::EnemyContainer* Container() { return game::EnemyContainer::Instance(); }
 
@@ -143,24 +134,7 @@ struct CrazyRoad {
     }
   }
 
-  // The Crazy boss let out at once and killed; Success follows on real time.
-  void KillTheCrazyBoss() {
-    game::EnemyNewSpawner* last = nullptr;
-    for (game::EnemyNewSpawner* s : run->world().FindObjectsOfType<game::EnemyNewSpawner>(true))
-      if (s->IsBossSpawner) last = s;
-    ASSERT_NE(last, nullptr);
-    last->Active();
-    game::EnemyBase* boss = nullptr;
-    ASSERT_TRUE(run->StepUntil([&] {
-      for (game::EnemyBase* e : run->world().FindObjectsOfType<game::EnemyBase>())
-        if (e->IsCrazyStageBoss() && !e->IsDead()) boss = e;
-      return boss && boss->object().activeInHierarchy();
-    }, 60 * 10));
-    run->StepSeconds(1.2);
-    boss->Dead(game::HitBoxData{});
-    ASSERT_TRUE(run->StepUntil([] { return State() == GameState::Success; }, 60 * 5));
-    run->StepSeconds(0.2);
-  }
+  void KillTheCrazyBoss() { ASSERT_TRUE(testing_support::CrazyPilot(*run).KillTheCrazyBoss()); }
 
   void Continue(const std::string& panel) {
     testing_support::UiDriver(*run).Click("Common/UIRoot/CanvasPanels/" + panel);
