@@ -1,5 +1,6 @@
 #include "tools/contentgen/FarmContent.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -87,7 +88,10 @@ Json SlimePrefab(int level) {
              {"layer", "Player"},
              {"components",
               Json::array({Json{{"type", "SphereCollider"}, {"radius", Round2(d / 2)}, {"center", At(0, d / 2, 0)}},
-                           Json{{"type", "NavMeshAgent"}, {"speed", 0.5}, {"radius", Round2(d * 0.4)}, {"height", 1}, {"angularSpeed", 360}},
+                           // The walking member of an automatic pair merges within 1.1 of its partner's
+                           // centre, and agents keep a radius apart: big slimes squeeze closer than they
+                           // look, or their pairs could never meet.
+                           Json{{"type", "NavMeshAgent"}, {"speed", 0.5}, {"radius", Round2(std::min(d * 0.4, 0.42))}, {"height", 1}, {"angularSpeed", 360}},
                            Json{{"type", "NavMeshObstacle"}, {"radius", Round2(d * 0.4)}},
                            Json{{"type", "MergeSlime"},
                                 {"mergeLevel", level},

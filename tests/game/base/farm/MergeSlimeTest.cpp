@@ -125,6 +125,19 @@ TEST_F(MergeSlimeTest, AutomaticPairsTakeTheLowestLevelFirstAndStartEveryHalfSec
   ExpectRecordMatchesFarm();
 }
 
+// Big slimes too: a pair must come within merging reach of each other whatever their size.
+TEST_F(MergeSlimeTest, AutomaticPairsOfEveryLevelMeet) {
+  for (int level : {1, 6, 12, 19}) {
+    SCOPED_TRACE(level);
+    OpenWith({level, level});
+    Place(OfLevel(level), Vec3(-3, 0, -1));
+    Place(OfLevel(level, 1), Vec3(3, 0, 1));
+    run->Step();
+    farm().IsAutoMergeEnable = true;
+    EXPECT_TRUE(run->StepUntil([&] { return Levels() == std::vector<int>{level + 1}; }, 60 * 10)) << ::testing::PrintToString(Levels());
+  }
+}
+
 TEST_F(MergeSlimeTest, AWalkerThatMergesTheHeldSlimeEndsTheTouch) {
   OpenWith({5, 5});
   game::MergeSlime* a = OfLevel(5);
