@@ -4,10 +4,10 @@
 // firing every 0.1 s, and about 100 pooled bullets in the air. BM_Defence_FullWave times
 // whole headless frames of 1/60 s after a warm-up: median and 99th percentile (goal: 0.5 ms
 // and 1 ms on one core, release: budget 3 % and 6 %), heap allocations per steady frame
-// (goal 0), bullets flying and bullets made. With argument 1 the ammunition moves as well: the
-// hero stands in the depot taking boxes, the reload robot works its loop and 20 boxes are in
-// flight at all times (argument 0: nothing carried). BM_Defence_GetEnemy times one target
-// search over the 100.
+// (goal 0), bullets flying and bullets made. Argument 1: the attackers' own hit feedback off.
+// Argument 2: the ammunition moves as well: the hero stands in the depot taking boxes, the
+// reload robot works its loop and 20 boxes are in flight at all times. BM_Defence_GetEnemy
+// times one target search over the 100.
 #include "bench/AllocCounter.h"
 #include "bench/BenchBudget.h"
 #include "engine/core/Log.h"
@@ -57,7 +57,10 @@ struct Wave {
   game::PlayerBase* hero = nullptr;
   std::vector<engine::Ref<game::FlyAmmoBox>> boxes;
 
-  bool Open(bool withAmmo) {
+  // quietHits: the attackers' own hit feedback (effect, sound, flash) off, to show what the
+  // towers, their bullets and the pool cost by themselves. withAmmo: the hero carrying, the
+  // robot working and boxes in flight.
+  bool Open(bool quietHits = false, bool withAmmo = false) {
     carrying = withAmmo;
     engine::Log::SetConsole(false);
     for (std::string_view k : {game::PrefsKeys::Process_FinishLearning, game::PrefsKeys::Process_FinishMainBaseCG,
@@ -91,7 +94,7 @@ struct Wave {
     }
     for (int i = 0; i < kAttackers; ++i) {
       const char* kinds[] = {"Zombie", "Mummy", "Robber", "Rascal"};
-      const engine::Vec3 at(24 + static_cast<float>(i % 10) * 0.8f, 0, -6 + static_cast<float>(i / 10) * 1.9f);
+      const engine::Vec3 at(28 + static_cast<float>(i % 10) * 0.6f, 0, -6 + static_cast<float>(i / 10) * 1.9f);
       engine::SceneObject* root = (*run)->Instantiate(std::string("Prefabs/MainBase/Enemy/MainEnemy_") + kinds[i % 4], at,
                                                       engine::math::Identity(), nullptr);
       auto* e = root ? root->GetComponentInChildren<game::MainSceneEnemy>(true) : nullptr;
@@ -99,6 +102,11 @@ struct Wave {
       e->SetHp(1 << 30, 1);
       e->SetLevel(20);
       e->SetTarget(at + engine::Vec3(-4, 0, 0));
+      if (quietHits) {
+        e->hitEffectDatas.clear();
+        e->hitFeedback.Reset();
+        e->hurtEffect.Reset();
+      }
       defence->AddEnemy(e);
       attackers.push_back(e);
     }
@@ -144,7 +152,7 @@ struct Wave {
 
 void BM_Defence_FullWave(benchmark::State& state) {
   Wave w;
-  if (!w.Open(state.range(0) != 0)) {
+  if (!w.Open(state.range(0) == 1, state.range(0) == 2)) {
     state.SkipWithError("no defence, attackers or depot in the hub");
     return;
   }
@@ -179,7 +187,8 @@ void BM_Defence_FullWave(benchmark::State& state) {
     state.counters["robot_working"] = robot && robot->IsActive ? 1 : 0;
   }
 }
-BENCHMARK(BM_Defence_FullWave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+// 0: as the game plays; 1: without the attackers' hit feedback; 2: with the ammunition moving.
+BENCHMARK(BM_Defence_FullWave)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_Defence_GetEnemy(benchmark::State& state) {
   Wave w;

@@ -5,6 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/fx/MeshRenderer.h"
 #include "engine/ui/Text.h"
+#include "game/data/tables/MainEnemyUpgradeTemplate.h"
 
 namespace defence_test {
 namespace {
@@ -251,6 +252,51 @@ TEST_F(TowerTest, AGunArmsByItsRayWhenTheTurretCannotTurnWithinTolerance) {
   e->transform().SetPosition(e->transform().position() + engine::Vec3(0, muzzle.y - e->HitPoint().y, 0));
   ASSERT_TRUE(run->StepUntil([&] { return t->AmmoCount() < 5; }, 120));
   EXPECT_FALSE(turret->b_X_OK && turret->b_Y_OK);
+}
+
+TEST_F(TowerTest, ATowerStandingTurnedInItsSceneStillAimsAtItsTarget) {
+  ASSERT_NE(OpenTowers(25, {}, {{"TowerB", 0}}), nullptr);
+  Tower* t = TowerOf(GradesType::TowerB);
+  t->transform().SetRotation(engine::math::Euler(0, 90, 0));
+  MainSceneTower* turret = t->mainSceneTower.Get();
+  const engine::Vec3 aim = turret->AimPoint();
+  game::MainSceneEnemy* e = Attacker(aim + engine::Vec3(10, -aim.y, 6));
+  ASSERT_NE(e, nullptr);
+  t->SetAmmoCount(5);
+  run->StepSeconds(3);
+  ASSERT_EQ(turret->tran_Target.Get(), e);
+  engine::Vec3 to = e->HitPoint() - aim;
+  to.y = 0;
+  EXPECT_LT(engine::math::Angle(turret->tran_Y->forward(), to), turret->max_ShotAngel_Y);
+  EXPECT_TRUE(turret->b_Y_OK);
+}
+
+TEST_F(TowerTest, ADeadTargetIsDroppedAtOnceForTheNextOne) {
+  ASSERT_NE(OpenTowers(25, {}, {{"TowerC", 0}}), nullptr);
+  Tower* t = TowerOf(GradesType::TowerC);
+  MainSceneTower* turret = t->mainSceneTower.Get();
+  const engine::Vec3 aim = turret->AimPoint();
+  game::MainSceneEnemy* near = Attacker(aim + engine::Vec3(8, -aim.y, 0));
+  game::MainSceneEnemy* far = Attacker(aim + engine::Vec3(-2, -aim.y, 14));  // clear of the corpse
+  t->SetAmmoCount(5);
+  run->Step(2);
+  ASSERT_EQ(turret->tran_Target.Get(), near);
+  Kill(near);  // its corpse-to-be lingers to the frame's end
+  run->Step();
+  EXPECT_NE(turret->tran_Target.Get(), near);
+  run->StepSeconds(0.2);
+  EXPECT_EQ(turret->tran_Target.Get(), far);
+}
+
+TEST_F(TowerTest, ALevelPastTheTableKeepsTheLastCapacityAndATowerThatTakesNothingReadsFull) {
+  ASSERT_NE(OpenTowers(25, {{"TowerD", 150}}), nullptr);
+  Tower* t = TowerOf(GradesType::TowerD);
+  const auto& rows = game::MainEnemyUpgradeTemplate::Dic();
+  EXPECT_EQ(t->MaxAmmoCount(), rows[rows.size() - 1].TowerDMax);
+  EXPECT_EQ(t->mainSceneTower.Get(), t->upgradeDatas[8].mainSceneTower.Get());
+  t->i_MaxAmmoCount = 0;
+  t->SetAmmoCount(3);
+  EXPECT_EQ(t->AmmoSurplus(), 1.f);
 }
 
 }  // namespace
