@@ -4,9 +4,10 @@
 // firing every 0.1 s, and about 100 pooled bullets in the air. BM_Defence_FullWave times
 // whole headless frames of 1/60 s after a warm-up: median and 99th percentile (goal: 0.5 ms
 // and 1 ms on one core, release: budget 3 % and 6 %), heap allocations per steady frame
-// (goal 0), bullets flying and bullets made; with argument 1 the attackers' own hit feedback is
-// off. BM_Defence_GetEnemy times one target search over
-// the 100.
+// (goal 0), bullets flying and bullets made. Argument 1: the attackers' own hit feedback off.
+// Argument 2: the ammunition moves as well: the hero stands in the depot taking boxes, the
+// reload robot works its loop and 20 boxes are in flight at all times. BM_Defence_GetEnemy
+// times one target search over the 100.
 #include "bench/AllocCounter.h"
 #include "bench/BenchBudget.h"
 #include "engine/core/Log.h"
@@ -14,14 +15,20 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/base/defence/EnemyMainBase.h"
+#include "game/base/defence/FlyAmmoBox.h"
+#include "game/base/defence/MainBaseArmorzone.h"
 #include "game/base/defence/MainEnemyContainer.h"
 #include "game/base/defence/MainSceneEnemy.h"
+#include "game/base/defence/MainSceneReload.h"
 #include "game/base/defence/RunGirlMainBase.h"
 #include "game/base/defence/towers/BulletTower.h"
 #include "game/base/defence/towers/MainSceneTower.h"
 #include "game/base/defence/towers/MainSceneTowerContainer.h"
 #include "game/base/defence/towers/MainSceneTowerFire.h"
+#include "game/combat/actor/PlayerBase.h"
+#include "game/combat/actor/PlayerContainer.h"
 #include "game/data/save/PrefsKeys.h"
 #include "tests/support/GameHarness.h"
 
@@ -37,6 +44,7 @@ constexpr int kAttackers = 100;
 constexpr int kWarmUpFrames = 600;
 constexpr int kTimedFrames = 3000;
 constexpr int kStock = 1000000;
+constexpr int kBoxes = 20;
 
 struct Wave {
   testing_support::GameHarness game;
@@ -45,16 +53,22 @@ struct Wave {
   std::vector<game::MainSceneEnemy*> attackers;
   std::vector<game::MainSceneTowerContainer*> towers;
   int frame = 0;
+  bool carrying = false;
+  game::PlayerBase* hero = nullptr;
+  std::vector<engine::Ref<game::FlyAmmoBox>> boxes;
 
   // quietHits: the attackers' own hit feedback (effect, sound, flash) off, to show what the
-  // towers, their bullets and the pool cost by themselves.
-  bool Open(bool quietHits = false) {
+  // towers, their bullets and the pool cost by themselves. withAmmo: the hero carrying, the
+  // robot working and boxes in flight.
+  bool Open(bool quietHits = false, bool withAmmo = false) {
+    carrying = withAmmo;
     engine::Log::SetConsole(false);
     for (std::string_view k : {game::PrefsKeys::Process_FinishLearning, game::PrefsKeys::Process_FinishMainBaseCG,
                                game::PrefsKeys::Process_FinishShowAllStage, game::PrefsKeys::Process_FinishFirstStage})
       game.store().SetInt(k, 1);
     game.store().SetInt("StageLevel", 25);
     for (const char* t : {"TowerA", "TowerB", "TowerC", "TowerD"}) game.store().SetInt(std::string("AmmoUpGrade") + t, 12);
+    if (carrying) game.store().SetInt("MainSceneReloadTime", 0);  // the robot at work
     run = game.NewRun();
     run->LoadScene("Mainbase");
     run->StepSeconds(1);
@@ -96,7 +110,29 @@ struct Wave {
       defence->AddEnemy(e);
       attackers.push_back(e);
     }
+    if (carrying) {
+      game::PlayerContainer* pc = game::PlayerContainer::Instance();
+      hero = pc ? pc->ControlledPlayerBase.Get() : nullptr;
+      auto* depot = defence->GetComponentInChildren<game::MainBaseArmorzone>(true);
+      if (!hero || !depot || !defence->ammoBoxModel) return false;
+      const engine::Vec3 at = depot->transform().position();
+      hero->transform().SetPosition(at);
+      if (auto* body = hero->GetComponent<engine::Rigidbody>()) body->SetPosition(at);
+    }
     return true;
+  }
+  // The hero never fills up; boxes from beyond the city keep kBoxes in the air with the
+  // depot's own.
+  void KeepCarrying() {
+    defence->i_NowAmmo = defence->i_MaxAmmo / 2;
+    std::erase_if(boxes, [](const auto& r) { return !r; });
+    for (int n = defence->i_flyCount + defence->i_flyCountBOT + static_cast<int>(boxes.size()); n < kBoxes; ++n) {
+      const engine::Vec3 from(24, 1, -6 + static_cast<float>(n % 8) * 2);
+      if (auto* box = game::MainEnemyContainer::LaunchBox(defence->ammoBoxModel.Get(), from, &hero->transform())) {
+        box->b_CurrentSpeed = 0.4f;
+        boxes.emplace_back(box);
+      }
+    }
   }
   // Back and forth between the field and the city, so the agents keep walking.
   void Step() {
@@ -104,6 +140,7 @@ struct Wave {
       const float dx = (frame / 240) % 2 ? 4.f : -4.f;
       for (game::MainSceneEnemy* e : attackers) e->SetTarget(e->transform().position() + engine::Vec3(dx, 0, 0));
     }
+    if (carrying) KeepCarrying();
     run->Step();
   }
   int Flying() const {
@@ -115,8 +152,8 @@ struct Wave {
 
 void BM_Defence_FullWave(benchmark::State& state) {
   Wave w;
-  if (!w.Open(state.range(0) != 0)) {
-    state.SkipWithError("no defence or attackers in the hub");
+  if (!w.Open(state.range(0) == 1, state.range(0) == 2)) {
+    state.SkipWithError("no defence, attackers or depot in the hub");
     return;
   }
   for (int i = 0; i < kWarmUpFrames; ++i) w.Step();
@@ -144,13 +181,18 @@ void BM_Defence_FullWave(benchmark::State& state) {
   long fired = 0;
   for (auto* t : w.towers) fired += kStock - t->AmmoCount();
   state.counters["volleys_per_s"] = static_cast<double>(fired) / ((kWarmUpFrames + frames) / 60.0);
+  if (w.carrying) {
+    state.counters["boxes_flying"] = static_cast<double>((*w.run)->FindObjectsOfType<game::FlyAmmoBox>().size());
+    auto* robot = w.defence->GetComponentInChildren<game::MainSceneReload>(true);
+    state.counters["robot_working"] = robot && robot->IsActive ? 1 : 0;
+  }
 }
-// 0: as the game plays; 1: without the attackers' hit feedback.
-BENCHMARK(BM_Defence_FullWave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+// 0: as the game plays; 1: without the attackers' hit feedback; 2: with the ammunition moving.
+BENCHMARK(BM_Defence_FullWave)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_Defence_GetEnemy(benchmark::State& state) {
   Wave w;
-  if (!w.Open()) {
+  if (!w.Open(false)) {
     state.SkipWithError("no defence or attackers in the hub");
     return;
   }

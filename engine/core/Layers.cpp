@@ -6,6 +6,8 @@ namespace engine {
 namespace {
 // The hub's attackers: found by queries (the towers' sight and bullets), touching nothing.
 constexpr int kHubAttacker = 22;
+// The hub's reload robot: the robot's feeding zones hear this layer alone.
+constexpr int kReloadBot = 21;
 
 std::array<std::string, Layers::kCount>& Names() {
   static std::array<std::string, Layers::kCount> n = [] {
@@ -25,6 +27,7 @@ std::array<std::string, Layers::kCount>& Names() {
     a[Layers::kShatterActive] = "ShatterActive";
     a[Layers::kCollect] = "Collect";
     a[Layers::kCorpse] = "Corpse";
+    a[kReloadBot] = "ReloadBot";
     a[kHubAttacker] = "HubAttacker";
     return a;
   }();

@@ -1,5 +1,6 @@
 #include "tools/contentgen/DefenceContent.h"
 
+#include "tools/contentgen/AmmoContent.h"
 #include "tools/contentgen/BodyPlans.h"
 #include "tools/contentgen/TowerContent.h"
 
@@ -248,12 +249,15 @@ Json Defence(const std::vector<Attacker>& attackers, const std::vector<int>& siz
       Inactive(Node("DefenceCamera", At(16, 14, -8),
                     Json::array({Json{{"type", "VirtualCamera"}, {"priority", 25}, {"body", "Transposer"}, {"aim", "LookAt"},
                                       {"followOffset", At(-5, 13, -9)}}}))),
+      AmmoDepot(),
+      AmmoBoxTemplate(),
+      ReloadRobot(),
   });
   for (const Json& t : towers) children.push_back(t);
-  return Json{{"name", "MainEnemyContainer"},
-              {"components", Json::array({Json{{"type", "MainEnemyContainer"}, {"go_Camera", Ref("DefenceCamera")},
-                                               {"enemyMainBase", Ref("EnemyMainBase")}, {"tran_InitPos", Ref("DropPoint")}}})},
-              {"children", children}};
+  Json controller{{"type", "MainEnemyContainer"}, {"go_Camera", Ref("DefenceCamera")}, {"enemyMainBase", Ref("EnemyMainBase")},
+                  {"tran_InitPos", Ref("DropPoint")}};
+  AddDepotFields(controller);
+  return Json{{"name", "MainEnemyContainer"}, {"components", Json::array({controller})}, {"children", children}};
 }
 
 }  // namespace

@@ -230,8 +230,12 @@ Json HeroPrefab(const std::vector<Skin>& ordinary, const std::vector<Skin>& spec
   Json bodyNode = Node(body, At(0, 0, 0), components, bodyChildren);
   bodyNode["layer"] = "Player";
 
+  // The hub's carried-ammunition counter (it switches itself off outside the hub).
+  Json ammo{{"prefab", "UI/Prefabs/Hud/HudUIAmmo"},
+            {"name", "HudUIAmmo"},
+            {"overrides", Json{{"", Json::array({Json{{"type", "HudUIAmmo"}, {"followTrans", Ref(body)}}})}}}};
   Json root = {{"name", "Player_Gooler"},
-               {"children", Json::array({bodyNode, Json{{"prefab", kPlayerBar}, {"name", "HudUI_Player"}}, PlayerCamera()})}};
+               {"children", Json::array({bodyNode, Json{{"prefab", kPlayerBar}, {"name", "HudUI_Player"}}, ammo, PlayerCamera()})}};
   return root;
 }
 

@@ -1,5 +1,7 @@
 #include "tools/contentgen/TowerContent.h"
 
+#include "tools/contentgen/AmmoContent.h"
+
 #include <sstream>
 
 namespace contentgen {
@@ -101,13 +103,15 @@ Json TowerNode(const Tower& t) {
                                          Json::array({Node("Sign", At(0, 0, 0), Shape("Box", "#E53935"), Json::array(), At(0.5, 0.5, 0.1)),
                                                       Label("Label", "NO AMMO", 34, "#FF5252", At(0, 0.55, 0))}))));
   // The feeding point lies on the city side; the robot walks to it, the player stands in it.
-  auto zone = [](const std::string& name) {
-    return Node(name, At(0, 0, 0), Json::array({Json{{"type", "SphereCollider"}, {"isTrigger", true}, {"radius", 1.2}, {"center", At(0, 0.5, 0)}}}));
+  auto zone = [&](const std::string& name, Json listener) {
+    return Node(name, At(0, 0, 0),
+                Json::array({Json{{"type", "SphereCollider"}, {"isTrigger", true}, {"radius", 1.2}, {"center", At(0, 0.5, 0)}}, listener}));
   };
   unlockChildren.push_back(Node("AddAmmoTrigger", At(-1.7, 0, 0), Json::array(),
                                 Json::array({Node("Inactivated", At(0, 0.03, 0), Shape("Cylinder", "#9E9E9EA0"), Json::array(), At(2, 0.02, 2)),
                                              Inactive(Node("Activated", At(0, 0.03, 0), Shape("Cylinder", "#66FF66C0"), Json::array(), At(2, 0.02, 2))),
-                                             zone("PlayerZone"), zone("RobotZone")})));
+                                             zone("PlayerZone", FeedZone(kPlayerLayer, self, "OnTriggeredAddAmmo", "OnTriggerOffAddAmmo")),
+                                             zone("RobotZone", FeedZone(kReloadBotLayer, self, "OnTriggeredAddAmmoBOT", "OnTriggerOffAddAmmoBOT"))})));
   Json lock = Node("Lock", At(0, 0, 0), Json::array(),
                    Json::array({Node("Crate", At(0, 0.8, 0), Shape("Box", "#616161"), Json::array(), At(1.2, 1.6, 1.2)),
                                 Node("Padlock", At(-0.65, 1.0, 0), Shape("Sphere", "#FFC107"), Json::array(), At(0.15, 0.45, 0.45)),
@@ -124,6 +128,7 @@ Json TowerNode(const Tower& t) {
              {"tx_count", Ref(self + "/Unlock/Count/Canvas/Text")},
              {"go_inactivated", Ref(self + "/Unlock/AddAmmoTrigger/Inactivated")},
              {"go_activated", Ref(self + "/Unlock/AddAmmoTrigger/Activated")}};
+  AddFeedingFields(tower);
   return Node(t.type, At(kWallX, 0, t.z), Json::array({tower}),
               Json::array({base, lock, Inactive(Node("Unlock", At(0, 0, 0), Json::array(), unlockChildren))}));
 }

@@ -12,7 +12,7 @@
 #include "engine/platform/Device.h"
 #include "engine/prefs/PrefsStore.h"
 #include "game/base/defence/EnemyMainBase.h"
-#include "game/base/defence/IAmmoDepot.h"
+#include "game/base/defence/FlyAmmoBox.h"
 #include "game/base/defence/IDefencePanel.h"
 #include "game/base/defence/IDefenceTower.h"
 #include "game/base/defence/IReloadRobot.h"
@@ -58,7 +58,10 @@ void MainEnemyContainer::Fields(engine::FieldList<MainEnemyContainer>& f) {
       .Field("go_Camera", &MainEnemyContainer::go_Camera)
       .Field("enemyMainBase", &MainEnemyContainer::enemyMainBase)
       .Field("hudUIAmmo", &MainEnemyContainer::hudUIAmmo)
-      .Field("tran_InitPos", &MainEnemyContainer::tran_InitPos);
+      .Field("tran_InitPos", &MainEnemyContainer::tran_InitPos)
+      .Field("f_AmmoInterval", &MainEnemyContainer::f_AmmoInterval)
+      .Field("ammoBoxModel", &MainEnemyContainer::ammoBoxModel)
+      .Field("lis_AmmoBox", &MainEnemyContainer::lis_AmmoBox);
 }
 
 MainEnemyContainer* MainEnemyContainer::Instance() {
@@ -114,9 +117,7 @@ void MainEnemyContainer::Start() {
   if (IReloadRobot* robot = mainSceneReload.Get()) robot->Init();
 }
 
-void MainEnemyContainer::OnEnable() {
-  if (IAmmoDepot* depot = SeamSlot<IAmmoDepot>::Get()) depot->StopRobotFeed();
-}
+void MainEnemyContainer::OnEnable() { c_addAmomoBOT = {}; }
 
 void MainEnemyContainer::OnDestroy() {
   DefenceSlot& s = WorldStatics::For<DefenceSlot>(world());
@@ -217,16 +218,18 @@ void MainEnemyContainer::OnTriggerOffCombatArea() {
 }
 
 void MainEnemyContainer::OnTriggeredArmorzone() {
-  if (IAmmoDepot* depot = SeamSlot<IAmmoDepot>::Get()) depot->StartPlayerFeed();
+  if (!c_addAmomo.IsRunning()) c_addAmomo = StartSequence(AddAmmo());
 }
 void MainEnemyContainer::OnTriggerOffArmorzone() {
-  if (IAmmoDepot* depot = SeamSlot<IAmmoDepot>::Get()) depot->StopPlayerFeed();
+  StopSequence(c_addAmomo);
+  c_addAmomo = {};
 }
 void MainEnemyContainer::OnTriggeredArmorzoneBOT() {
-  if (IAmmoDepot* depot = SeamSlot<IAmmoDepot>::Get()) depot->StartRobotFeed();
+  if (!c_addAmomoBOT.IsRunning()) c_addAmomoBOT = StartSequence(AddAmmoBot());
 }
 void MainEnemyContainer::OnTriggerOffArmorzoneBOT() {
-  if (IAmmoDepot* depot = SeamSlot<IAmmoDepot>::Get()) depot->StopRobotFeed();
+  StopSequence(c_addAmomoBOT);
+  c_addAmomoBOT = {};
 }
 
 void MainEnemyContainer::OnTriggeredUpgrade() {
@@ -258,6 +261,86 @@ void MainEnemyContainer::OnTriggerOffClean() {
 
 void MainEnemyContainer::UpdateKillEnemy(float fill) {
   if (IDefencePanel* p = sliderUI.Get()) p->SetFill(fill);
+}
+
+// ---- the depot's chains ------------------------------------------------------------------
+
+FlyAmmoBox* MainEnemyContainer::LaunchBox(const FlyAmmoBox* model, const engine::Vec3& from, engine::Transform* receiver) {
+  if (!model || !receiver) return nullptr;
+  engine::World::InstantiateOptions o;
+  o.position = &from;
+  engine::SceneObject* copy = model->world().Instantiate(model->object(), o);
+  FlyAmmoBox* box = copy ? copy->GetComponent<FlyAmmoBox>() : nullptr;
+  if (!box) return nullptr;
+  box->SetTarget(receiver);
+  // The template waits inactive in the scene; its copy flies.
+  copy->SetActive(true);
+  return box;
+}
+
+engine::Vec3 MainEnemyContainer::NextDepotPoint() {
+  if (lis_AmmoBox.empty()) return transform().position();
+  if (i_fromIndex < 0 || i_fromIndex >= static_cast<int>(lis_AmmoBox.size())) i_fromIndex = 0;
+  engine::Transform* point = lis_AmmoBox[static_cast<size_t>(i_fromIndex)].Get();
+  i_fromIndex = (i_fromIndex + 1) % static_cast<int>(lis_AmmoBox.size());
+  return point ? point->position() : transform().position();
+}
+
+engine::Transform* MainEnemyContainer::HeroBody() const {
+  PlayerContainer* pc = PlayerContainer::Instance();
+  PlayerBase* master = pc ? pc->MasterPlayer.Get() : nullptr;
+  return master ? &master->transform() : nullptr;
+}
+
+engine::Co MainEnemyContainer::AddAmmo() {
+  for (;;) {
+    engine::Transform* hero = HeroBody();
+    if (hero && ammoBoxModel && i_NowAmmo + i_flyCount < i_MaxAmmo) {
+      if (FlyAmmoBox* box = LaunchBox(ammoBoxModel.Get(), NextDepotPoint(), hero)) {
+        box->ED_OnFlyEnd += {this, &MainEnemyContainer::AmmoFlyEnd};
+        ++i_flyCount;
+      }
+    }
+    co_await engine::Wait::Seconds(f_AmmoInterval);
+  }
+}
+
+engine::Co MainEnemyContainer::AddAmmoBot() {
+  for (;;) {
+    IReloadRobot* robot = mainSceneReload.Get();
+    engine::Transform* body = robot ? robot->Body() : nullptr;
+    if (body && ammoBoxModel && robot->AmmoCount() + i_flyCountBOT < robot->MaxAmmoCount()) {
+      if (FlyAmmoBox* box = LaunchBox(ammoBoxModel.Get(), NextDepotPoint(), body)) {
+        box->ED_OnFlyEnd += {this, &MainEnemyContainer::AmmoFlyEndBOT};
+        ++i_flyCountBOT;
+      }
+    }
+    co_await engine::Wait::Seconds(f_AmmoInterval);
+  }
+}
+
+void MainEnemyContainer::AmmoFlyEnd() {
+  --i_flyCount;
+  AddAmmoCount();
+}
+
+void MainEnemyContainer::AmmoFlyEndBOT() {
+  --i_flyCountBOT;
+  AddAmmoCountBOT();
+}
+
+void MainEnemyContainer::AddAmmoCount() {
+  ++i_NowAmmo;
+  if (HudUIAmmo* hud = hudUIAmmo.Get()) hud->UpdateAmmo(i_NowAmmo, i_MaxAmmo);
+}
+
+void MainEnemyContainer::ExpendAmmoCount() {
+  --i_NowAmmo;
+  if (HudUIAmmo* hud = hudUIAmmo.Get()) hud->UpdateAmmo(i_NowAmmo, i_MaxAmmo);
+}
+
+void MainEnemyContainer::AddAmmoCountBOT() {
+  if (IReloadRobot* robot = mainSceneReload.Get()) robot->SetAmmoCount(robot->AmmoCount() + 1);
 }
 
 // ---- attackers ---------------------------------------------------------------------------

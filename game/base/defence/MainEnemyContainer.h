@@ -5,6 +5,11 @@
 // unclaimed, and each time the hub opens turns the time since it last ran into tower rounds
 // fired, handed out as coins. Its zone handlers are bound to the hub's rings by name.
 //
+// The depot's two chains also run here: while the hero (or the robot) stands in the depot's
+// zone a box leaves a depot point every f_AmmoInterval scaled seconds, one round each, as long
+// as what it carries and what flies to it stay below its capacity. Carried rounds start at 0
+// with every opening and are never stored.
+//
 // Every change that spans several keys is one commit of the save store, so a crash keeps all
 // of it or none: the offline charge (tower stocks, counters, stamp), a pick-up (credit and
 // counter).
@@ -29,6 +34,7 @@ class Transform;
 namespace game {
 
 class EnemyMainBase;
+class FlyAmmoBox;
 class HudUIAmmo;
 class IDefencePanel;
 class IDefenceTower;
@@ -75,6 +81,28 @@ class MainEnemyContainer : public engine::Component {
   std::vector<engine::Ref<MainSceneEnemy>> lis_enemyMainScenes;
   double startTime = 0;  // real seconds since start-up at entering the clean zone
   engine::Ref<engine::Transform> tran_InitPos;
+
+  // --- the depot's chains -----------------------------------------------------------------
+  float f_AmmoInterval = 0.2f;  // scaled seconds between boxes
+  engine::Ref<FlyAmmoBox> ammoBoxModel;
+  std::vector<engine::Ref<engine::Transform>> lis_AmmoBox;  // depot points, taken in turn by both chains
+  int i_fromIndex = 0;
+  int i_flyCount = 0;     // boxes flying to the hero
+  int i_flyCountBOT = 0;  // boxes flying to the robot
+  engine::SequenceHandle c_addAmomo;
+  engine::SequenceHandle c_addAmomoBOT;
+
+  engine::Co AddAmmo();
+  engine::Co AddAmmoBot();
+  void AmmoFlyEnd();
+  void AmmoFlyEndBOT();
+  // The hero's carried count + 1 / - 1, shown on its counter.
+  void AddAmmoCount();
+  void ExpendAmmoCount();
+  void AddAmmoCountBOT();
+  // An active copy of the (inactive) box template `model` leaving `from` for `receiver`;
+  // nullptr without a model or a receiver. The sender joins its landing.
+  static FlyAmmoBox* LaunchBox(const FlyAmmoBox* model, const engine::Vec3& from, engine::Transform* receiver);
 
   // --- offline progress and re-throw ------------------------------------------------------
   void InitTowerLevel();
@@ -151,6 +179,8 @@ class MainEnemyContainer : public engine::Component {
 
  private:
   engine::Co SaveLoop();
+  engine::Vec3 NextDepotPoint();
+  engine::Transform* HeroBody() const;
   int number_Coin = -1;
   int number_Diamond = -1;
   int number_Card = -1;

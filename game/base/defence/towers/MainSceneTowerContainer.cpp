@@ -5,10 +5,14 @@
 #include "engine/core/Transform.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/ui/Text.h"
+#include "game/base/defence/FlyAmmoBox.h"
+#include "game/base/defence/IReloadRobot.h"
 #include "game/base/defence/MainEnemyContainer.h"
 #include "game/base/defence/towers/MainSceneTower.h"
 #include "game/data/config/GameConfig.h"
 #include "game/data/save/GameDataLinks.h"
+#include "game/combat/actor/PlayerBase.h"
+#include "game/combat/actor/PlayerContainer.h"
 #include "game/data/tables/MainEnemyUpgradeTemplate.h"
 #include "game/ui/screens/ScreenUtils.h"
 
@@ -56,7 +60,10 @@ void MainSceneTowerContainer::Fields(engine::FieldList<MainSceneTowerContainer>&
       .Field("go_Tips", &MainSceneTowerContainer::go_Tips)
       .Field("tx_count", &MainSceneTowerContainer::tx_count)
       .Field("go_inactivated", &MainSceneTowerContainer::go_inactivated)
-      .Field("go_activated", &MainSceneTowerContainer::go_activated);
+      .Field("go_activated", &MainSceneTowerContainer::go_activated)
+      .Field("ammoBoxModel", &MainSceneTowerContainer::ammoBoxModel)
+      .Field("i_OneAmmoAdd", &MainSceneTowerContainer::i_OneAmmoAdd)
+      .Field("f_AmmoInterval", &MainSceneTowerContainer::f_AmmoInterval);
 }
 
 std::string MainSceneTowerContainer::AmmoKey() const {
@@ -66,6 +73,10 @@ std::string MainSceneTowerContainer::AmmoKey() const {
 void MainSceneTowerContainer::Awake() {
   // The defence may already have refreshed this tower from its own creation.
   if (!mainEnemyContainer) mainEnemyContainer = GetComponentInParent<MainEnemyContainer>(true);
+  RegisterMessage("OnTriggeredAddAmmo", [this](const engine::MessageArg&) { OnTriggeredAddAmmo(); });
+  RegisterMessage("OnTriggerOffAddAmmo", [this](const engine::MessageArg&) { OnTriggerOffAddAmmo(); });
+  RegisterMessage("OnTriggeredAddAmmoBOT", [this](const engine::MessageArg&) { OnTriggeredAddAmmoBOT(); });
+  RegisterMessage("OnTriggerOffAddAmmoBOT", [this](const engine::MessageArg&) { OnTriggerOffAddAmmoBOT(); });
 }
 
 void MainSceneTowerContainer::Start() {
@@ -153,6 +164,67 @@ void MainSceneTowerContainer::ShowCount() {
     // Same text: no new string, so a gun firing every frame costs no allocation here.
     if (t->text.compare(0, std::string::npos, buf, static_cast<size_t>(std::max(n, 0))) != 0) t->SetText(std::string(buf, static_cast<size_t>(std::max(n, 0))));
   }
+}
+
+// ---- feeding -------------------------------------------------------------------------------
+
+void MainSceneTowerContainer::OnTriggeredAddAmmo() {
+  if (!c_addAmomo.IsRunning()) c_addAmomo = StartSequence(AddAmmo());
+}
+void MainSceneTowerContainer::OnTriggerOffAddAmmo() {
+  StopSequence(c_addAmomo);
+  c_addAmomo = {};
+}
+void MainSceneTowerContainer::OnTriggeredAddAmmoBOT() {
+  if (!c_addAmomoBOT.IsRunning()) c_addAmomoBOT = StartSequence(AddAmmoBOT());
+}
+void MainSceneTowerContainer::OnTriggerOffAddAmmoBOT() {
+  StopSequence(c_addAmomoBOT);
+  c_addAmomoBOT = {};
+}
+
+bool MainSceneTowerContainer::HasRoom() const {
+  const int capacity = b_Unlock ? i_MaxAmmoCount : 0;
+  return static_cast<int64_t>(i_AmmoCount) + static_cast<int64_t>(i_flyCount) * i_OneAmmoAdd < capacity;
+}
+
+void MainSceneTowerContainer::Launch(const engine::Vec3& from) {
+  FlyAmmoBox* box = MainEnemyContainer::LaunchBox(ammoBoxModel.Get(), from, &transform());
+  if (!box) return;
+  box->ED_OnFlyEnd += {this, &MainSceneTowerContainer::AmmoFlyEnd};
+  ++i_flyCount;
+}
+
+engine::Co MainSceneTowerContainer::AddAmmo() {
+  for (;;) {
+    MainEnemyContainer* defence = mainEnemyContainer.Get();
+    PlayerContainer* pc = PlayerContainer::Instance();
+    PlayerBase* hero = pc ? pc->MasterPlayer.Get() : nullptr;
+    if (defence && hero && ammoBoxModel && defence->i_NowAmmo >= 1 && HasRoom()) {
+      Launch(hero->transform().position());
+      defence->ExpendAmmoCount();
+    }
+    co_await engine::Wait::Seconds(f_AmmoInterval);
+  }
+}
+
+engine::Co MainSceneTowerContainer::AddAmmoBOT() {
+  for (;;) {
+    MainEnemyContainer* defence = mainEnemyContainer.Get();
+    IReloadRobot* robot = defence ? defence->mainSceneReload.Get() : nullptr;
+    engine::Transform* body = robot ? robot->Body() : nullptr;
+    if (body && ammoBoxModel && robot->AmmoCount() >= 1 && HasRoom()) {
+      Launch(body->position());
+      robot->SetAmmoCount(robot->AmmoCount() - 1);
+    }
+    co_await engine::Wait::Seconds(f_AmmoInterval);
+  }
+}
+
+void MainSceneTowerContainer::AmmoFlyEnd() {
+  const int capacity = b_Unlock ? i_MaxAmmoCount : 0;
+  SetAmmoCount(static_cast<int>(std::min<int64_t>(capacity, static_cast<int64_t>(i_AmmoCount) + i_OneAmmoAdd)));
+  --i_flyCount;
 }
 
 int MainSceneTowerContainer::GetDamge() const { return Damage(en_GradesType, i_TowerLevel); }

@@ -4,11 +4,18 @@
 // damage of its bullets. Its turret (MainSceneTower) aims, its gun (MainSceneTowerFire) fires
 // and spends rounds through SetAmmoCount; the feeding of rounds goes through the same setter.
 //
+// Feeding: while the hero (or the reload robot) stands in the feeding zone, a box leaves him
+// every f_AmmoInterval scaled seconds as long as he carries a round and what the tower holds
+// plus what flies to it (i_OneAmmoAdd a box) stays below its capacity; each box costs the
+// giver one round and brings the tower i_OneAmmoAdd, never past its capacity. A locked tower
+// takes nothing.
+//
 //   tower->UpdateLevel();                          // after a purchase
 //   tower->SetAmmoCount(tower->AmmoCount() + 10);  // a box delivered at tran_AddAmmoTrigger
 #include "engine/core/Component.h"
 #include "engine/core/FieldRegistry.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Sequence.h"
 #include "engine/core/Transform.h"
 #include "game/base/defence/IDefenceTower.h"
 #include "game/data/types/GradesType.h"
@@ -23,6 +30,7 @@ class Transform;
 
 namespace game {
 
+class FlyAmmoBox;
 class MainEnemyContainer;
 class MainSceneTower;
 
@@ -57,6 +65,22 @@ class MainSceneTowerContainer : public engine::Component, public IDefenceTower {
   // while he carries some.
   engine::Ref<engine::SceneObject> go_inactivated, go_activated;
 
+  // --- feeding ---------------------------------------------------------------------------
+  engine::Ref<FlyAmmoBox> ammoBoxModel;
+  int i_OneAmmoAdd = 10;        // rounds a box brings
+  float f_AmmoInterval = 0.2f;  // scaled seconds between boxes
+  int i_flyCount = 0;           // boxes flying here, from the hero and the robot
+  engine::SequenceHandle c_addAmomo;
+  engine::SequenceHandle c_addAmomoBOT;
+
+  void OnTriggeredAddAmmo();
+  void OnTriggerOffAddAmmo();
+  void OnTriggeredAddAmmoBOT();
+  void OnTriggerOffAddAmmoBOT();
+  engine::Co AddAmmo();
+  engine::Co AddAmmoBOT();
+  void AmmoFlyEnd();
+
   // --- what the defence and the feeding ask of a tower ---------------------------------
   GradesType TowerType() const override { return en_GradesType; }
   bool Unlocked() const override { return b_Unlock; }
@@ -88,6 +112,9 @@ class MainSceneTowerContainer : public engine::Component, public IDefenceTower {
 
  private:
   void ShowCount();
+  // Room for one more box, counting those on their way.
+  bool HasRoom() const;
+  void Launch(const engine::Vec3& from);
   float ammoSurplus_ = 0;
 };
 

@@ -1,0 +1,218 @@
+// The hub's ammunition road, headless at campaign level 25 with every tower empty: the hero
+// fills up at the depot, walks through each tower's feeding zone, the towers bring batch 1
+// down (the hero refilling them as they run dry), the hero restarts the reload robot, which
+// fills up and feeds the emptiest tower; a restart an hour later charges exactly that hour,
+// and the robot works on with nothing carried.
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "game/base/defence/EnemyMainBase.h"
+#include "game/base/defence/MainBaseArmorzone.h"
+#include "game/base/defence/MainEnemyContainer.h"
+#include "game/base/defence/MainSceneReload.h"
+#include "game/base/defence/towers/BulletTower.h"
+#include "game/base/defence/towers/MainSceneTowerContainer.h"
+#include "game/data/save/PrefsKeys.h"
+#include "game/data/types/EnumNames.h"
+#include "game/framework/loading/LoadingScene.h"
+#include "game/combat/actor/PlayerContainer.h"
+#include "game/ui/hud/world/HudUIAmmo.h"
+#include "tests/support/GameHarness.h"
+#include "tests/support/InputRecorder.h"
+#include "tests/support/base/HubWalker.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+using testing_support::GameHarness;
+using testing_support::TestWorld;
+
+namespace {
+
+bool InHub(TestWorld& run) { return run->scenes().activeSceneName() == "Mainbase" && !game::LoadingScene::Loading(); }
+
+void Progressed(GameHarness& game, int level) {
+  for (std::string_view k : {game::PrefsKeys::Process_FinishLearning, game::PrefsKeys::Process_FinishMainBaseCG,
+                             game::PrefsKeys::Process_FinishShowAllStage, game::PrefsKeys::Process_FinishFirstStage})
+    game.store().SetInt(k, 1);
+  game.store().SetInt("StageLevel", level);
+}
+
+std::unique_ptr<TestWorld> OpenHub(GameHarness& game) {
+  auto run = game.NewRun();
+  run->LoadScene("Application");
+  EXPECT_TRUE(run->StepUntil([&] { return InHub(*run); }, 60 * 20));
+  return run;
+}
+
+struct Hub {
+  game::MainEnemyContainer* defence = nullptr;
+  game::MainSceneReload* robot = nullptr;
+  engine::Vec3 depot{0};
+  std::vector<game::MainSceneTowerContainer*> towers;
+
+  explicit Hub(game::MainEnemyContainer* d) : defence(d) {
+    if (!d) return;
+    robot = d->GetComponentInChildren<game::MainSceneReload>(true);
+    if (auto* zone = d->GetComponentInChildren<game::MainBaseArmorzone>(true)) depot = zone->transform().position();
+    towers = d->object().GetComponentsInChildren<game::MainSceneTowerContainer>(true);
+  }
+  int Stock() const {
+    int n = 0;
+    for (auto* t : towers) n += t->AmmoCount();
+    return n;
+  }
+  int StoredStock(GameHarness& game) const {
+    int n = 0;
+    for (auto* t : towers) n += game.store().GetInt("TowerAmmo" + game::EnumName(t->en_GradesType), 0);
+    return n;
+  }
+};
+
+// Into the hub's defence from the hero's start, round the rocket's ring.
+bool WalkIn(testing_support::HubWalker& walk) {
+  return walk.UntilControl(15) && walk.To({0, 0, -11}, 0.6f, 20) && walk.To({12.5f, 0, -11}, 0.6f, 20) &&
+         walk.To({12.5f, 0, 5.2f}, 0.6f, 20);
+}
+
+// Between the depot and the feeding zones along the wall, clear of the upgrade ring (whose
+// panel would take the screen).
+constexpr float kLaneX = 17.8f;
+float HeroX() { return game::PlayerContainer::Instance()->ControlledPlayerTrans()->position().x; }
+bool ToFeeding(testing_support::HubWalker& walk, game::MainSceneTowerContainer& t) {
+  if (HeroX() < kLaneX - 1 && !walk.To({kLaneX, 0, 5.2f}, 0.6f, 30)) return false;
+  return walk.To(t.FeedPoint()->position(), 0.3f, 30);
+}
+bool ToDepot(testing_support::HubWalker& walk, const engine::Vec3& depot) {
+  if (HeroX() > kLaneX - 1 && !walk.To({kLaneX, 0, 5.2f}, 0.6f, 30)) return false;
+  return walk.To(depot, 0.3f, 30);
+}
+
+TEST(AmmoRoad, TheHeroFeedsTheTowersTheyHoldBatchOneTheRobotTakesOverAndAnHourAwayIsCharged) {
+  GameHarness game;
+  game.device().SetLocalNow(2024, 5, 17, 20, 30);
+  Progressed(game, 25);
+  auto run = OpenHub(game);
+  Hub hub(game::MainEnemyContainer::Instance());
+  game::MainEnemyContainer* defence = hub.defence;
+  ASSERT_NE(defence, nullptr);
+  ASSERT_NE(hub.robot, nullptr);
+  ASSERT_EQ(hub.towers.size(), 4u);
+  for (auto* t : hub.towers) {
+    EXPECT_TRUE(t->Unlocked());
+    EXPECT_EQ(t->AmmoCount(), 0);
+  }
+  EXPECT_FALSE(hub.robot->IsActive);  // a new game: the robot rests
+  game::EnemyMainBase* waves = defence->enemyMainBase.Get();
+  ASSERT_NE(waves, nullptr);
+  ASSERT_EQ(waves->batch_Index, 1);
+  const int full = defence->i_MaxAmmo;
+  const std::string fullText = std::to_string(full) + "/" + std::to_string(full);
+
+  // Fill up at the depot.
+  testing_support::HubWalker walk(*run);
+  ASSERT_TRUE(WalkIn(walk));
+  ASSERT_TRUE(walk.To(hub.depot, 0.3f, 20));
+  ASSERT_TRUE(run->StepUntil([&] { return defence->i_NowAmmo == full; }, 60 * 20)) << defence->i_NowAmmo;
+  ASSERT_NE(defence->hudUIAmmo.Get(), nullptr);
+  EXPECT_EQ(defence->hudUIAmmo->mAmmoNumberText->text, fullText);
+  EXPECT_TRUE(defence->hudUIAmmo->isShow);
+
+  // Through each feeding zone: every stock rises to its capacity, the counter falls.
+  int carried = defence->i_NowAmmo;
+  for (auto* t : hub.towers) {
+    SCOPED_TRACE(game::EnumName(t->en_GradesType));
+    ASSERT_TRUE(ToFeeding(walk, *t));
+    ASSERT_TRUE(run->StepUntil([&] { return t->AmmoCount() >= t->MaxAmmoCount() - 2 && t->i_flyCount == 0; }, 60 * 5));
+    EXPECT_LT(defence->i_NowAmmo, carried);
+    carried = defence->i_NowAmmo;
+  }
+  EXPECT_EQ(defence->hudUIAmmo->mAmmoNumberText->text, std::to_string(carried) + "/" + std::to_string(full));
+
+  // Batch 1 walks in and falls to the towers; the hero keeps them fed from the depot.
+  const double limit = (*run)->time().time() + 400;
+  auto fallen = [&] { return waves->batch_Index >= 2; };
+  int refills = 0;
+  while (!fallen() && (*run)->time().time() < limit) {
+    if (defence->i_NowAmmo == 0) {
+      ASSERT_TRUE(ToDepot(walk, hub.depot));
+      run->StepUntil([&] { return defence->i_NowAmmo == full || fallen(); }, 60 * 15);
+      ++refills;
+    }
+    auto* emptiest = *std::min_element(hub.towers.begin(), hub.towers.end(),
+                                       [](auto* a, auto* b) { return a->AmmoSurplus() < b->AmmoSurplus(); });
+    ASSERT_TRUE(ToFeeding(walk, *emptiest));
+    run->StepUntil([&] { return fallen() || defence->i_NowAmmo == 0 || emptiest->AmmoCount() >= emptiest->MaxAmmoCount() - 2; },
+                   60 * 4);
+  }
+  EXPECT_FALSE((*run)->FindObjectsOfType<game::BulletTower>(true).empty());  // the towers fired
+  ASSERT_TRUE(fallen()) << "kills " << waves->i_KillEnemyCount << ", refills " << refills << ", stock " << hub.Stock();
+
+  // The hero restarts the robot; it fills up and goes to feed the emptiest tower.
+  ASSERT_TRUE(ToDepot(walk, hub.depot));
+  ASSERT_TRUE(walk.To({12.0f, 0, 5.2f}, 0.6f, 20));
+  ASSERT_TRUE(walk.To({12.0f, 0, hub.robot->transform().position().z}, 0.6f, 20));
+  ASSERT_TRUE(walk.To(hub.robot->transform().position() + engine::Vec3(-1.4f, 0, 0), 0.25f, 30));
+  ASSERT_TRUE(run->StepUntil([&] { return hub.robot->IsActive; }, 60 * 2));
+  ASSERT_TRUE(walk.To({12.0f, 0, hub.robot->tran_StartPoint->position().z}, 0.6f, 20));
+  ASSERT_TRUE(walk.To({12.0f, 0, 0}, 0.6f, 20));  // out of its way
+  ASSERT_TRUE(run->StepUntil([&] { return hub.robot->AmmoCount() == hub.robot->i_MaxAmmoCount; }, 60 * 40));
+  game::IDefenceTower* goal = nullptr;
+  ASSERT_TRUE(run->StepUntil([&] {
+    if (!goal) goal = hub.robot->NextTower();
+    return goal != nullptr;
+  }, 60 * 60)) << "no tower at or below nine tenths";
+  auto* fed = dynamic_cast<game::MainSceneTowerContainer*>(goal);
+  ASSERT_NE(fed, nullptr);
+  ASSERT_TRUE(run->StepUntil([&] { return fed->c_addAmomoBOT.IsRunning() && fed->i_flyCount > 0; }, 60 * 30))
+      << game::EnumName(fed->en_GradesType);
+  EXPECT_LT(hub.robot->AmmoCount(), hub.robot->i_MaxAmmoCount);
+
+  // An hour away: the first opening of the day charges (3600 + 600) / 30 rounds.
+  run->StepSeconds(4.5);  // the stamp is rewritten every 4 s
+  run.reset();
+  const int stored = hub.StoredStock(game);
+  const int usedSeconds = game.store().GetInt("MainSceneReloadTime");
+  ASSERT_LT(usedSeconds, 1200);
+  game.device().AdvanceSeconds(3600);
+  game::MainEnemyContainer::b_ActiveGame = false;  // a new launch of the game
+  run = OpenHub(game);
+  Hub again(game::MainEnemyContainer::Instance());
+  ASSERT_NE(again.defence, nullptr);
+  EXPECT_EQ(again.StoredStock(game), std::max(0, stored - 140));
+  EXPECT_EQ(again.Stock(), again.StoredStock(game));
+  EXPECT_EQ(again.defence->i_NowAmmo, 0);
+  EXPECT_TRUE(again.robot->IsActive);
+  EXPECT_EQ(again.robot->AmmoCount(), 0);
+  EXPECT_EQ(game.store().GetInt("MainSceneReloadTime"), usedSeconds + 1);
+  game::MainEnemyContainer::b_ActiveGame = false;
+}
+
+// The hub opened on its own (as `gooler --scene Mainbase --input FILE` opens it) with the
+// robot half-way through its period: the hero walks to the depot and stands there while boxes
+// fly; GOOLER_AMMO_SCRIPT names the file the touches are written to.
+TEST(AmmoRoad, AWalkToTheDepotMakesAReplayableScript) {
+  GameHarness game;
+  game.device().SetLocalNow(2024, 5, 17, 20, 30);
+  Progressed(game, 25);
+  game.store().SetInt("MainSceneReloadTime", 600);
+  auto run = game.NewRun();
+  testing_support::InputRecorder touches(run->world());
+  run->LoadScene("Mainbase");
+  Hub hub(game::MainEnemyContainer::Instance());
+  ASSERT_NE(hub.robot, nullptr);
+  testing_support::HubWalker walk(*run);
+  // A window takes a little longer to hand the hero over: the walk starts well after that.
+  ASSERT_TRUE(walk.UntilControl(15));
+  run->StepSeconds(3);
+  ASSERT_TRUE(WalkIn(walk));
+  EXPECT_TRUE(hub.robot->IsActive);
+  ASSERT_TRUE(walk.To(hub.depot + engine::Vec3(0, 0, -0.5f), 0.3f, 20));
+  run->StepSeconds(1);
+  EXPECT_GT(hub.defence->i_NowAmmo + hub.defence->i_flyCount, 0);
+  if (const char* out = std::getenv("GOOLER_AMMO_SCRIPT")) touches.Save(out);
+  EXPECT_GT(touches.size(), 6u);
+}
+
+}  // namespace
