@@ -38,7 +38,9 @@ TEST_F(ChestTest, ThePourAtSixtyFramesASecond) {
     run->Step();
     chest->Triggered();
     chest->Triggered();  // walking in again changes nothing
-    ASSERT_TRUE(run->StepUntil([&] { return chest->destroyed() || !chest->object().activeInHierarchy(); }, 60 * 4));
+    // The chest is freed at the end of the frame it is destroyed in: ask through a handle.
+    const engine::Ref<game::MainSceneChestTrigger> held(chest);
+    ASSERT_TRUE(run->StepUntil([&] { return !held.Get() || !held->object().activeInHierarchy(); }, 60 * 4));
     EXPECT_EQ(Prices(ResType::Coin), c.coins);
     EXPECT_EQ(Prices(ResType::Diamond), c.diamonds);
     EXPECT_EQ(defence->CoinNumber(), c.coin);
