@@ -168,6 +168,7 @@ void PhysicsWorld::Impl::MoveChildren(Proxy* p) {
 }
 
 void PhysicsWorld::Impl::Sync(bool stepping, float dt) {
+  fanId = 0;  // boxes move
   Flush();
   CheckScales();
   Flush();
@@ -210,7 +211,10 @@ void PhysicsWorld::Step(float dt) {
 void PhysicsWorld::SyncTransforms() { impl_->Sync(false, 0); }
 
 void PhysicsWorld::TeleportBody(Rigidbody* b) {
-  if (Proxy* p = physics_detail::Access::ProxyOf(b)) impl_->PreStepBody(p, 0, false);
+  if (Proxy* p = physics_detail::Access::ProxyOf(b)) {
+    impl_->PreStepBody(p, 0, false);
+    impl_->fanId = 0;
+  }
 }
 
 }  // namespace engine
