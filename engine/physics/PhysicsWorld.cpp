@@ -373,6 +373,9 @@ Proxy* PhysicsWorld::Impl::CreateSingle(Collider* c, Rigidbody* follow) {
   obj->setRestitution(0.0f);
   p->object = std::move(obj);
   p->scales.push_back(c->transform().lossyScale());
+  p->owner = &c->object();
+  p->xf = &c->transform();
+  p->builtScale = p->scales.back();
   p->lastPos = c->transform().position();
   p->lastRot = c->transform().rotation();
   AddObject(p, Layers::Bit(c->layer()), false);

@@ -16,6 +16,7 @@ using physics_detail::ColliderOf;
 using physics_detail::FromBt;
 using physics_detail::Proxy;
 using physics_detail::RayShape;
+using physics_detail::RayStartsInside;
 using physics_detail::SphereTouchesShape;
 using physics_detail::SweepShape;
 using physics_detail::ToBt;
@@ -322,6 +323,12 @@ uint64_t PhysicsWorld::BeginRayFan(const Vec3& origin, float reach, uint32_t mas
   m.ForEachOnLayers(mask, [&](Proxy* p) {
     const btDbvtVolume* box = p->object ? TreeBox(*p->object) : nullptr;
     if (!box || !Intersect(*box, region)) return;
+    // A ray that starts inside a primitive hits it in no direction: a zone round the origin
+    // drops out of the fan at once.
+    const btCollisionShape* shape = p->object->getCollisionShape();
+    const bool whole = p->type == Proxy::Type::Single ? shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE
+                                                      : !p->compound && p->children.size() == 1;
+    if (whole && RayStartsInside(origin, shape, p->object->getWorldTransform())) return;
     const Vec3 lo = FromBt(box->Mins()), hi = FromBt(box->Maxs());
     const Vec3 rel = (lo + hi) * 0.5f - origin;
     const float r = glm::length(hi - lo) * 0.5f * 1.001f + 1e-3f;
