@@ -24,6 +24,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 using testing_support::GameHarness;
 using testing_support::TestWorld;
@@ -63,9 +65,14 @@ struct Hub {
     for (auto* t : towers) n += t->AmmoCount();
     return n;
   }
+  std::vector<std::string> StockKeys() const {
+    std::vector<std::string> keys;
+    for (auto* t : towers) keys.push_back("TowerAmmo" + game::EnumName(t->en_GradesType));
+    return keys;
+  }
   int StoredStock(GameHarness& game) const {
     int n = 0;
-    for (auto* t : towers) n += game.store().GetInt("TowerAmmo" + game::EnumName(t->en_GradesType), 0);
+    for (const std::string& key : StockKeys()) n += game.store().GetInt(key, 0);
     return n;
   }
 };
@@ -171,8 +178,10 @@ TEST(AmmoRoad, TheHeroFeedsTheTowersTheyHoldBatchOneTheRobotTakesOverAndAnHourAw
 
   // An hour away: the first opening of the day charges (3600 + 600) / 30 rounds.
   run->StepSeconds(4.5);  // the stamp is rewritten every 4 s
+  const std::vector<std::string> stockKeys = hub.StockKeys();  // the towers go with the scene
   run.reset();
-  const int stored = hub.StoredStock(game);
+  int stored = 0;
+  for (const std::string& key : stockKeys) stored += game.store().GetInt(key, 0);
   const int usedSeconds = game.store().GetInt("MainSceneReloadTime");
   ASSERT_LT(usedSeconds, 1200);
   game.device().AdvanceSeconds(3600);
