@@ -43,15 +43,18 @@ struct NavMeshWorld::Impl {
   int filterCount = 1;
   dtQueryFilter sampleFilter;
   uint64_t version = 0;
-  // The last destination looked up on the mesh: chasers all head for the same point each
-  // frame, and the lookup answers the same for the same point, reach and areas.
+  // The last few destinations looked up on the mesh: chasers all head for the same point each
+  // frame, in between others that head for points of their own, and the lookup answers the
+  // same for the same point, reach and areas.
   struct Lookup {
     bool valid = false;
     Vec3 target{0}, extents{0};
     uint32_t areas = 0;
     dtPolyRef ref = 0;
     float nearest[3] = {0, 0, 0};
-  } lastLookup;
+  };
+  std::array<Lookup, 4> lookups;
+  size_t nextLookup = 0;  // the one to replace next
 
   explicit Impl(World& w) : world(w) {
     areaCosts.fill(1.0f);
@@ -61,7 +64,7 @@ struct NavMeshWorld::Impl {
   ~Impl() { Free(); }
 
   void Free() {
-    lastLookup.valid = false;
+    for (Lookup& l : lookups) l.valid = false;
     crowd.reset();
     if (query) dtFreeNavMeshQuery(query);
     if (mesh) dtFreeNavMesh(mesh);
@@ -226,15 +229,16 @@ struct NavMeshWorld::Impl {
   const Lookup& LookUp(const NavMeshAgent* a, const Vec3& target) {
     const Vec3 ext = PlacementExtents(a) * 2.0f;
     const uint32_t areas = filterMasks[static_cast<size_t>(a->sentFilter_ >= 0 ? a->sentFilter_ : 0)];
-    Lookup& l = lastLookup;
-    if (!l.valid || l.target != target || l.extents != ext || l.areas != areas) {
-      l.ref = 0;
-      query->findNearestPoly(&target.x, &ext.x, &FilterOf(a), &l.ref, l.nearest);
-      l.valid = true;
-      l.target = target;
-      l.extents = ext;
-      l.areas = areas;
-    }
+    for (const Lookup& l : lookups)
+      if (l.valid && l.target == target && l.extents == ext && l.areas == areas) return l;
+    Lookup& l = lookups[nextLookup];
+    nextLookup = (nextLookup + 1) % lookups.size();
+    l.ref = 0;
+    query->findNearestPoly(&target.x, &ext.x, &FilterOf(a), &l.ref, l.nearest);
+    l.valid = true;
+    l.target = target;
+    l.extents = ext;
+    l.areas = areas;
     return l;
   }
 
