@@ -450,16 +450,18 @@ void NavCrowd::FindNeighbours(dtCrowdAgent& ag, int slot, float range) {
   const float inside = std::max(0.0f, std::min({fx, cellSize_ - fx, fz, cellSize_ - fz}));
   const int rings = std::max({cx, gridX_ - 1 - cx, cz, gridZ_ - 1 - cz});
   int n = 0;
-  auto visit = [&](int x, int z) {
-    const size_t c = static_cast<size_t>(z) * static_cast<size_t>(gridX_) + static_cast<size_t>(x);
-    for (int i = cellStart_[c], e = cellStart_[c + 1]; i < e; ++i) {
-      const GridEntry& g = grid_[static_cast<size_t>(i)];
-      if (g.slot == slot) continue;
-      if (std::fabs(ag.npos[1] - g.y) >= (ag.params.height + g.height) * 0.5f) continue;
-      const float dx = ag.npos[0] - g.x, dz = ag.npos[2] - g.z;
+  // Cells first..last of one row lie next to each other in grid_, in the order a cell-by-cell
+  // walk would meet them.
+  auto visit = [&](int z, int first, int last) {
+    const size_t row = static_cast<size_t>(z) * static_cast<size_t>(gridX_);
+    const GridEntry* g = grid_.data() + cellStart_[row + static_cast<size_t>(first)];
+    const GridEntry* end = grid_.data() + cellStart_[row + static_cast<size_t>(last) + 1];
+    for (; g < end; ++g) {
+      const float dx = ag.npos[0] - g->x, dz = ag.npos[2] - g->z;
       const float d2 = dx * dx + dz * dz;
-      if (d2 > range2) continue;
-      n = InsertNeighbour(g.slot, d2, ag.neis, n, DT_CROWDAGENT_MAX_NEIGHBOURS);
+      if (d2 > range2 || g->slot == slot) continue;
+      if (std::fabs(ag.npos[1] - g->y) >= (ag.params.height + g->height) * 0.5f) continue;
+      n = InsertNeighbour(g->slot, d2, ag.neis, n, DT_CROWDAGENT_MAX_NEIGHBOURS);
     }
   };
   for (int k = 0; k <= rings; ++k) {
@@ -472,10 +474,10 @@ void NavCrowd::FindNeighbours(dtCrowdAgent& ag, int slot, float range) {
     const int z0 = std::max(0, cz - k), z1 = std::min(gridZ_ - 1, cz + k);
     for (int z = z0; z <= z1; ++z) {
       if (z == cz - k || z == cz + k) {
-        for (int x = x0; x <= x1; ++x) visit(x, z);
+        visit(z, x0, x1);
       } else {
-        if (cx - k >= 0) visit(cx - k, z);
-        if (cx + k < gridX_) visit(cx + k, z);
+        if (cx - k >= 0) visit(z, cx - k, cx - k);
+        if (cx + k < gridX_) visit(z, cx + k, cx + k);
       }
     }
   }

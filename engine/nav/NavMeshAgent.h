@@ -13,8 +13,8 @@
 // the remaining distance is within stoppingDistance; hasPath stays true and
 // remainingDistance keeps answering until a new destination or ResetPath.
 //
-// Avoidance priority (0 most important .. 99 least, default 50) scales how strongly an agent
-// steps aside for others: 0 never yields, 99 yields twice as much as 50.
+// Avoidance priority: 0 most important .. 99 least, default 50. An agent neither steers round
+// nor is pushed by a less important one: that one makes way.
 #include "engine/core/Component.h"
 #include "engine/core/FieldRegistry.h"
 
