@@ -13,6 +13,8 @@
 namespace engine {
 class Collider;
 class Rigidbody;
+class SceneObject;
+class Transform;
 
 namespace physics_detail {
 
@@ -31,6 +33,11 @@ struct Proxy {
   enum class Type { Single, Body };
   Type type = Type::Single;
   Collider* collider = nullptr;  // Single
+  // Single: the collider's object and transform, and the scale its shape was built at, kept
+  // here so that the per-step pass over every proxy reads no collider.
+  SceneObject* owner = nullptr;
+  const Transform* xf = nullptr;
+  Vec3 builtScale{1};
   Rigidbody* body = nullptr;     // Body, or the body a Single follows
   std::unique_ptr<btCollisionObject> object;
   std::unique_ptr<btCollisionShape> shape;

@@ -38,15 +38,34 @@ uint32_t MaskForGroup(uint32_t group) {
 
 namespace {
 
-// A dynamic body or a trigger: the objects whose pairs are worth generating. A collider that
-// follows its body as its own object (a trigger, a mesh) counts by its body's kind now.
-bool MakesContacts(const Proxy* p) {
-  if (p->type == Proxy::Type::Body) return !p->builtKinematic;
-  if (p->collider && p->collider->isTrigger()) return true;
-  return p->body && !p->body->isKinematic();
+bool HasBody(const Proxy* p) { return p->type == Proxy::Type::Body || p->body; }
+
+// What the pair filter needs of a proxy, kept in its Bullet object's user index beside the
+// user pointer: the broadphase asks for every pair of boxes that meet, thousands of times a
+// step, and a walk to the proxy and its components for each costs cache misses.
+enum FilterFlag : int {
+  kFilterHasBody = 1,
+  kFilterContacts = 2,       // makes contacts whatever its body does
+  kFilterFollowsSolid = 4,   // a solid collider following its body: contacts while that body is dynamic
+};
+
+int FilterFlags(const Proxy* p) {
+  int f = HasBody(p) ? kFilterHasBody : 0;
+  if (p->type == Proxy::Type::Body) {
+    if (!p->builtKinematic) f |= kFilterContacts;
+  } else if (p->collider && p->collider->isTrigger()) {
+    f |= kFilterContacts;
+  } else if (p->body) {
+    f |= kFilterFollowsSolid;
+  }
+  return f;
 }
 
-bool HasBody(const Proxy* p) { return p->type == Proxy::Type::Body || p->body; }
+// A dynamic body or a trigger: the objects whose pairs are worth generating. A collider that
+// follows its body as its own object (a trigger, a mesh) counts by its body's kind now.
+bool MakesContacts(int flags, const Proxy* p) {
+  return (flags & kFilterContacts) || ((flags & kFilterFollowsSolid) && !p->body->isKinematic());
+}
 
 }  // namespace
 
@@ -54,16 +73,20 @@ bool physics_detail::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, 
   auto g0 = static_cast<uint32_t>(p0->m_collisionFilterGroup), m0 = static_cast<uint32_t>(p0->m_collisionFilterMask);
   auto g1 = static_cast<uint32_t>(p1->m_collisionFilterGroup), m1 = static_cast<uint32_t>(p1->m_collisionFilterMask);
   if (!(g0 & m1) || !(g1 & m0)) return false;
-  auto* a = static_cast<Proxy*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
-  auto* b = static_cast<Proxy*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
-  if (a && b && a->body && a->body == b->body) return false;
+  const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+  const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+  const auto* a = static_cast<const Proxy*>(o0->getUserPointer());
+  const auto* b = static_cast<const Proxy*>(o1->getUserPointer());
+  if (!a || !b) return true;
+  const int fa = o0->getUserIndex(), fb = o1->getUserIndex();
+  // Without a body on either side a pair reports nothing, not even to a trigger, so it is not
+  // worth keeping: lying pickups, zones and walkers moved by code overlap by the thousand.
+  if (!((fa | fb) & kFilterHasBody)) return false;
+  if ((fa & fb & kFilterHasBody) && a->body == b->body) return false;
   // Bodies moved by code (kinematic) and the static world push nothing and feel nothing from
   // each other, so such pairs make no contacts and no collision events: a crowd of walkers
   // shoulder to shoulder costs nothing. A trigger still hears everything that enters it.
-  if (a && b && !MakesContacts(a) && !MakesContacts(b)) return false;
-  // Without a body on either side a pair reports nothing, not even to a trigger, so it is not
-  // worth keeping: lying pickups, zones and walkers moved by code overlap by the thousand.
-  if (a && b && !HasBody(a) && !HasBody(b)) return false;
+  if (!MakesContacts(fa, a) && !MakesContacts(fb, b)) return false;
   return true;
 }
 
@@ -109,6 +132,7 @@ void PhysicsWorld::Impl::DestroyAllProxies() {
   }
   proxies.clear();
   for (auto& v : byLayer) v.clear();
+  fanId = 0;
 }
 
 // ---- registration ----------------------------------------------------------------------
@@ -272,6 +296,7 @@ void PhysicsWorld::Impl::RefreshFilter(Proxy* p) {
 }
 
 void PhysicsWorld::Impl::SetGroup(Proxy* p, uint32_t group) {
+  fanId = 0;  // a proxy joins, leaves or changes its layers
   for (uint32_t bits = p->group & ~group; bits; bits &= bits - 1) {
     auto& v = byLayer[static_cast<size_t>(__builtin_ctz(bits))];
     auto it = std::find(v.begin(), v.end(), p);
@@ -286,6 +311,8 @@ void PhysicsWorld::Impl::SetGroup(Proxy* p, uint32_t group) {
 
 void PhysicsWorld::Impl::AddObject(Proxy* p, uint32_t group, bool rigid) {
   SetGroup(p, group);
+  // Set before it joins the broadphase, which filters its first pairs at once.
+  p->object->setUserIndex(FilterFlags(p));
   int g = static_cast<int>(group), m = static_cast<int>(MaskForGroup(group));
   if (rigid) dyn->addRigidBody(p->rigid(), g, m);
   else dyn->addCollisionObject(p->object.get(), g, m);
@@ -346,6 +373,9 @@ Proxy* PhysicsWorld::Impl::CreateSingle(Collider* c, Rigidbody* follow) {
   obj->setRestitution(0.0f);
   p->object = std::move(obj);
   p->scales.push_back(c->transform().lossyScale());
+  p->owner = &c->object();
+  p->xf = &c->transform();
+  p->builtScale = p->scales.back();
   p->lastPos = c->transform().position();
   p->lastRot = c->transform().rotation();
   AddObject(p, Layers::Bit(c->layer()), false);
@@ -583,6 +613,7 @@ void PhysicsWorld::MeshMoved(Collider* c) {
   meshLo.setMin(nowLo);
   meshHi.setMax(nowHi);
   impl_->dyn->updateSingleAabb(p->object.get());
+  impl_->fanId = 0;
   // Bodies asleep on the old surface would hang over a new opening.
   for (Proxy* q : impl_->proxies) {
     if (q->type != Proxy::Type::Body || q->builtKinematic || !q->object || q->object->isActive()) continue;

@@ -51,6 +51,12 @@ class PhysicsWorld : public WorldService {
   // Queries (see Physics.h for the contract).
   int Raycast(const Vec3& origin, const Vec3& dir, float maxDistance, uint32_t mask, QueryTriggers triggers,
               bool nearestOnly, RaycastHit* out, int capacity);
+  // A fan of rays from one origin within `reach` (see RayFan): BeginRayFan gathers the
+  // colliders within reach and answers the fan's id; RaycastFan casts one ray of that fan
+  // (a fan no longer the latest casts as Raycast does).
+  uint64_t BeginRayFan(const Vec3& origin, float reach, uint32_t mask);
+  int RaycastFan(uint64_t fan, const Vec3& origin, const Vec3& dir, float maxDistance, uint32_t mask,
+                 QueryTriggers triggers, RaycastHit* out, int capacity);
   int SphereCast(const Vec3& origin, float radius, const Vec3& dir, float maxDistance, uint32_t mask,
                  QueryTriggers triggers, RaycastHit* out, int capacity);
   int OverlapSphere(const Vec3& center, float radius, uint32_t mask, QueryTriggers triggers, Collider** out,

@@ -33,6 +33,15 @@ struct Touch {
   int count;
 };
 
+// A collider within a ray fan's reach: its proxy and the sphere round its broadphase box, from
+// the fan's origin, with slack so that the sphere test never drops a box the box test takes.
+struct FanEntry {
+  btVector3 bounds[2];  // the box (it holds while the fan does)
+  Proxy* proxy;
+  Vec3 rel;     // sphere centre - origin
+  float r, r2;  // radius and radius² with slack
+};
+
 struct PairState {
   uint64_t ida, idb;
   Ref<Collider> a, b;
@@ -83,6 +92,11 @@ struct PhysicsWorld::Impl {
   std::vector<physics_detail::PairState> nextPairs;
   std::vector<physics_detail::Touch> touches;
   std::vector<physics_detail::Event> events;
+  // The latest ray fan's colliders within reach, in the order a lone ray visits them; fanId 0
+  // when none holds (anything built, removed, moved or stepped since).
+  std::vector<physics_detail::FanEntry> fanProxies;
+  uint64_t fanId = 0, fanCount = 0;
+  bool fanSparse = false;
   std::vector<RaycastHit> scratchHits;
   std::vector<Collider*> scratchColliders;
   bool delivering = false;
@@ -137,6 +151,10 @@ struct PhysicsWorld::Impl {
   static void SortHits(std::vector<RaycastHit>& hits);
   // One hit per collider: the nearest.
   static void UniqueHits(std::vector<RaycastHit>& hits);
+  // One ray; over `candidates` (in their order) instead of the layer lists when given.
+  int CastRay(const Vec3& origin, const Vec3& dir, float maxDistance, uint32_t mask, QueryTriggers triggers,
+              bool nearestOnly, RaycastHit* out, int capacity,
+              const std::vector<physics_detail::FanEntry>* candidates);
   void Overlap(btCollisionShape& shape, const btTransform& at, uint32_t mask, bool triggers, std::vector<Collider*>& out);
   // Whether so few proxies lie on the layers of `mask` that testing each beats the tree.
   bool Sparse(uint32_t mask) const;

@@ -16,6 +16,7 @@ using physics_detail::ColliderOf;
 using physics_detail::FromBt;
 using physics_detail::Proxy;
 using physics_detail::RayShape;
+using physics_detail::RayStartsInside;
 using physics_detail::SphereTouchesShape;
 using physics_detail::SweepShape;
 using physics_detail::ToBt;
@@ -303,8 +304,51 @@ void PhysicsWorld::Impl::Overlap(btCollisionShape& shape, const btTransform& at,
 
 int PhysicsWorld::Raycast(const Vec3& origin, const Vec3& dir, float maxDistance, uint32_t mask, QueryTriggers triggers,
                           bool nearestOnly, RaycastHit* out, int capacity) {
+  impl_->Flush();
+  return impl_->CastRay(origin, dir, maxDistance, mask, triggers, nearestOnly, out, capacity, nullptr);
+}
+
+uint64_t PhysicsWorld::BeginRayFan(const Vec3& origin, float reach, uint32_t mask) {
   Impl& m = *impl_;
   m.Flush();
+  m.fanId = ++m.fanCount;
+  m.fanProxies.clear();
+  m.fanSparse = m.Sparse(mask);
+  if (!m.fanSparse) return m.fanId;
+  // Every box a ray of the fan could enter lies within this one; the slack keeps rounding at
+  // the far end from dropping a box a lone ray would still have tested.
+  const float len = std::min(std::max(0.0f, reach), kMaxQueryDistance);
+  const Vec3 slack(len * 1e-3f + 0.05f);
+  const btDbvtVolume region = btDbvtVolume::FromMM(ToBt(origin - Vec3(len) - slack), ToBt(origin + Vec3(len) + slack));
+  m.ForEachOnLayers(mask, [&](Proxy* p) {
+    const btDbvtVolume* box = p->object ? TreeBox(*p->object) : nullptr;
+    if (!box || !Intersect(*box, region)) return;
+    // A ray that starts inside a primitive hits it in no direction: a zone round the origin
+    // drops out of the fan at once.
+    const btCollisionShape* shape = p->object->getCollisionShape();
+    const bool whole = p->type == Proxy::Type::Single ? shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE
+                                                      : !p->compound && p->children.size() == 1;
+    if (whole && RayStartsInside(origin, shape, p->object->getWorldTransform())) return;
+    const Vec3 lo = FromBt(box->Mins()), hi = FromBt(box->Maxs());
+    const Vec3 rel = (lo + hi) * 0.5f - origin;
+    const float r = glm::length(hi - lo) * 0.5f * 1.001f + 1e-3f;
+    m.fanProxies.push_back({{box->Mins(), box->Maxs()}, p, rel, r, r * r});
+  });
+  return m.fanId;
+}
+
+int PhysicsWorld::RaycastFan(uint64_t fan, const Vec3& origin, const Vec3& dir, float maxDistance, uint32_t mask,
+                             QueryTriggers triggers, RaycastHit* out, int capacity) {
+  Impl& m = *impl_;
+  m.Flush();
+  const bool held = fan != 0 && fan == m.fanId && m.fanSparse;
+  return m.CastRay(origin, dir, maxDistance, mask, triggers, true, out, capacity, held ? &m.fanProxies : nullptr);
+}
+
+int PhysicsWorld::Impl::CastRay(const Vec3& origin, const Vec3& dir, float maxDistance, uint32_t mask,
+                                QueryTriggers triggers, bool nearestOnly, RaycastHit* out, int capacity,
+                                const std::vector<physics_detail::FanEntry>* candidates) {
+  Impl& m = *this;
   Vec3 d = math::Normalized(dir);
   if (d == Vec3(0) || !(maxDistance > 0) || capacity <= 0) return 0;
   float len = std::min(maxDistance, kMaxQueryDistance);
@@ -329,15 +373,29 @@ int PhysicsWorld::Raycast(const Vec3& origin, const Vec3& dir, float maxDistance
     fr.m_signs[i] = fr.m_rayDirectionInverse[i] < 0.0f;
   }
   fr.m_lambda_max = len;
-  if (m.Sparse(mask)) {
-    m.ForEachOnLayers(mask, [&](Proxy* p) {
-      const btDbvtVolume* box = p->object ? TreeBox(*p->object) : nullptr;
-      if (!box) return;
-      const btVector3 bounds[2] = {box->Mins(), box->Maxs()};
-      btScalar enter;
-      if (btRayAabb2(cb.from, fr.m_rayDirectionInverse, fr.m_signs, bounds, enter, 0, fr.m_lambda_max))
-        fr.process(p->object->getBroadphaseHandle());
-    });
+  auto visitBox = [&](Proxy* p, const btVector3* bounds) {
+    btScalar enter;
+    if (btRayAabb2(cb.from, fr.m_rayDirectionInverse, fr.m_signs, bounds, enter, 0, fr.m_lambda_max))
+      fr.process(p->object->getBroadphaseHandle());
+  };
+  auto visit = [&](Proxy* p) {
+    const btDbvtVolume* box = p->object ? TreeBox(*p->object) : nullptr;
+    if (!box) return;
+    const btVector3 bounds[2] = {box->Mins(), box->Maxs()};
+    visitBox(p, bounds);
+  };
+  if (candidates) {
+    // A ray passing wide of a collider's sphere cannot enter its box: most of a fan's rays
+    // pass wide of most of what lies within reach.
+    for (const physics_detail::FanEntry& e : *candidates) {
+      const float along = glm::dot(e.rel, d);
+      if (along < -e.r || along > len + e.r) continue;
+      const Vec3 across = glm::cross(e.rel, d);  // no cancellation for far colliders
+      if (glm::dot(across, across) > e.r2) continue;
+      visitBox(e.proxy, e.bounds);
+    }
+  } else if (m.Sparse(mask)) {
+    m.ForEachOnLayers(mask, visit);
   } else {
     m.dyn->getBroadphase()->rayTest(cb.from, cb.to, fr);
   }

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include "engine/core/Layers.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 
 #include <algorithm>
@@ -24,7 +25,7 @@ void ClampAngular(btVector3& w, float max) {
 }  // namespace
 
 void PhysicsWorld::Impl::SyncSingle(Proxy* p, bool updateAabb) {
-  const Transform& t = p->collider->transform();
+  const Transform& t = *p->xf;
   Vec3 pos = t.position();
   Quat rot = t.rotation();
   if (pos == p->lastPos && rot == p->lastRot) return;
@@ -126,7 +127,7 @@ void PhysicsWorld::Impl::PostStepBody(Proxy* p) {
 void PhysicsWorld::Impl::CheckScales() {
   for (Proxy* p : proxies) {
     if (p->type == Proxy::Type::Single) {
-      if (p->collider->transform().lossyScale() != p->scales[0]) MarkCollider(p->collider);
+      if (p->xf->lossyScale() != p->builtScale) MarkCollider(p->collider);
     } else {
       for (size_t i = 0; i < p->children.size(); ++i)
         if (p->children[i]->transform().lossyScale() != p->scales[i]) MarkCollider(p->children[i]);
@@ -168,13 +169,14 @@ void PhysicsWorld::Impl::MoveChildren(Proxy* p) {
 }
 
 void PhysicsWorld::Impl::Sync(bool stepping, float dt) {
+  fanId = 0;  // boxes move
   Flush();
   CheckScales();
   Flush();
   // Layers can change at any time; a changed layer refreshes the filter.
   for (Proxy* p : proxies) {
     if (p->type == Proxy::Type::Single) {
-      if (Layers::Bit(p->collider->layer()) != p->group) RefreshFilter(p);
+      if (Layers::Bit(p->owner->layer()) != p->group) RefreshFilter(p);
       SyncSingle(p, !stepping);
     } else {
       uint32_t g = 0;
@@ -210,7 +212,10 @@ void PhysicsWorld::Step(float dt) {
 void PhysicsWorld::SyncTransforms() { impl_->Sync(false, 0); }
 
 void PhysicsWorld::TeleportBody(Rigidbody* b) {
-  if (Proxy* p = physics_detail::Access::ProxyOf(b)) impl_->PreStepBody(p, 0, false);
+  if (Proxy* p = physics_detail::Access::ProxyOf(b)) {
+    impl_->PreStepBody(p, 0, false);
+    impl_->fanId = 0;
+  }
 }
 
 }  // namespace engine

@@ -5,11 +5,33 @@
 
 namespace engine::physics_detail {
 
+namespace {
+
+// Where a ray starts inside its shape it hits nothing; these say so for any direction.
+bool SphereHolds(const Vec3& o, const Vec3& c, float r) {
+  const Vec3 oc = o - c;
+  return glm::dot(oc, oc) - r * r <= 0;
+}
+
+bool BoxHolds(const Vec3& lo, const Vec3& half) {
+  return std::abs(lo.x) <= half.x && std::abs(lo.y) <= half.y && std::abs(lo.z) <= half.z;
+}
+
+bool CapsuleHolds(const Vec3& o, const Vec3& a, const Vec3& b, float r) {
+  const Vec3 ba = b - a, oa = o - a;
+  const float baba = glm::dot(ba, ba);
+  const float k = baba > 0 ? math::Clamp01(glm::dot(oa, ba) / baba) : 0;
+  const Vec3 q = a + ba * k;
+  return glm::dot(o - q, o - q) <= r * r;
+}
+
+}  // namespace
+
 bool RaySphere(const Vec3& o, const Vec3& d, const Vec3& c, float r, float maxT, float& t, Vec3& n) {
+  if (SphereHolds(o, c, r)) return false;
   Vec3 oc = o - c;
   float b = glm::dot(oc, d);
   float cc = glm::dot(oc, oc) - r * r;
-  if (cc <= 0) return false;
   float disc = b * b - cc;
   if (disc < 0) return false;
   float tt = -b - std::sqrt(disc);
@@ -23,7 +45,7 @@ bool RayBox(const Vec3& o, const Vec3& d, const Vec3& c, const Quat& rot, const 
             Vec3& n) {
   Quat inv = glm::inverse(rot);
   Vec3 lo = inv * (o - c), ld = inv * d;
-  if (std::abs(lo.x) <= half.x && std::abs(lo.y) <= half.y && std::abs(lo.z) <= half.z) return false;
+  if (BoxHolds(lo, half)) return false;
   float tmin = -kInfinity, tmax = kInfinity;
   int axis = -1;
   float sign = 1;
@@ -56,14 +78,9 @@ bool RayBox(const Vec3& o, const Vec3& d, const Vec3& c, const Quat& rot, const 
 }
 
 bool RayCapsule(const Vec3& o, const Vec3& d, const Vec3& a, const Vec3& b, float r, float maxT, float& t, Vec3& n) {
+  if (CapsuleHolds(o, a, b, r)) return false;
   Vec3 ba = b - a, oa = o - a;
   float baba = glm::dot(ba, ba);
-  // Starting inside: no hit.
-  {
-    float k = baba > 0 ? math::Clamp01(glm::dot(oa, ba) / baba) : 0;
-    Vec3 q = a + ba * k;
-    if (glm::dot(o - q, o - q) <= r * r) return false;
-  }
   float best = kInfinity;
   Vec3 bestN(0);
   if (baba > 1e-12f) {
@@ -113,6 +130,23 @@ bool RayShape(const Vec3& o, const Vec3& d, const btCollisionShape* shape, const
       Vec3 axis(0);
       axis[cap->getUpAxis()] = cap->getHalfHeight();
       return RayCapsule(o, d, c - rot * axis, c + rot * axis, cap->getRadius(), maxT, t, n);
+    }
+    default: return false;
+  }
+}
+
+bool RayStartsInside(const Vec3& o, const btCollisionShape* shape, const btTransform& xf) {
+  const Vec3 c = FromBt(xf.getOrigin());
+  const Quat rot = FromBt(xf.getRotation());
+  switch (shape->getShapeType()) {
+    case SPHERE_SHAPE_PROXYTYPE: return SphereHolds(o, c, static_cast<const btSphereShape*>(shape)->getRadius());
+    case BOX_SHAPE_PROXYTYPE:
+      return BoxHolds(glm::inverse(rot) * (o - c), FromBt(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin()));
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      auto* cap = static_cast<const btCapsuleShape*>(shape);
+      Vec3 axis(0);
+      axis[cap->getUpAxis()] = cap->getHalfHeight();
+      return CapsuleHolds(o, c - rot * axis, c + rot * axis, cap->getRadius());
     }
     default: return false;
   }

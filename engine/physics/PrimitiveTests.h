@@ -17,6 +17,10 @@ bool RayCapsule(const Vec3& o, const Vec3& d, const Vec3& a, const Vec3& b, floa
 bool RayShape(const Vec3& o, const Vec3& d, const btCollisionShape* shape, const btTransform& xf, float maxT, float& t,
               Vec3& n);
 
+// Whether a ray from `o` starts inside a primitive Bullet shape placed at `xf` (and so hits
+// it in no direction).
+bool RayStartsInside(const Vec3& o, const btCollisionShape* shape, const btTransform& xf);
+
 // A sphere of radius R at p touching or inside a primitive Bullet shape placed at `xf`.
 bool SphereTouchesShape(const Vec3& p, float R, const btCollisionShape* shape, const btTransform& xf);
 

@@ -7,6 +7,7 @@
 #include "engine/fx/MeshRenderer.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/RayFan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -102,6 +103,8 @@ void FOVMesh::CastRays(float yaw) {
     }
   }
   const int step = Step();
+  // Every ray starts here and reaches as far: the colliders within reach are gathered once.
+  const engine::RayFan fan(worldPos, width, layerMask.value);
   for (int s = 0; s < angle; s += step) {
     const float degrees = yaw - static_cast<float>(angle / 2) + static_cast<float>(s + step >= angle ? angle : s);
     const float theta = degrees * engine::math::kDeg2Rad;
@@ -114,7 +117,7 @@ void FOVMesh::CastRays(float yaw) {
     }
     engine::RaycastHit hit;
     engine::Vec3 end;
-    if (engine::Physics::Raycast(worldPos, dir, hit, width, layerMask.value)) {
+    if (fan.Raycast(dir, hit)) {
       end = hit.point - worldPos;
       if (hit.collider && hit.collider->object().layer() == engine::Layers::kPlayer) IsHitPlayer = true;
     } else {

@@ -56,7 +56,10 @@ Json PiecePrefab(const Kind& k, bool scored) {
   else if (std::string(k.mesh) == "Cylinder") collider = {{"type", "CapsuleCollider"}, {"radius", 0.5}, {"height", 2}};
   else collider = {{"type", "BoxCollider"}, {"size", At(1, 1, 1)}};
   Json components = Shape(k.mesh, k.colour);
-  components.push_back(Json{{"type", "Rigidbody"}, {"mass", 0.5}, {"drag", 0.3}, {"angularDrag", 0.5}});
+  // Heavy enough that the Clean robot's press (300 N a step) cannot drive a piece through the
+  // floor's triangles: a light piece there sinks in a second and is lost below the floor. A
+  // ball pushed along stops within a few metres instead of rolling off the floor.
+  components.push_back(Json{{"type", "Rigidbody"}, {"mass", 40}, {"drag", 0.3}, {"angularDrag", 2}});
   components.push_back(collider);
   components.push_back(Json{{"type", "Rubbish"}, {"AddForce", 10}, {"DropForce", 100}});
   if (scored) components.push_back(Json{{"type", "RaceScore"}, {"Score", k.score}});
@@ -103,7 +106,9 @@ bool Place(Stage& s, Lcg& rng, double r, Spot& out) {
 Json Robot(const Stage& s, const std::string& colour) {
   const bool push = s.sweeping;
   Json components = Json::array();
-  components.push_back(Json{{"type", "Rigidbody"}, {"mass", 4}, {"constraints", (1 << 4) | (1 << 6)}});
+  // Plan mode sets the robot's velocity and turn outright: heavy, it drives a piece ahead
+  // instead of being held up by it. Push mode turns by torque against the floor and stays light.
+  components.push_back(Json{{"type", "Rigidbody"}, {"mass", push ? 4 : 400}, {"constraints", (1 << 4) | (1 << 6)}});
   components.push_back(Json{{"type", "BoxCollider"}, {"center", At(0, 0.5, 0)}, {"size", At(1.6, 1, 1.6)}});
   Json robot = {{"type", "PlayerClearRubbish"},
                 {"MoveSpeed", push ? 8 : 7},

@@ -53,6 +53,9 @@ LootControl* LootControl::Instance() {
   engine::World* w = engine::World::Current();
   if (!w) return nullptr;
   if (LootControl* found = w->FindObjectOfType<LootControl>()) return found;
+  // The scene's own controller whose root wakes after the caller's: a second one made here
+  // would hold the caller's settings while the loot registers with the scene's.
+  if (LootControl* found = w->FindObjectOfType<LootControl>(true)) return found;
   return w->CreateObject("LootControl")->AddComponent<LootControl>();
 }
 

@@ -4,6 +4,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/RayFan.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "tests/support/TestWorld.h"
@@ -359,6 +360,101 @@ TEST(QuerySparseLayers, FewCollidersFindWhatTheTreeFinds) {
   tw.Step();
   EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 40, sparse));
   EXPECT_FALSE(Physics::Raycast({-8, 0, 4}, {1, 0, 0}, 40, Layers::GetMask("Obstacle")));
+  compare("after changes");
+}
+
+// A fan of rays from one origin (a vision cone) must answer what each ray cast alone answers,
+// bit for bit: the same nearest collider, point, normal and distance, on sparse layers (tested
+// collider by collider) and dense ones (the tree), with ties between abutting boxes, triggers
+// and a compound body, and after the world changes under a fan already made.
+TEST(QueryRayFan, EachRayAnswersWhatALoneRayAnswers) {
+  TestWorld tw;
+  tw.LoadScene("Fan", [](World&, Scene&) {});
+  auto make = [&](const char* name, Vec3 pos, int layer) {
+    SceneObject* o = tw.Create(name);
+    o->SetLayer(layer);
+    o->transform().SetPosition(pos);
+    return o;
+  };
+  for (int i = 0; i < 40; ++i)
+    make("Crowd", {static_cast<float>(i % 8) * 2.5f - 9, 0, static_cast<float>(i / 8) * 2.5f - 5}, Layers::kEnemy)
+        ->AddComponent<SphereCollider>()
+        ->SetRadius(0.5f);
+  // Two wall blocks sharing a face: a ray along the seam meets both at one distance.
+  make("WallA", {0, 0, 8}, Layers::kWall)->AddComponent<BoxCollider>()->SetSize({4, 3, 1});
+  make("WallB", {4, 0, 8}, Layers::kWall)->AddComponent<BoxCollider>()->SetSize({4, 3, 1});
+  SceneObject* turned = make("Turned", {-7, 0, 3}, Layers::kObstacle);
+  turned->transform().SetEulerAngles({0, 30, 0});
+  turned->AddComponent<BoxCollider>()->SetSize({3, 2, 0.5f});
+  auto* post = make("Post", {-3, 0, -4}, Layers::kObstacle)->AddComponent<CapsuleCollider>();
+  post->SetRadius(0.4f);
+  post->SetHeight(2);
+  make("Zone", {3, 0, -3}, Layers::kObstacle)->AddComponent<SphereCollider>()->SetIsTrigger(true);
+  SceneObject* hero = make("Hero", {2, 0, 3}, Layers::kPlayer);
+  hero->AddComponent<Rigidbody>()->SetIsKinematic(true);
+  hero->AddComponent<SphereCollider>()->SetRadius(0.5f);
+  SceneObject* shield = make("Shield", {2.8f, 0, 3}, Layers::kPlayer);
+  shield->transform().SetParent(&hero->transform());
+  shield->AddComponent<BoxCollider>()->SetSize({0.3f, 1, 1});
+  tw.Step();
+
+  const uint32_t sparse = Layers::GetMask("Player", "Wall", "Obstacle");
+  const uint32_t dense = sparse | Layers::GetMask("Enemy");
+  auto same = [](const RaycastHit& a, const RaycastHit& b) {
+    return a.collider == b.collider && a.distance == b.distance && a.point == b.point && a.normal == b.normal;
+  };
+  int hits = 0;
+  auto compare = [&](const char* what) {
+    struct Case {
+      Vec3 origin;
+      float reach;
+      uint32_t mask;
+      QueryTriggers triggers;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, 12, sparse, QueryTriggers::UseGlobal}, {{2, 0, 0}, 8, sparse, QueryTriggers::UseGlobal},
+        {{2, 0.5f, 4}, 3, sparse, QueryTriggers::Ignore},  {{-5, 0, 0}, 30, sparse, QueryTriggers::Collide},
+        {{0, 0, 0}, 12, dense, QueryTriggers::UseGlobal},  {{2, 0, 5}, 0.5f, dense, QueryTriggers::Ignore},
+        {{1, 0, 5}, 0, sparse, QueryTriggers::UseGlobal},
+    };
+    for (const Case& c : cases) {
+      const RayFan fan(c.origin, c.reach, c.mask, c.triggers);
+      for (int k = 0; k < 180; ++k) {
+        const float a = static_cast<float>(k) * 2 * math::kDeg2Rad;
+        const Vec3 dir(std::sin(a), 0, std::cos(a));
+        RaycastHit alone, fanned;
+        const bool hitAlone = Physics::Raycast(c.origin, dir, alone, c.reach, c.mask, c.triggers);
+        ASSERT_EQ(fan.Raycast(dir, fanned), hitAlone) << what << " ray " << k << " reach " << c.reach;
+        if (!hitAlone) continue;
+        ++hits;
+        EXPECT_TRUE(same(alone, fanned)) << what << " ray " << k << " reach " << c.reach;
+      }
+    }
+    // The ray along the seam of the two wall blocks.
+    const RayFan seam({2, 0, 0}, 20, sparse);
+    RaycastHit alone, fanned;
+    ASSERT_TRUE(Physics::Raycast({2, 0, 0}, {0, 0, 1}, alone, 20, sparse));
+    ASSERT_TRUE(seam.Raycast({0, 0, 1}, fanned));
+    EXPECT_TRUE(same(alone, fanned)) << what << " seam";
+  };
+  compare("as built");
+  EXPECT_GT(hits, 100);
+
+  // A fan made before the world changes follows the change, as a lone ray does.
+  const RayFan early({0, 0, 0}, 12, sparse);
+  make("Late", {0, 0, -3}, Layers::kWall)->AddComponent<BoxCollider>()->SetSize({6, 2, 0.5f});
+  RaycastHit late;
+  ASSERT_TRUE(early.Raycast({0, 0, -1}, late));
+  EXPECT_EQ(late.collider->object().name(), "Late");
+  const RayFan before({0, 0, 0}, 12, sparse);
+  hero->transform().SetPosition({0, 0, 5});
+  Physics::SyncTransforms();
+  RaycastHit moved, movedAlone;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, movedAlone, 12, sparse));
+  ASSERT_TRUE(before.Raycast({0, 0, 1}, moved));
+  EXPECT_TRUE(same(moved, movedAlone));
+  tw.world().Destroy(&post->object());
+  tw.Step();
   compare("after changes");
 }
 

@@ -3,6 +3,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "game/base/farm/MergeSweep.h"
+#include "game/stages/loot/LootControl.h"
 #include "game/stages/loot/LootRes.h"
 #include "tests/game/base/farm/FarmFixture.h"
 
@@ -61,6 +62,20 @@ TEST_F(SlimeShitTest, TwentyFiveCoinsArePaidAsThrownAndFlyInPiecesThatAddUp) {
   Open();
   run->StepSeconds(3);
   EXPECT_EQ(Coins(), 25) << "and nothing is paid twice";
+}
+
+TEST_F(SlimeShitTest, ThrownPiecesFlyToTheFarmsOneLootControlAndAreGone) {
+  OpenLearnt();
+  // The farm wakes before the scene's own loot controller: it must still be the one that
+  // pulls the pieces, else they lie on the ground for ever.
+  EXPECT_EQ(world().FindObjectsOfType<game::LootControl>(true).size(), 1u);
+  game::SlimeShit* shit = game::SlimeShit::Create(3, R::Coin, 25, Vec3(1, 0, 1));
+  run->Step();
+  shit->Collect();
+  ASSERT_FALSE(world().FindObjectsOfType<game::LootRes>().empty());
+  run->StepSeconds(4);
+  EXPECT_TRUE(world().FindObjectsOfType<game::LootRes>(true).empty());
+  EXPECT_EQ(Coins(), 25);
 }
 
 TEST_F(SlimeShitTest, TheFingerAndTheSweeperTogetherPayOnceAndAMapPaysNothing) {

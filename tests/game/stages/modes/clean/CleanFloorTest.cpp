@@ -80,6 +80,8 @@ TEST(CleanFloor, APieceAtTheOldEdgeFallsAndScoresWhenTheHoleWidens) {
   CleanRun r;
   game::ClearRubbishControl* goal = r.goal();
   const int before = goal->i_WinScore;
+  // The girl wanders where she likes and would knock the piece off its spot.
+  for (game::CleanGirl* girl : r.world()->FindObjectsOfType<game::CleanGirl>()) girl->object().SetActive(false);
   // Resting on the floor just outside the first hole and inside the second.
   const engine::Vec3 at = r.Hole() + engine::Vec3(1.65f, 0.3f, 0);
   engine::SceneObject* piece = r.DropPiece(1, &at);

@@ -1,6 +1,6 @@
 // The cleaning robot: falling strictly below -0.5 fails the run, the stick turns it (down
 // faces -z), a release makes one stroke at a time, a stroke throws the rubbish it meets, and
-// in plan mode the rubbish under it is pressed down.
+// in plan mode the rubbish under it is pressed down, and what it drives into stays on the floor.
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -104,6 +104,32 @@ TEST(CleanRobot, InPlanModeTheRubbishUnderItIsPressedDown) {
   r.world().Step(3);
   EXPECT_LT(pressed->GetComponent<engine::Rigidbody>()->velocity().y, -3);
   EXPECT_NEAR(free->GetComponent<engine::Rigidbody>()->velocity().y, 0, 0.01);
+}
+
+// A light piece that the robot drives into at full speed is pressed down through the floor's
+// triangles and lost below it. Each kind of piece, hit and pushed along where the floor is
+// meshed (beside the hole of a square floor, anywhere on a round one), stays on the floor.
+TEST(CleanRobot, APiecePushedInPlanModeStaysOnTheFloor) {
+  for (int level : {1, 2}) {
+    for (const char* kind : {"Box", "Can", "Ball", "Bag"}) {
+      SCOPED_TRACE(::testing::Message() << "Clean " << level << ", " << kind);
+      CleanRun r(CleanType::Clean, level);
+      PlayerClearRubbish* robot = r.robot();
+      engine::Vec3 at = robot->transform().position();
+      if (level == 1) {
+        at = r.Hole() + engine::Vec3(-4.0f, 0, -2.4f);
+        robot->mMoveRb->SetPosition(at);
+      }
+      engine::SceneObject* piece = r.world()->Instantiate(std::string("Prefabs/Clean/Piece_") + kind);
+      piece->transform().SetPosition(at + engine::Vec3(2.5f, 0.6f, 0));
+      r.world().StepSeconds(0.5);
+      StickDriver stick(r.world(), *game::JoystickControl::Instance());
+      stick.Hold({80, 0});
+      r.world().StepSeconds(0.8);
+      EXPECT_GT(piece->transform().position().x, at.x + 3) << "pushed along";
+      EXPECT_GT(piece->transform().position().y, 0);
+    }
+  }
 }
 
 }  // namespace
