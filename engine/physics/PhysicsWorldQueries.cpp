@@ -328,8 +328,11 @@ uint64_t PhysicsWorld::BeginRayFan(const Vec3& origin, float reach, uint32_t mas
     const btCollisionShape* shape = p->object->getCollisionShape();
     const bool whole = p->type == Proxy::Type::Single ? shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE
                                                       : !p->compound && p->children.size() == 1;
-    if (whole && RayStartsInside(origin, shape, p->object->getWorldTransform())) return;
     const Vec3 lo = FromBt(box->Mins()), hi = FromBt(box->Maxs());
+    // Only an origin within the box (with slack against rounding) can lie inside the shape.
+    const Vec3 pad(0.01f);
+    const bool inBox = glm::all(glm::lessThanEqual(lo - pad, origin)) && glm::all(glm::lessThanEqual(origin, hi + pad));
+    if (whole && inBox && RayStartsInside(origin, shape, p->object->getWorldTransform())) return;
     const Vec3 rel = (lo + hi) * 0.5f - origin;
     const float r = glm::length(hi - lo) * 0.5f * 1.001f + 1e-3f;
     m.fanProxies.push_back({{box->Mins(), box->Maxs()}, p, rel, r, r * r});
