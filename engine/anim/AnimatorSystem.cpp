@@ -60,7 +60,12 @@ void AnimatorSystem::OnPhase(Phase phase, float dt) {
   const float unscaled = world_.time().unscaledDeltaTime();
   iterating_ = true;
   const size_t n = animators_.size();
+  // Animators lie all over the heap: fetch one a few places ahead while this one ticks.
+  constexpr size_t kAhead = 4;
   for (size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n)
+      if (const Animator* next = animators_[i + kAhead].Get())
+        for (size_t at = 0; at < sizeof(Animator); at += 64) __builtin_prefetch(reinterpret_cast<const char*>(next) + at);
     Animator* a = animators_[i].Get();
     if (!a) {
       holes_ = true;

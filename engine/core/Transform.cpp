@@ -48,23 +48,20 @@ bool SameBits(const V& a, const V& b) {
 void Transform::SetLocalPosition(const Vec3& p) {
   if (SameBits(p, localPos_)) return;
   localPos_ = p;
-  dirty_ = true;
-  for (Transform* c : children_) c->MarkDirty();
+  MarkDirty();  // a node that is dirty already has its whole subtree dirty
 }
 
 void Transform::SetLocalRotation(const Quat& q) {
   const Quat n = glm::normalize(q);
   if (SameBits(n, localRot_)) return;
   localRot_ = n;
-  dirty_ = true;
-  for (Transform* c : children_) c->MarkDirty();
+  MarkDirty();  // a node that is dirty already has its whole subtree dirty
 }
 
 void Transform::SetLocalScale(const Vec3& s) {
   if (SameBits(s, localScale_)) return;
   localScale_ = s;
-  dirty_ = true;
-  for (Transform* c : children_) c->MarkDirty();
+  MarkDirty();  // a node that is dirty already has its whole subtree dirty
 }
 
 Vec3 Transform::position() const {

@@ -428,7 +428,16 @@ void World::RunHooks(int kind) {
   HookList& l = hooks_[kind];
   ++l.iterating;
   size_t n = l.items.size();
+  // Components lie all over the heap: ask for one a few places ahead while this one runs,
+  // so that what the loop reads of it (vtable pointer and destroyed mark on its first line,
+  // the started flag further on) is in the cache when its turn comes.
+  constexpr size_t kAhead = 4;
   for (size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n)
+      if (const Component* next = l.items[i + kAhead]) {
+        __builtin_prefetch(next);
+        __builtin_prefetch(&next->started_);
+      }
     Component* c = l.items[i];
     if (!c || c->destroyed()) continue;
     if (!c->started_) {

@@ -11,6 +11,26 @@
 #include <algorithm>
 
 namespace engine {
+namespace {
+constexpr size_t kAhead = 4;
+
+// World canvases first, then camera, then overlay; then by sorting order; then by the order
+// they were enabled in.
+bool DrawsBefore(const std::pair<Canvas*, uint64_t>& a, const std::pair<Canvas*, uint64_t>& b) {
+  auto rank = [](const Canvas* c) {
+    return c->renderMode == CanvasRenderMode::WorldSpace ? 0 : c->renderMode == CanvasRenderMode::ScreenSpaceCamera ? 1 : 2;
+  };
+  if (rank(a.first) != rank(b.first)) return rank(a.first) < rank(b.first);
+  if (a.first->sortingOrder != b.first->sortingOrder) return a.first->sortingOrder < b.first->sortingOrder;
+  return a.second < b.second;
+}
+
+// Asks for every line of an object the loops below are about to read.
+template <class T>
+void Prefetch(const T* p) {
+  for (size_t at = 0; at < sizeof(T); at += 64) __builtin_prefetch(reinterpret_cast<const char*>(p) + at);
+}
+}  // namespace
 
 UiSystem::UiSystem(World& world) : world_(world) {
   // Widgets that follow the world lay out after the rig has placed the camera.
@@ -26,7 +46,12 @@ UiSystem::~UiSystem() {
 void UiSystem::Register(Canvas* c) {
   for (auto& e : canvases_)
     if (e.first == c) return;
-  canvases_.push_back({c, ++canvasOrder_});
+  // Kept in drawing order as far as the canvases' settings go now, so that the frames after
+  // find their roots in order and need no sort (a world bar enabled late still draws first).
+  const std::pair<Canvas*, uint64_t> entry{c, ++canvasOrder_};
+  auto at = canvases_.end();
+  while (at != canvases_.begin() && DrawsBefore(entry, *(at - 1))) --at;
+  canvases_.insert(at, entry);
 }
 
 void UiSystem::Unregister(Canvas* c) {
@@ -40,19 +65,17 @@ void UiSystem::OnPhase(Phase phase, float) {
 void UiSystem::SortRoots(std::vector<Canvas*>& out) const {
   auto& roots = rootScratch_;
   roots.clear();
-  for (auto& e : canvases_)
+  // A stage holds hundreds of world bars, each canvas elsewhere on the heap: fetch one a few
+  // places ahead while this one is looked at.
+  const size_t n = canvases_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n) Prefetch(canvases_[i + kAhead].first);
+    const auto& e = canvases_[i];
     if (e.first->isActiveAndEnabled() && !e.first->destroyed() && e.first->isRootCanvas()) roots.push_back(e);
-  auto rank = [](const Canvas* c) {
-    return c->renderMode == CanvasRenderMode::WorldSpace ? 0 : c->renderMode == CanvasRenderMode::ScreenSpaceCamera ? 1 : 2;
-  };
+  }
   // The enable order breaks every tie, so a plain sort is stable enough and needs no buffer.
-  // Most frames find the roots in order already (registration follows enabling).
-  auto before = [&](auto& a, auto& b) {
-    if (rank(a.first) != rank(b.first)) return rank(a.first) < rank(b.first);
-    if (a.first->sortingOrder != b.first->sortingOrder) return a.first->sortingOrder < b.first->sortingOrder;
-    return a.second < b.second;
-  };
-  if (!std::is_sorted(roots.begin(), roots.end(), before)) std::sort(roots.begin(), roots.end(), before);
+  // Most frames find the roots in order already (registration keeps them so).
+  if (!std::is_sorted(roots.begin(), roots.end(), DrawsBefore)) std::sort(roots.begin(), roots.end(), DrawsBefore);
   out.clear();
   for (auto& r : roots) out.push_back(r.first);
 }
@@ -95,7 +118,10 @@ void UiSystem::LayoutTree(SceneObject& o, const Rect* parentRect) {
 void UiSystem::Layout() {
   laidOutFrame_ = world_.time().frameCount();
   SortRoots(layoutRoots_);
-  for (Canvas* c : layoutRoots_) {
+  const size_t n = layoutRoots_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Canvas* c = layoutRoots_[i];
+    if (i + kAhead < n) Prefetch(&layoutRoots_[i + kAhead]->object());
     if (fitters_ > 0) FitTree(c->object());
     LayoutTree(c->object(), nullptr);
   }

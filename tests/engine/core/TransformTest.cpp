@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+#include <random>
+#include <vector>
+
 using namespace engine;
 using testing_support::TestWorld;
 
@@ -70,6 +74,50 @@ TEST(TransformTest, ActivationFollowsTheNewParent) {
   EXPECT_FALSE(c->activeInHierarchy());
   c->transform().SetParent(nullptr);
   EXPECT_TRUE(c->activeInHierarchy());
+}
+
+// World poses are cached and marked stale down the tree on each change; a node that is stale
+// already is taken to have a stale subtree. Random writes, reads (which refresh a node and its
+// ancestors only) and moves between parents must never leave an answer behind its locals.
+TEST(TransformTest, CachedWorldPosesFollowEveryChangeAbove) {
+  TestWorld w;
+  std::vector<Transform*> nodes;
+  for (int i = 0; i < 7; ++i) {
+    Transform* parent = i == 0 ? nullptr : nodes[static_cast<size_t>((i - 1) / 2)];
+    nodes.push_back(&w->CreateObject("N" + std::to_string(i), parent)->transform());
+  }
+  auto reference = [](const Transform* t) {
+    Mat4 m(1);
+    for (; t; t = t->parent())
+      m = glm::translate(Mat4(1), t->localPosition()) * glm::mat4_cast(t->localRotation()) *
+          glm::scale(Mat4(1), t->localScale()) * m;
+    return Vec3(m * Vec4(0, 0, 0, 1));
+  };
+  std::mt19937 rng(7);
+  auto pick = [&](size_t n) { return static_cast<size_t>(rng() % n); };
+  auto value = [&] { return static_cast<float>(static_cast<int>(rng() % 21) - 10) * 0.5f; };
+  for (int step = 0; step < 3000; ++step) {
+    Transform* t = nodes[pick(nodes.size())];
+    switch (pick(7)) {
+      case 0: t->SetLocalPosition({value(), value(), value()}); break;
+      case 1: t->SetLocalEulerAngles({value() * 9, value() * 18, value() * 9}); break;
+      case 2: t->SetLocalScale({1 + value() * 0.1f, 1, 1 + value() * 0.05f}); break;
+      case 3: t->SetPosition({value(), value(), value()}); break;
+      case 4: {
+        Transform* to = nodes[pick(nodes.size())];
+        t->SetParent(to == t ? nullptr : to, pick(2) == 0);
+        break;
+      }
+      default: {
+        // A read refreshes this node and those above it, not its children.
+        const Vec3 got = t->position();
+        const Vec3 want = reference(t);
+        ASSERT_NEAR(got.x, want.x, 1e-2f) << "step " << step;
+        ASSERT_NEAR(got.y, want.y, 1e-2f) << "step " << step;
+        ASSERT_NEAR(got.z, want.z, 1e-2f) << "step " << step;
+      }
+    }
+  }
 }
 
 }  // namespace
