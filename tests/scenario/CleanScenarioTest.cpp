@@ -1,9 +1,10 @@
 // The cleaning roads, headless and played with the stick: from the hub the hero stands in the
-// Clean plant's ring and plays; the robot's first touch starts the clock, the pieces on the
-// floor go down the hole one by one (the hole widening three times), the result is doubled
-// and collected, and the hub is back with the run booked once; the Sweeping yard plays the
-// same with the robot's strokes; a run left idle after its first touch fails at 61 s and is
-// still booked.
+// Clean plant's ring and plays; the pilot drives the robot with the stick, its first touch
+// starting the clock, and pushes the pieces down the hole (the hole widening three times)
+// until the stage is won; the result is doubled and collected, and the hub is back with the
+// run booked once. In the Sweeping yard the robot drives and strokes with the stick, but the
+// pieces are still put over the hole by the test. A run left idle after its first touch fails
+// at 61 s and is still booked.
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -28,6 +29,7 @@
 #include "tests/support/UiDriver.h"
 #include "tests/support/WindowRun.h"
 #include "tests/support/base/HubWalker.h"
+#include "tests/support/combat/CleanPilot.h"
 #include "tests/support/combat/StickDriver.h"
 
 #include <gtest/gtest.h>
@@ -78,8 +80,8 @@ void Drive(TestWorld& run, double seconds) {
   stick.LetGo();
 }
 
-// Each piece on the floor is put over the hole in turn until the run is won; answers the
-// goal levels the floor went through.
+// Each piece on the floor is put over the hole in turn until the run is won (a stand-in for
+// playing Sweeping with the stick); answers the goal levels the floor went through.
 std::vector<int> ClearFloor(TestWorld& run) {
   game::Ring* ring = First<game::Ring>(run);
   std::vector<int> levels;
@@ -142,9 +144,15 @@ TEST(CleanRoad, FromTheHubThroughBothCleaningModesAndBackBookedOnceEach) {
   Enter(*run, "Clean", "ClearRubbish");
   game::CleanStageManager* manager = game::CleanStageManager::Instance();
   ASSERT_EQ(manager->CurrentStageConfig->key, "Clean1");
-  Drive(*run, 1);
-  const std::vector<int> levels = ClearFloor(*run);
-  ASSERT_EQ(game::GameManager::mGameState(), game::GameState::Success);
+  game::Ring* ring = First<game::Ring>(*run);
+  ASSERT_NE(ring, nullptr);
+  std::vector<int> levels;
+  testing_support::CleanPilot pilot(*run);
+  ASSERT_TRUE(pilot.PlayUntil([&] {
+    if (levels.empty() || levels.back() != ring->i_level) levels.push_back(ring->i_level);
+    return game::GameManager::mGameState() != game::GameState::Playing;
+  }, 62)) << pilot.Describe();
+  ASSERT_EQ(game::GameManager::mGameState(), game::GameState::Success) << pilot.Describe();
   EXPECT_EQ(levels.back(), 3);
   EXPECT_GE(levels.size(), 3u);
   EXPECT_LE(manager->StageCount, 0);

@@ -15,6 +15,7 @@ engine::Vec2 StickDriver::Center() {
 
 void StickDriver::Press(engine::Vec2 p, int id) {
   last_ = p;
+  held_ = true;
   world_->Service<engine::Input>().Queue(engine::InputCommand::Down(id, p));
   world_.Step();
 }
@@ -27,6 +28,7 @@ void StickDriver::Move(engine::Vec2 p, int id) {
 
 void StickDriver::Release(engine::Vec2 p, int id) {
   last_ = p;
+  held_ = false;
   world_->Service<engine::Input>().Queue(engine::InputCommand::Up(id, p));
   world_.Step();
 }

@@ -25,11 +25,14 @@ class StickDriver {
   void Hold(engine::Vec2 delta);
   // Lifts the finger where it is: one frame.
   void LetGo() { Release(last_); }
+  // A finger is down on the stick (pressed here and not yet lifted).
+  bool Held() const { return held_; }
 
  private:
   TestWorld& world_;
   game::JoystickControl& stick_;
   engine::Vec2 last_{0};
+  bool held_ = false;
 };
 
 }  // namespace testing_support
