@@ -55,6 +55,7 @@ struct Wave {
   int frame = 0;
   bool carrying = false;
   game::PlayerBase* hero = nullptr;
+  engine::Transform* receiver = nullptr;  // on the hero: tells the benchmark's boxes from the depot's
   std::vector<engine::Ref<game::FlyAmmoBox>> boxes;
 
   // quietHits: the attackers' own hit feedback (effect, sound, flash) off, to show what the
@@ -118,17 +119,21 @@ struct Wave {
       const engine::Vec3 at = depot->transform().position();
       hero->transform().SetPosition(at);
       if (auto* body = hero->GetComponent<engine::Rigidbody>()) body->SetPosition(at);
+      receiver = &(*run)->CreateObject("BenchReceiver")->transform();
+      receiver->SetParent(&hero->transform(), false);
     }
     return true;
   }
   // The hero never fills up; boxes from beyond the city keep kBoxes in the air with the
-  // depot's own.
+  // depot's own. A landed box goes back to the pool and may fly again for someone else.
   void KeepCarrying() {
     defence->i_NowAmmo = defence->i_MaxAmmo / 2;
-    std::erase_if(boxes, [](const auto& r) { return !r; });
+    std::erase_if(boxes, [&](const auto& r) {
+      return !r || !r->object().activeInHierarchy() || r->Landed() || r->tran_target.Get() != receiver;
+    });
     for (int n = defence->i_flyCount + defence->i_flyCountBOT + static_cast<int>(boxes.size()); n < kBoxes; ++n) {
       const engine::Vec3 from(24, 1, -6 + static_cast<float>(n % 8) * 2);
-      if (auto* box = game::MainEnemyContainer::LaunchBox(defence->ammoBoxModel.Get(), from, &hero->transform())) {
+      if (auto* box = game::MainEnemyContainer::LaunchBox(defence->ammoBoxModel.Get(), from, receiver)) {
         box->b_CurrentSpeed = 0.4f;
         boxes.emplace_back(box);
       }
@@ -182,7 +187,9 @@ void BM_Defence_FullWave(benchmark::State& state) {
   for (auto* t : w.towers) fired += kStock - t->AmmoCount();
   state.counters["volleys_per_s"] = static_cast<double>(fired) / ((kWarmUpFrames + frames) / 60.0);
   if (w.carrying) {
-    state.counters["boxes_flying"] = static_cast<double>((*w.run)->FindObjectsOfType<game::FlyAmmoBox>().size());
+    int flyingBoxes = 0;
+    for (game::FlyAmmoBox* b : (*w.run)->FindObjectsOfType<game::FlyAmmoBox>()) flyingBoxes += !b->Landed();
+    state.counters["boxes_flying"] = flyingBoxes;
     auto* robot = w.defence->GetComponentInChildren<game::MainSceneReload>(true);
     state.counters["robot_working"] = robot && robot->IsActive ? 1 : 0;
   }

@@ -56,7 +56,8 @@ class RecordingAudioBackend : public AudioBackend {
     VoiceParams params;
   };
 
-  // Events beyond this many drop the oldest (long headless runs).
+  // Events beyond this many drop the oldest (long headless runs). Once it has filled up, the
+  // record reuses its own storage: recording allocates nothing in a steady run.
   explicit RecordingAudioBackend(size_t maxEvents = 4096) : maxEvents_(maxEvents) {}
 
   const std::vector<Event>& events() const { return events_; }
@@ -73,10 +74,13 @@ class RecordingAudioBackend : public AudioBackend {
   void Stop(uint32_t voice, double realTime) override;
 
  private:
-  void Push(Event e);
+  // A new event at the end, its strings written over a dropped event's storage.
+  Event& Push(Event::Kind kind, uint32_t voice, const std::string& clip, const std::string& object);
   size_t maxEvents_;
   std::vector<Event> events_;
+  std::vector<Event> spare_;  // dropped events, kept for their strings
   std::map<uint32_t, Voice> voices_;
+  std::vector<decltype(voices_)::node_type> spareVoices_;  // ended voices, kept for their nodes
 };
 
 }  // namespace engine

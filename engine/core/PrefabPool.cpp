@@ -13,49 +13,79 @@ PrefabPool::PrefabPool(World& world) : world_(world) { world.Subscribe(Phase::Po
 PrefabPool::~PrefabPool() = default;
 
 int PrefabPool::PathIndex(std::string_view path) {
-  for (size_t i = 0; i < paths_.size(); ++i)
-    if (paths_[i] == path) return static_cast<int>(i);
-  paths_.emplace_back(path);
+  for (size_t i = 0; i < sources_.size(); ++i)
+    if (!sources_[i].templateId && sources_[i].path == path) return static_cast<int>(i);
+  sources_.push_back({std::string(path), 0});
   parked_.emplace_back();
-  return static_cast<int>(paths_.size() - 1);
+  return static_cast<int>(sources_.size() - 1);
+}
+
+int PrefabPool::TemplateIndex(const SceneObject& original) {
+  for (size_t i = 0; i < sources_.size(); ++i)
+    if (sources_[i].templateId == original.instanceId()) return static_cast<int>(i);
+  sources_.push_back({std::string(), original.instanceId()});
+  parked_.emplace_back();
+  return static_cast<int>(sources_.size() - 1);
+}
+
+SceneObject* PrefabPool::Reuse(int source, const Vec3& position, const Quat& rotation, Transform* parent) {
+  auto& free = parked_[static_cast<size_t>(source)];
+  while (!free.empty()) {
+    uint64_t id = free.back();
+    free.pop_back();
+    auto it = records_.find(id);
+    if (it == records_.end()) continue;
+    Record& r = it->second;
+    SceneObject* o = r.root.Get();
+    if (!o || !Unchanged(r)) {
+      if (o) world_.Destroy(o);
+      records_.erase(it);
+      continue;
+    }
+    r.spawned = true;
+    o->transform().SetParent(parent, false);
+    o->transform().SetPositionAndRotation(position, rotation);
+    for (ComponentState& cs : r.components)
+      if (auto* reset = dynamic_cast<IPoolReset*>(cs.component.Get())) reset->OnPoolSpawn();
+    if (r.objects[0].active) o->SetActive(true);
+    return o;
+  }
+  return nullptr;
+}
+
+SceneObject* PrefabPool::Keep(SceneObject* made, int source) {
+  if (!made) return nullptr;
+  ++created_;
+  Record r;
+  r.source = source;
+  r.spawned = true;
+  Capture(r, made);
+  records_[made->instanceId()] = std::move(r);
+  return made;
 }
 
 SceneObject* PrefabPool::Spawn(std::string_view path, const Vec3& position, const Quat& rotation, Transform* parent) {
-  if (enabled_) {
-    int p = PathIndex(path);
-    auto& free = parked_[static_cast<size_t>(p)];
-    while (!free.empty()) {
-      uint64_t id = free.back();
-      free.pop_back();
-      auto it = records_.find(id);
-      if (it == records_.end()) continue;
-      Record& r = it->second;
-      SceneObject* o = r.root.Get();
-      if (!o || !Unchanged(r)) {
-        if (o) world_.Destroy(o);
-        records_.erase(it);
-        continue;
-      }
-      r.spawned = true;
-      o->transform().SetParent(parent, false);
-      o->transform().SetPositionAndRotation(position, rotation);
-      if (r.objects[0].active) o->SetActive(true);
-      return o;
-    }
-  }
+  const int source = enabled_ ? PathIndex(path) : -1;
+  if (source >= 0)
+    if (SceneObject* o = Reuse(source, position, rotation, parent)) return o;
   World::InstantiateOptions opt;
   opt.parent = parent;
   opt.position = &position;
   opt.rotation = &rotation;
   SceneObject* o = world_.Instantiate(path, opt);
-  if (!o || !enabled_) return o;
-  ++created_;
-  Record r;
-  r.path = PathIndex(path);
-  r.spawned = true;
-  Capture(r, o);
-  records_[o->instanceId()] = std::move(r);
-  return o;
+  return source >= 0 ? Keep(o, source) : o;
+}
+
+SceneObject* PrefabPool::Spawn(const SceneObject& original, const Vec3& position, const Quat& rotation, Transform* parent) {
+  const int source = enabled_ && !original.destroyed() ? TemplateIndex(original) : -1;
+  if (source >= 0)
+    if (SceneObject* o = Reuse(source, position, rotation, parent)) return o;
+  World::InstantiateOptions opt;
+  opt.parent = parent;
+  opt.position = &position;
+  opt.rotation = &rotation;
+  SceneObject* o = world_.Instantiate(original, opt);
+  return source >= 0 ? Keep(o, source) : o;
 }
 
 void PrefabPool::Capture(Record& r, SceneObject* root) {
@@ -184,7 +214,7 @@ void PrefabPool::ParkNow(uint64_t id) {
     if (auto* reset = dynamic_cast<IPoolReset*>(cs.component.Get())) reset->OnPoolReset();
   r.spawned = false;
   ++r.generation;
-  parked_[static_cast<size_t>(r.path)].push_back(id);
+  parked_[static_cast<size_t>(r.source)].push_back(id);
 }
 
 Transform* PrefabPool::ParkingRoot() {
@@ -200,16 +230,24 @@ bool PrefabPool::IsSpawned(const SceneObject* object) const {
   return it != records_.end() && it->second.spawned && it->second.root.Get() == object;
 }
 
-int PrefabPool::ParkedCount(std::string_view path) const {
-  for (size_t i = 0; i < paths_.size(); ++i) {
-    if (paths_[i] != path) continue;
-    int n = 0;
-    for (uint64_t id : parked_[i]) {
-      auto it = records_.find(id);
-      if (it != records_.end() && it->second.root) ++n;
-    }
-    return n;
+int PrefabPool::Parked(int source) const {
+  int n = 0;
+  for (uint64_t id : parked_[static_cast<size_t>(source)]) {
+    auto it = records_.find(id);
+    if (it != records_.end() && it->second.root) ++n;
   }
+  return n;
+}
+
+int PrefabPool::ParkedCount(std::string_view path) const {
+  for (size_t i = 0; i < sources_.size(); ++i)
+    if (!sources_[i].templateId && sources_[i].path == path) return Parked(static_cast<int>(i));
+  return 0;
+}
+
+int PrefabPool::ParkedCount(const SceneObject& original) const {
+  for (size_t i = 0; i < sources_.size(); ++i)
+    if (sources_[i].templateId == original.instanceId()) return Parked(static_cast<int>(i));
   return 0;
 }
 

@@ -1,17 +1,21 @@
 #pragma once
-// Reuses instances of prefabs that are made and thrown away many times a second (bullets).
-// Spawn hands out a parked instance put back as it was built, or a new one; Release parks an
-// instance where the caller would have destroyed it, with the same delay.
+// Reuses instances of prefabs that are made and thrown away many times a second (bullets,
+// hit effects), and copies of a template object of the scene (ammunition boxes). Spawn hands
+// out a parked instance put back as it was built, or a new one; Release parks an instance
+// where the caller would have destroyed it, with the same delay.
 //
 //   auto& pool = world.Service<PrefabPool>();
 //   SceneObject* b = pool.Spawn("Prefabs/Weapon/Bullet/Pistol", muzzlePos, muzzleRot);
 //   pool.Release(b, 0.02f);  // instead of world.Destroy(b, 0.02f)
+//   SceneObject* box = pool.Spawn(boxTemplate, from, boxTemplate.transform().rotation());
 //
 // A reused instance equals a fresh one: the active flags, names, layers, tags and local poses
 // of its objects, the enabled flags of its components and every registered field are what
 // they were right after the instance was first built and woken (Awake and OnEnable ran, Start
-// not yet). What a component keeps beyond its registered fields it clears itself, in
-// IPoolReset::OnPoolReset, called while the instance is parked.
+// not yet; a copy of an inactive template comes out inactive, as Instantiate makes it). What a
+// component keeps beyond its registered fields it clears itself, in IPoolReset::OnPoolReset,
+// called while the instance is parked; what its Awake draws afresh (a random seed) it draws
+// again in IPoolReset::OnPoolSpawn.
 //
 // Parked instances wait inactive under one root object of the active scene and die with it.
 // Release is idempotent: a second release of the same instance does nothing more (an earlier
@@ -35,6 +39,9 @@ class IPoolReset {
   virtual ~IPoolReset() = default;
   // The instance was just parked: registered fields are already restored.
   virtual void OnPoolReset() = 0;
+  // A parked instance is handed out again, before it is activated (where a new one would run
+  // Awake).
+  virtual void OnPoolSpawn() {}
 };
 
 class PrefabPool : public WorldService {
@@ -45,13 +52,18 @@ class PrefabPool : public WorldService {
   // An instance of the prefab at `path`, at the world pose under `parent` (nullptr: a root of
   // the active scene). nullptr when the prefab does not exist.
   SceneObject* Spawn(std::string_view path, const Vec3& position, const Quat& rotation, Transform* parent = nullptr);
+  // A copy of `original` (an object of a loaded scene), as Instantiate(original) makes it, at
+  // the world pose under `parent`. Copies of one original are reused for as long as it lives,
+  // each as the original was when that copy was first made.
+  SceneObject* Spawn(const SceneObject& original, const Vec3& position, const Quat& rotation, Transform* parent = nullptr);
   // Parks `object` now, or after `delaySeconds` of scaled time.
   void Release(SceneObject* object, float delaySeconds = 0);
 
   // Whether `object` came from the pool and is handed out now.
   bool IsSpawned(const SceneObject* object) const;
-  // Parked instances of `path`, waiting to be reused.
+  // Parked instances of `path` (or copies of `original`), waiting to be reused.
   int ParkedCount(std::string_view path) const;
+  int ParkedCount(const SceneObject& original) const;
   // Instances made so far (new ones only, not reuses), for tests and benchmarks.
   uint64_t createdCount() const { return created_; }
 
@@ -84,7 +96,7 @@ class PrefabPool : public WorldService {
   };
   struct Record {
     Ref<SceneObject> root;
-    int path = 0;
+    int source = 0;
     bool spawned = false;
     uint32_t generation = 0;
     std::vector<ObjectState> objects;
@@ -96,7 +108,17 @@ class PrefabPool : public WorldService {
     double at;  // scaled time
   };
 
+  // What instances are made from: a prefab path, or a template object by its instance id.
+  struct Source {
+    std::string path;
+    uint64_t templateId = 0;
+  };
+
   int PathIndex(std::string_view path);
+  int TemplateIndex(const SceneObject& original);
+  SceneObject* Reuse(int source, const Vec3& position, const Quat& rotation, Transform* parent);
+  SceneObject* Keep(SceneObject* made, int source);
+  int Parked(int source) const;
   void Capture(Record& r, SceneObject* root);
   bool Unchanged(const Record& r) const;
   void ParkNow(uint64_t id);
@@ -107,8 +129,8 @@ class PrefabPool : public WorldService {
 
   World& world_;
   bool enabled_ = true;
-  std::vector<std::string> paths_;
-  std::vector<std::vector<uint64_t>> parked_;  // per path, instance ids of parked roots
+  std::vector<Source> sources_;
+  std::vector<std::vector<uint64_t>> parked_;  // per source, instance ids of parked roots
   std::unordered_map<uint64_t, Record> records_;  // by the root's instanceId
   std::vector<PendingRelease> pending_;
   Ref<SceneObject> parking_;

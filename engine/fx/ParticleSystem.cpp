@@ -69,7 +69,23 @@ void ParticleSystem::Fields(FieldList<ParticleSystem>& f) {
 }
 static const bool kParticleReg = RegisterComponent<ParticleSystem>("ParticleSystem");
 
-void ParticleSystem::Awake() {
+void ParticleSystem::Awake() { Seed(); }
+
+// A reused instance draws its seed where a new one would have drawn it, so the world's
+// random stream runs as it would without the pool.
+void ParticleSystem::OnPoolSpawn() { Seed(); }
+
+void ParticleSystem::OnPoolReset() {
+  particles_.clear();  // keeps its room for the next use
+  playing_ = emitting_ = false;
+  stopHandled_ = true;
+  time_ = emitCarry_ = 0;
+  collisions_ = clears_ = 0;
+  collisionListeners.clear();
+  stoppedListeners.clear();
+}
+
+void ParticleSystem::Seed() {
   rng_ = useAutoRandomSeed ? (static_cast<uint64_t>(world().random().NextU32()) << 32 | world().random().NextU32())
                            : 0x9e3779b97f4a7c15ull ^ randomSeed;
   if (rng_ == 0) rng_ = 1;
@@ -242,7 +258,10 @@ void ParticleSystem::Simulate(float dt, IFxCollisionWorld* cw) {
     switch (stopAction) {
       case ParticleStopAction::None: break;
       case ParticleStopAction::Disable: object().SetActive(false); break;
-      case ParticleStopAction::Destroy: this->world().Destroy(&object()); break;
+      case ParticleStopAction::Destroy:
+        if (auto* pool = this->world().FindService<PrefabPool>(); pool && pool->IsSpawned(&object())) pool->Release(&object());
+        else this->world().Destroy(&object());
+        break;
       case ParticleStopAction::Callback:
         for (size_t i = 0; i < stoppedListeners.size(); ++i) stoppedListeners[i]();
         break;

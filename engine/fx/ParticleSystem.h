@@ -4,6 +4,7 @@
 // constant velocity over lifetime, and collisions against the physics world by layer mask
 // that tell the object's handlers which collider each particle hit. The effects system steps
 // it after LateUpdate on scaled time (or unscaled when asked).
+#include "engine/core/PrefabPool.h"
 #include "engine/fx/FxCollision.h"
 #include "engine/fx/Renderer.h"
 
@@ -40,7 +41,8 @@ class IParticleCollisionHandler {
   virtual void OnParticleCollision(SceneObject& other) = 0;
 };
 
-class ParticleSystem : public Renderer {
+// A system whose stop action destroys its object puts a pooled instance back instead.
+class ParticleSystem : public Renderer, public IPoolReset {
  public:
   // Main.
   float duration = 5;
@@ -103,10 +105,13 @@ class ParticleSystem : public Renderer {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  void OnPoolReset() override;
+  void OnPoolSpawn() override;
 
   static void Fields(FieldList<ParticleSystem>& f);
 
  private:
+  void Seed();
   float Rand01();
   void Spawn();
   void Collide(Particle& p, const Vec3& from, const Vec3& to, IFxCollisionWorld* world, bool& dead);

@@ -36,8 +36,15 @@ void FlyAmmoBox::Update() {
   if (glm::length(goal - transform().position()) < kLandDistance) {
     landed_ = true;
     ED_OnFlyEnd.Invoke();
-    world().Destroy(&object());
+    world().Service<engine::PrefabPool>().Release(&object());
   }
+}
+
+void FlyAmmoBox::OnPoolReset() {
+  ED_OnFlyEnd.Clear();
+  _current = 0;
+  tran_target.Reset();
+  landed_ = false;
 }
 
 }  // namespace game

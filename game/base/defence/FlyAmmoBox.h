@@ -3,13 +3,15 @@
 // or a tower). Its progress runs from 0 to 1 at b_CurrentSpeed a second; it heads for a point
 // above the receiver, raised by the height curve at that progress, at most the speed curve
 // times b_Speed a second, and lands once it is within kLandDistance of the receiver itself:
-// ED_OnFlyEnd runs and the box goes. Without a receiver it waits where it is.
+// ED_OnFlyEnd runs and the box goes (back to the world's pool when it came from there).
+// Without a receiver it waits where it is.
 //
 //   FlyAmmoBox* box = copy->GetComponent<FlyAmmoBox>();
 //   box->ED_OnFlyEnd += {this, &MainEnemyContainer::AmmoFlyEnd};
 //   box->SetTarget(&hero->transform());
 #include "engine/core/Component.h"
 #include "engine/core/FieldRegistry.h"
+#include "engine/core/PrefabPool.h"
 #include "engine/core/Ref.h"
 #include "game/data/props/ValueCurve.h"
 #include "game/framework/core/MulticastCallback.h"
@@ -20,7 +22,7 @@ class Transform;
 
 namespace game {
 
-class FlyAmmoBox : public engine::Component {
+class FlyAmmoBox : public engine::Component, public engine::IPoolReset {
  public:
   static constexpr float kLandDistance = 0.3f;  // metres
 
@@ -37,6 +39,7 @@ class FlyAmmoBox : public engine::Component {
   bool Landed() const { return landed_; }
 
   void Update() override;
+  void OnPoolReset() override;
   static void Fields(engine::FieldList<FlyAmmoBox>& f);
 
  private:

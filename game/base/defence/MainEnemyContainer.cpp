@@ -3,6 +3,7 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "engine/core/PrefabPool.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -267,11 +268,15 @@ void MainEnemyContainer::UpdateKillEnemy(float fill) {
 
 FlyAmmoBox* MainEnemyContainer::LaunchBox(const FlyAmmoBox* model, const engine::Vec3& from, engine::Transform* receiver) {
   if (!model || !receiver) return nullptr;
-  engine::World::InstantiateOptions o;
-  o.position = &from;
-  engine::SceneObject* copy = model->world().Instantiate(model->object(), o);
+  // Boxes leave several times a second: copies come from the pool and go back on landing.
+  engine::World& world = model->world();
+  engine::SceneObject* copy =
+      world.Service<engine::PrefabPool>().Spawn(model->object(), from, model->transform().localRotation());
   FlyAmmoBox* box = copy ? copy->GetComponent<FlyAmmoBox>() : nullptr;
-  if (!box) return nullptr;
+  if (!box) {
+    if (copy) world.Destroy(copy);
+    return nullptr;
+  }
   box->SetTarget(receiver);
   // The template waits inactive in the scene; its copy flies.
   copy->SetActive(true);

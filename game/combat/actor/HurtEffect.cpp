@@ -1,6 +1,7 @@
 #include "game/combat/actor/HurtEffect.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/SequenceScheduler.h"
 #include "engine/core/World.h"
 #include "game/combat/actor/PlayerBase.h"
 #include "game/data/config/GameConfig.h"
@@ -43,16 +44,31 @@ void HurtEffect::Apply(const engine::Color& c) {
 }
 
 void HurtEffect::Hurt() {
+  const bool live = object().activeInHierarchy() && isActiveAndEnabled();
+  if (live && hurtDurationTime > 0 && hurtSeq_.IsRunning()) {
+    // Hits come many times a second: a flash under way starts over, as a new one would,
+    // instead of being stopped and made again.
+    restartPass_ = world().scheduler().endOfFramePass();
+    tempTime = 0;
+    FlashStep();
+    return;
+  }
   StopShow();
-  if (object().activeInHierarchy() && isActiveAndEnabled()) hurtSeq_ = StartSequence(CoHurt());
+  if (live) hurtSeq_ = StartSequence(CoHurt());
+}
+
+void HurtEffect::FlashStep() {
+  Apply(hurtColor.Evaluate(tempTime / hurtDurationTime));
+  tempTime += world().time().deltaTime();
 }
 
 engine::Co HurtEffect::CoHurt() {
   tempTime = 0;
   while (tempTime < hurtDurationTime) {
-    Apply(hurtColor.Evaluate(tempTime / hurtDurationTime));
-    tempTime += world().time().deltaTime();
-    co_await engine::Wait::EndOfFrame();
+    FlashStep();
+    // A restart inside this end-of-frame pass waits for the next one, like a new flash.
+    do co_await engine::Wait::EndOfFrame();
+    while (restartPass_ == world().scheduler().endOfFramePass());
   }
   Apply(hurtColor.Evaluate(1));
 }

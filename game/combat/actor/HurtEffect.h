@@ -48,10 +48,12 @@ class HurtEffect : public engine::Component {
 
  private:
   void Apply(const engine::Color& c);
+  void FlashStep();
   engine::Co CoHurt();
   engine::Co CoWarning();
   engine::SequenceHandle hurtSeq_;
   engine::SequenceHandle warningSeq_;
+  uint64_t restartPass_ = ~0ull;  // end-of-frame pass in which the running flash started over
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/framework/sound/FeedbackPlayer.h"
 
+#include "engine/core/PrefabPool.h"
+#include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/camera/Camera.h"
@@ -99,8 +101,13 @@ void FeedbackPlayer::DoPlay(const engine::Vec3& position, bool withHaptic, Hapti
   if (withHaptic) Haptics::Haptic(hapticType);
   if (!sound.empty()) Sound2D::PlayEffect(sound, false, 0, volume);
   if (!effect.empty()) {
-    if (engine::SceneObject* fx = QuindleUtils::InstantiatePrefab(effect, position, engine::math::Identity(), nullptr))
-      world().Destroy(fx, effectLifetime);
+    // Hits come many times a second: their effects come from the pool and go back to it.
+    if (!world().resources().Exists(effect)) {
+      QuindleUtils::InstantiatePrefab(effect, position, engine::math::Identity(), nullptr);  // says so in the log
+    } else {
+      auto& pool = world().Service<engine::PrefabPool>();
+      if (engine::SceneObject* fx = pool.Spawn(effect, position, engine::math::Identity())) pool.Release(fx, effectLifetime);
+    }
   }
 }
 

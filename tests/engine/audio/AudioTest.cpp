@@ -41,6 +41,41 @@ struct Audio {
   }
 };
 
+// A full record drops its oldest half and reuses what it dropped: what it keeps is exact.
+TEST(AudioRecording, AFullRecordKeepsItsLatestEventsExactly) {
+  engine::RecordingAudioBackend rec(8);
+  auto name = [](const char* what, uint32_t v) { return std::string(what) + " number " + std::to_string(v) + " (long)"; };
+  for (uint32_t v = 1; v <= 21; ++v) {
+    engine::VoiceParams p;
+    p.gain = static_cast<float>(v) / 100;
+    rec.Start(v, engine::AudioClip::Silent(name("clip", v), 1), 0, p, name("object", v), v);
+    if (v % 2) rec.Stop(v, v + 0.5);
+  }
+  const auto& events = rec.events();
+  ASSERT_GE(events.size(), 4u);
+  ASSERT_LE(events.size(), 8u);
+  for (size_t i = 1; i < events.size(); ++i) EXPECT_LE(events[i - 1].voice, events[i].voice) << "oldest first";
+  const Event& last = events.back();
+  EXPECT_EQ(last.kind, Event::Stop);
+  EXPECT_EQ(last.voice, 21u);
+  EXPECT_EQ(last.clip, name("clip", 21));
+  EXPECT_EQ(last.object, name("object", 21));
+  EXPECT_DOUBLE_EQ(last.realTime, 21.5);
+  for (const Event& e : events) {
+    EXPECT_EQ(e.clip, name("clip", e.voice));
+    EXPECT_EQ(e.object, name("object", e.voice));
+    if (e.kind == Event::Start) {
+      EXPECT_FLOAT_EQ(e.gain, static_cast<float>(e.voice) / 100);
+    }
+  }
+  ASSERT_EQ(rec.voices().size(), 10u) << "the even voices play on";
+  for (const auto& [id, voice] : rec.voices()) {
+    EXPECT_EQ(id % 2, 0u);
+    EXPECT_EQ(voice.clip, name("clip", id));
+    EXPECT_EQ(voice.object, name("object", id));
+  }
+}
+
 TEST(AudioSource, DelayedSourcePlaysDuringItsDelayAndStartsAfterItOnRealTime) {
   for (float timeScale : {1.0f, 0.0f}) {
     SCOPED_TRACE(timeScale);

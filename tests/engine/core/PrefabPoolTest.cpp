@@ -20,8 +20,12 @@ struct PoolProbe : engine::Component, engine::IPoolReset {
   std::vector<int> list;
   engine::Ref<SceneObject> visual;  // inside the prefab
   int runtime = 0;                  // not registered: cleared by OnPoolReset
-  int awakes = 0, starts = 0, enables = 0, resets = 0;
+  int awakes = 0, starts = 0, enables = 0, resets = 0, respawns = 0;
   void Awake() override { ++awakes; }
+  void OnPoolSpawn() override {
+    EXPECT_FALSE(object().activeSelf()) << "handed out before it is switched on";
+    ++respawns;
+  }
   void Start() override { ++starts; }
   void OnEnable() override { ++enables; }
   void OnPoolReset() override {
@@ -93,6 +97,41 @@ TEST_F(PrefabPoolTest, AReusedInstanceEqualsAFreshOne) {
   EXPECT_EQ(probe->awakes, 1);
   EXPECT_EQ(probe->starts, 1);
   EXPECT_EQ(probe->enables, 2);
+  EXPECT_EQ(probe->respawns, 1) << "told once, on the reuse";
+}
+
+TEST_F(PrefabPoolTest, CopiesOfATemplateAreReusedAndComeOutAsInstantiateMakesThem) {
+  SceneObject* holder = tw.Create("Holder");
+  holder->transform().SetPosition({10, 0, 0});
+  SceneObject* model = tw->Instantiate(kPath, &holder->transform());
+  model->SetActive(false);  // a template waiting in the scene
+  model->GetComponent<PoolProbe>()->speed = 4;
+
+  SceneObject* a = pool().Spawn(*model, {1, 0, 0}, engine::math::Identity());
+  ASSERT_NE(a, nullptr);
+  EXPECT_FALSE(a->activeSelf()) << "a copy of an inactive template is inactive, like Instantiate's";
+  EXPECT_EQ(a->transform().parent(), nullptr);
+  a->SetActive(true);
+  auto* probe = a->GetComponent<PoolProbe>();
+  EXPECT_FLOAT_EQ(probe->speed, 4) << "copied from the template, not from its prefab";
+  probe->speed = 50;
+  pool().Release(a);
+  EXPECT_EQ(pool().ParkedCount(*model), 1);
+  EXPECT_EQ(pool().ParkedCount(kPath), 0) << "prefab instances and template copies are kept apart";
+
+  EXPECT_NE(Spawn(), a);
+  SceneObject* b = pool().Spawn(*model, {2, 0, 0}, engine::math::Identity());
+  EXPECT_EQ(b, a);
+  EXPECT_FALSE(b->activeSelf());
+  EXPECT_EQ(b->transform().position(), Vec3(2, 0, 0));
+  EXPECT_FLOAT_EQ(probe->speed, 4);
+  EXPECT_EQ(probe->awakes, 1);
+  EXPECT_EQ(pool().createdCount(), 2u);
+
+  // Another template has copies of its own.
+  SceneObject* other = tw->Instantiate(kPath, &holder->transform());
+  other->SetActive(false);
+  EXPECT_NE(pool().Spawn(*other, {0, 0, 0}, engine::math::Identity()), a);
 }
 
 TEST_F(PrefabPoolTest, ReleaseIsDelayedOnScaledTimeAndIdempotent) {

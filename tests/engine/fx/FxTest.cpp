@@ -1,4 +1,6 @@
 #include "engine/core/Layers.h"
+#include "engine/core/PrefabPool.h"
+#include "engine/core/Resources.h"
 #include "engine/fx/FxSystem.h"
 #include "engine/fx/LineRenderer.h"
 #include "engine/fx/MeshRenderer.h"
@@ -121,6 +123,46 @@ TEST(Particles, StopLetsParticlesDieAndTheDestroyActionRemovesTheObject) {
   engine::Ref<engine::SceneObject> ref(o);
   tw.StepSeconds(0.6);
   EXPECT_FALSE(ref);  // destroyed once the last particle died
+}
+
+// A burst that removes itself when done goes back to the pool instead, and plays again as a
+// new one would: the same particles, and the world's random stream as without the pool.
+TEST(Particles, APooledBurstGoesBackWhenDoneAndPlaysAgainAsANewOne) {
+  struct Run {
+    std::vector<float> firstX;
+    uint32_t nextRandom;
+    uint64_t made;
+  };
+  auto run = [](bool pooled) {
+    testing_support::TestWorld tw;
+    tw.LoadScene("Fx", [](engine::World&, engine::Scene&) {});
+    tw->resources().AddText("Test/Burst", R"({"name": "Burst", "components": [{"type": "ParticleSystem",
+      "duration": 0.1, "looping": false, "startLifetime": 0.3, "rateOverTime": 100, "shape": "Sphere",
+      "stopAction": "Destroy"}]})");
+    auto& pool = tw->Service<engine::PrefabPool>();
+    pool.SetEnabled(pooled);
+    Run r;
+    for (int i = 0; i < 3; ++i) {
+      engine::SceneObject* o = pool.Spawn("Test/Burst", Vec3(static_cast<float>(i), 0, 0), engine::math::Identity());
+      engine::Ref<engine::SceneObject> ref(o);
+      auto* ps = o->GetComponent<engine::ParticleSystem>();
+      tw.StepSeconds(0.05);
+      EXPECT_TRUE(ps->isPlaying());
+      r.firstX.push_back(ps->particles().at(0).position.x);
+      tw.StepSeconds(1);
+      EXPECT_FALSE(ref && ref->activeInHierarchy()) << "gone once its particles died";
+      if (pooled) {
+        EXPECT_EQ(pool.ParkedCount("Test/Burst"), 1);
+      }
+    }
+    r.nextRandom = tw->random().NextU32();
+    r.made = pool.createdCount();
+    return r;
+  };
+  const Run fresh = run(false), pooled = run(true);
+  EXPECT_EQ(pooled.made, 1u);
+  EXPECT_EQ(pooled.firstX, fresh.firstX);
+  EXPECT_EQ(pooled.nextRandom, fresh.nextRandom);
 }
 
 TEST(Particles, AFixedSeedRepeatsTheSameParticles) {

@@ -1,6 +1,7 @@
 // The depot's chains in the generated defence: boxes leave the depot for the hero (and the
 // robot) one at a time, never more than the receiver has room for, from the depot points in
 // turn, and every box in flight lands and counts even after its chain stopped.
+#include "engine/core/PrefabPool.h"
 #include "game/framework/core/QuindleUtils.h"
 #include "game/framework/sound/Haptics.h"
 #include "game/ui/hud/world/HudUIAmmo.h"
@@ -155,18 +156,19 @@ TEST_F(AmmoLogistics, ABoxLandsOnlyWithinReachOfItsReceiverAndItsProgressStopsAt
       if (game::FlyAmmoBox* b = ref.Get()) landedAt = glm::length(b->transform().position() - receiver->transform().position());
     }};
     float progress = 0;
-    for (int f = 0; f < 60 * 4 && ref; ++f) {
+    auto flies = [&] { return ref && ref->object().activeInHierarchy(); };
+    for (int f = 0; f < 60 * 4 && flies(); ++f) {
       run->Step();
-      if (game::FlyAmmoBox* b = ref.Get()) {
-        EXPECT_LE(b->_current, 1.0f);
-        progress = b->_current;
+      if (flies()) {
+        EXPECT_LE(ref->_current, 1.0f);
+        progress = ref->_current;
       }
     }
     if (c.lands) {
       EXPECT_EQ(landings, 1);
       EXPECT_GE(landedAt, 0);
       EXPECT_LT(landedAt, game::FlyAmmoBox::kLandDistance);
-      EXPECT_EQ(ref.Get(), nullptr);
+      EXPECT_FALSE(flies()) << "gone from the world once landed";
     } else {
       EXPECT_EQ(landings, 0);
       ASSERT_NE(ref.Get(), nullptr);
@@ -174,6 +176,41 @@ TEST_F(AmmoLogistics, ABoxLandsOnlyWithinReachOfItsReceiverAndItsProgressStopsAt
       EXPECT_GT(glm::length(ref->transform().position() - receiver->transform().position()), game::FlyAmmoBox::kLandDistance);
     }
   }
+}
+
+// Boxes leave several times a second: a landed one goes back to the pool and flies again as a
+// new copy of the template would, with none of its last flight's listeners or progress.
+TEST_F(AmmoLogistics, ALandedBoxFliesAgainAsANewOne) {
+  ASSERT_TRUE(OpenAmmo());
+  Ready();
+  const game::FlyAmmoBox* model = defence->ammoBoxModel.Get();
+  ASSERT_NE(model, nullptr);
+  auto& pool = (*run)->Service<engine::PrefabPool>();
+  engine::SceneObject* receiver = (*run)->CreateObject("Receiver");
+  receiver->transform().SetPosition({20, 0, 0});
+  int first = 0, second = 0;
+  game::FlyAmmoBox* box = game::MainEnemyContainer::LaunchBox(model, {14, 1, 0}, &receiver->transform());
+  ASSERT_NE(box, nullptr);
+  box->ED_OnFlyEnd += {receiver, [&] { ++first; }};
+  box->b_CurrentSpeed = 3;
+  ASSERT_TRUE(run->StepUntil([&] { return first == 1; }, 60 * 3));
+  EXPECT_FALSE(box->object().activeInHierarchy());
+  ASSERT_GE(pool.ParkedCount(model->object()), 1);
+  const uint64_t made = pool.createdCount();
+
+  game::FlyAmmoBox* again = game::MainEnemyContainer::LaunchBox(model, {16, 1, 0}, &receiver->transform());
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again, box) << "the one parked last";
+  EXPECT_EQ(pool.createdCount(), made);
+  EXPECT_TRUE(again->object().activeInHierarchy());
+  EXPECT_EQ(again->transform().position(), engine::Vec3(16, 1, 0));
+  EXPECT_EQ(again->_current, 0);
+  EXPECT_FALSE(again->Landed());
+  EXPECT_EQ(again->b_CurrentSpeed, model->b_CurrentSpeed);
+  EXPECT_EQ(again->tran_target.Get(), &receiver->transform());
+  again->ED_OnFlyEnd += {receiver, [&] { ++second; }};
+  ASSERT_TRUE(run->StepUntil([&] { return second == 1; }, 60 * 3));
+  EXPECT_EQ(first, 1) << "the last flight's listener is gone";
 }
 
 // ---- the zone ------------------------------------------------------------------------------

@@ -13,7 +13,7 @@
 #include "game/combat/actor/PlayerContainer.h"
 #include "tests/game/base/defence/DefenceWorld.h"
 
-#include <set>
+#include <map>
 
 namespace defence_test {
 
@@ -72,11 +72,17 @@ class AmmoTest : public DefenceWorldTest {
       if (b->object().activeInHierarchy() && !b->Landed()) out.push_back(b);
     return out;
   }
-  // Steps a frame and notes where each new box started.
+  // Steps a frame and notes where each new flight started. Boxes come back from the pool, so
+  // a flight is new when its box was not flying a frame ago or its progress went back.
   void StepNoting(std::vector<engine::Vec3>& starts) {
     run->Step();
-    for (game::FlyAmmoBox* b : Flying())
-      if (seen_.insert(b->instanceId()).second) starts.push_back(b->transform().position());
+    std::map<uint64_t, float> now;
+    for (game::FlyAmmoBox* b : Flying()) {
+      auto before = flights_.find(b->instanceId());
+      if (before == flights_.end() || b->_current < before->second) starts.push_back(b->transform().position());
+      now[b->instanceId()] = b->_current;
+    }
+    flights_ = std::move(now);
   }
   std::vector<engine::Vec3> DepotPoints() const {
     std::vector<engine::Vec3> out;
@@ -85,7 +91,7 @@ class AmmoTest : public DefenceWorldTest {
   }
 
  private:
-  std::set<uint64_t> seen_;  // by id: a landed box's memory may come back as a new one
+  std::map<uint64_t, float> flights_;  // progress of the boxes flying a frame ago, by id
 };
 
 }  // namespace defence_test

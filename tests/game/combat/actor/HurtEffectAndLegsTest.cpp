@@ -148,6 +148,46 @@ TEST_F(HurtEffectTest, ARestartedWarningBeginsAFreshPulseAndAPauseFreezesIt) {
   EXPECT_LT(h->tempTime, 0.1f) << "the next pulse began";
 }
 
+// Hits come many times a second, so a running flash starts over rather than being made anew:
+// frame by frame, the colours equal those of a flash on a body hit once, whether the hit
+// comes between frames or from a wait for the end of a frame (here one that resumes ahead of
+// the running flash).
+struct EndOfFrameHitter : engine::Component {
+  HurtEffect* target = nullptr;
+  engine::Co HitAtEndOfFrame(int frames) {
+    for (int i = 0; i < frames; ++i) co_await engine::Wait::Frame();
+    co_await engine::Wait::EndOfFrame();
+    target->Hurt();
+  }
+};
+
+TEST_F(HurtEffectTest, ARestartedFlashShowsTheSameColoursAsAFreshOne) {
+  constexpr int kHitFrame = 5;
+  auto colours = [&](bool hitBefore, bool fromEndOfFrame) {
+    HurtEffect* h = Make(true);
+    auto* hitter = tw->Create("Hitter")->AddComponent<EndOfFrameHitter>();
+    hitter->target = h;
+    if (fromEndOfFrame) hitter->StartSequence(hitter->HitAtEndOfFrame(kHitFrame));
+    if (hitBefore) h->Hurt();
+    std::vector<float> reds;
+    for (int f = 1; f <= 35; ++f) {
+      tw->Step();
+      if (f == kHitFrame && !fromEndOfFrame) h->Hurt();
+      if (f >= kHitFrame) reds.push_back(Emission().r);
+    }
+    tw->world().DestroyImmediate(&h->object());
+    tw->world().DestroyImmediate(&hitter->object());
+    return reds;
+  };
+  for (bool fromEndOfFrame : {false, true}) {
+    SCOPED_TRACE(fromEndOfFrame);
+    const std::vector<float> fresh = colours(false, fromEndOfFrame);
+    EXPECT_EQ(fresh.front(), kIdle.r) << "the hit shows the first colour";
+    EXPECT_EQ(fresh.back(), kPlayerEnd.r);
+    EXPECT_EQ(colours(true, fromEndOfFrame), fresh);
+  }
+}
+
 TEST_F(HurtEffectTest, AHitOnAHiddenBodyOnlyResetsTheColour) {
   HurtEffect* h = Make(true);
   h->Hurt();

@@ -3,6 +3,9 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/PrefabPool.h"
+#include "engine/core/Resources.h"
+#include "engine/fx/ParticleSystem.h"
 #include "game/framework/sound/FeedbackPlayer.h"
 #include "game/framework/sound/Haptics.h"
 #include "game/framework/sound/SampleSound2D.h"
@@ -248,4 +251,49 @@ TEST_F(Sound, FeedbackPlayerPlaysRecordsAndFloatsTexts) {
   EXPECT_GT(text->transform().position().y, 1.2f) << "it rises";
   tw->StepSeconds(fb->textDuration);
   EXPECT_EQ(world().Find("FloatingText"), nullptr) << "and goes";
+}
+
+// Hits come many times a second: their effects are handed back to the world's pool when
+// their particles are gone (or when the effect's lifetime ends, whichever comes first) and
+// shown again from there.
+TEST_F(Sound, FeedbackEffectsComeFromThePoolAndGoBackWhenDone) {
+  world().resources().AddText("Test/Spark", R"({"name": "Spark", "components": [{"type": "ParticleSystem",
+    "duration": 0.1, "looping": false, "startLifetime": 0.2, "rateOverTime": 100, "stopAction": "Destroy"}]})");
+  world().resources().AddText("Test/Glow", R"({"name": "Glow", "components": [{"type": "ParticleSystem",
+    "looping": true, "startLifetime": 0.2, "rateOverTime": 100}]})");
+  auto& pool = world().Service<engine::PrefabPool>();
+  auto* fb = world().CreateObject("Hit")->AddComponent<game::FeedbackPlayer>();
+  fb->effect = "Test/Spark";
+  auto shown = [&](const char* name) {
+    std::vector<engine::SceneObject*> out;
+    for (engine::ParticleSystem* p : world().FindObjectsOfType<engine::ParticleSystem>())
+      if (p->object().name() == name) out.push_back(&p->object());
+    return out;
+  };
+
+  fb->PlayFeedbacks({1, 0, 0});
+  fb->PlayFeedbacks({2, 0, 0});
+  tw->StepSeconds(0.05);
+  ASSERT_EQ(shown("Spark").size(), 2u) << "two hits at once, two effects";
+  tw->StepSeconds(0.5);
+  EXPECT_TRUE(shown("Spark").empty()) << "its particles gone, the effect goes";
+  EXPECT_EQ(pool.ParkedCount("Test/Spark"), 2);
+  fb->PlayFeedbacks({5, 0, 0});
+  tw->StepSeconds(0.05);
+  ASSERT_EQ(shown("Spark").size(), 1u);
+  EXPECT_EQ(shown("Spark")[0]->transform().position(), engine::Vec3(5, 0, 0));
+  EXPECT_GT(shown("Spark")[0]->GetComponent<engine::ParticleSystem>()->particleCount(), 0) << "playing anew";
+  EXPECT_EQ(pool.createdCount(), 2u) << "one of the two made before";
+  tw->StepSeconds(3);  // the earlier hits' lifetimes run out: nothing more happens to it
+  EXPECT_EQ(pool.ParkedCount("Test/Spark"), 2);
+
+  fb->effect = "Test/Glow";
+  fb->effectLifetime = 1;
+  fb->PlayFeedbacks({0, 0, 0});
+  tw->StepSeconds(0.9);
+  EXPECT_EQ(shown("Glow").size(), 1u);
+  tw->StepSeconds(0.2);
+  EXPECT_TRUE(shown("Glow").empty()) << "a looping effect goes when its lifetime ends";
+  EXPECT_EQ(pool.ParkedCount("Test/Glow"), 1);
+  EXPECT_EQ(pool.createdCount(), 3u);
 }
