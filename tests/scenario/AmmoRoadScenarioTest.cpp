@@ -3,8 +3,14 @@
 // down (the hero refilling them as they run dry), the hero restarts the reload robot, which
 // fills up and feeds the emptiest tower; a restart an hour later charges exactly that hour,
 // and the robot works on with nothing carried.
+#include "engine/camera/Camera.h"
+#include "engine/camera/Screen.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/fx/MeshRenderer.h"
+#include "engine/prefs/PrefsStore.h"
+#include "engine/ui/RectTransform.h"
+#include "game/base/defence/FlyAmmoBox.h"
 #include "game/base/defence/EnemyMainBase.h"
 #include "game/base/defence/MainBaseArmorzone.h"
 #include "game/base/defence/MainEnemyContainer.h"
@@ -18,27 +24,42 @@
 #include "game/ui/hud/world/HudUIAmmo.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/InputRecorder.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WindowRun.h"
 #include "tests/support/base/HubWalker.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 using testing_support::GameHarness;
+using testing_support::LikeColour;
+using testing_support::Seen;
+using testing_support::Spot;
 using testing_support::TestWorld;
 
 namespace {
 
+constexpr int kWidth = 540, kHeight = 960;  // the window's size
+
 bool InHub(TestWorld& run) { return run->scenes().activeSceneName() == "Mainbase" && !game::LoadingScene::Loading(); }
 
-void Progressed(GameHarness& game, int level) {
+void Progressed(engine::PrefsStore& store, int level) {
   for (std::string_view k : {game::PrefsKeys::Process_FinishLearning, game::PrefsKeys::Process_FinishMainBaseCG,
                              game::PrefsKeys::Process_FinishShowAllStage, game::PrefsKeys::Process_FinishFirstStage})
-    game.store().SetInt(k, 1);
-  game.store().SetInt("StageLevel", level);
+    store.SetInt(k, 1);
+  store.SetInt("StageLevel", level);
+}
+
+// The save the depot walk starts from: the robot half-way through its period.
+void DepotWalkSave(engine::PrefsStore& store) {
+  Progressed(store, 25);
+  store.SetInt("MainSceneReloadTime", 600);
 }
 
 std::unique_ptr<TestWorld> OpenHub(GameHarness& game) {
@@ -99,7 +120,7 @@ bool ToDepot(testing_support::HubWalker& walk, const engine::Vec3& depot) {
 TEST(AmmoRoad, TheHeroFeedsTheTowersTheyHoldBatchOneTheRobotTakesOverAndAnHourAwayIsCharged) {
   GameHarness game;
   game.device().SetLocalNow(2024, 5, 17, 20, 30);
-  Progressed(game, 25);
+  Progressed(game.store(), 25);
   auto run = OpenHub(game);
   Hub hub(game::MainEnemyContainer::Instance());
   game::MainEnemyContainer* defence = hub.defence;
@@ -204,9 +225,9 @@ TEST(AmmoRoad, TheHeroFeedsTheTowersTheyHoldBatchOneTheRobotTakesOverAndAnHourAw
 TEST(AmmoRoad, AWalkToTheDepotMakesAReplayableScript) {
   GameHarness game;
   game.device().SetLocalNow(2024, 5, 17, 20, 30);
-  Progressed(game, 25);
-  game.store().SetInt("MainSceneReloadTime", 600);
+  DepotWalkSave(game.store());
   auto run = game.NewRun();
+  (*run)->Service<engine::Screen>().SetSize(kWidth, kHeight);  // the window's size: drags are in pixels
   testing_support::InputRecorder touches(run->world());
   run->LoadScene("Mainbase");
   Hub hub(game::MainEnemyContainer::Instance());
@@ -222,6 +243,91 @@ TEST(AmmoRoad, AWalkToTheDepotMakesAReplayableScript) {
   EXPECT_GT(hub.defence->i_NowAmmo + hub.defence->i_flyCount, 0);
   if (const char* out = std::getenv("GOOLER_AMMO_SCRIPT")) touches.Save(out);
   EXPECT_GT(touches.size(), 6u);
+}
+
+// The same walk in the window: the touches replayed by the game under a virtual display from
+// the same save at the same frame length; the shot taken while boxes fly to the hero shows the
+// boxes, the robot and the hero's counter where the headless world puts them. GOOLER_DEPOT_SCRIPT
+// keeps the touches and GOOLER_DEPOT_DATA the save.
+TEST(AmmoRoadWindow, TheHeroAtTheDepotWithBoxesInFlightAndTheRobotUnderWay) {
+  if (!testing_support::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  GameHarness game;
+  game.device().SetLocalNow(2024, 5, 17, 20, 30);
+  DepotWalkSave(game.store());
+  auto run = game.NewRun();
+  (*run)->Service<engine::Screen>().SetSize(kWidth, kHeight);
+  testing_support::InputRecorder touches(run->world());
+  run->LoadScene("Mainbase");
+  Hub hub(game::MainEnemyContainer::Instance());
+  ASSERT_NE(hub.robot, nullptr);
+  testing_support::HubWalker walk(*run);
+  ASSERT_TRUE(walk.UntilControl(15));
+  run->StepSeconds(3);
+  ASSERT_TRUE(WalkIn(walk));
+  ASSERT_TRUE(walk.To(hub.depot + engine::Vec3(0, 0, -0.5f), 0.3f, 20));
+  auto flying = [&] {
+    std::vector<game::FlyAmmoBox*> out;
+    for (auto* b : (*run)->FindObjectsOfType<game::FlyAmmoBox>())
+      if (b->object().activeInHierarchy() && !b->Landed() && b->tran_target.Get()) out.push_back(b);
+    return out;
+  };
+  engine::Transform* robotBody = hub.robot->transform().Find("Model/Body");
+  ASSERT_NE(robotBody, nullptr);
+  auto inView = [](const engine::Vec3& p) { return p.z > 0 && p.x >= 0 && p.y >= 0 && p.x < kWidth && p.y < kHeight; };
+  engine::Camera* cam = nullptr;
+  // Boxes on their way to the hero, with the robot somewhere in the picture.
+  ASSERT_TRUE(run->StepUntil([&] {
+    cam = engine::Camera::Main(run->world());
+    return cam && flying().size() >= 2 && hub.defence->i_NowAmmo > 0 && inView(cam->WorldToScreenPoint(robotBody->position()));
+  }, 60 * 30));
+  const double at = (*run)->time().unscaledTime();
+  std::vector<Spot> boxes;
+  for (game::FlyAmmoBox* b : flying()) {
+    engine::Transform* crate = b->transform().Find("Crate");
+    ASSERT_NE(crate, nullptr);
+    const engine::Vec3 p = cam->WorldToScreenPoint(crate->position());
+    if (inView(p)) boxes.push_back({"box", p, LikeColour(crate->object().GetComponent<engine::MeshRenderer>()->material.color)});
+  }
+  ASSERT_FALSE(boxes.empty()) << "boxes in view";
+  const Spot robot{"robot", cam->WorldToScreenPoint(robotBody->position()),
+                   LikeColour(robotBody->object().GetComponent<engine::MeshRenderer>()->material.color)};
+  game::HudUIAmmo* counter = hub.defence->hudUIAmmo.Get();
+  ASSERT_TRUE(counter && counter->isShow);
+  const std::string counterText = counter->mAmmoNumberText->text;
+  const engine::Rect textRect = counter->mAmmoNumberText->object().GetComponent<engine::RectTransform>()->screenRect();
+  const Spot counterSpot{"counter", engine::Vec3(textRect.center(), 1), [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; }};
+
+  testing_support::TempDir dir;
+  const std::string script = dir.File("depot.input");
+  ASSERT_TRUE(touches.Save(script));
+  const std::filesystem::path save = dir.File("save");
+  std::filesystem::create_directories(save);
+  {
+    auto file = engine::PrefsStore::OpenFile((save / "prefs.sqlite").string());
+    DepotWalkSave(*file);
+    file->Save();
+  }
+  // For `gooler --scene Mainbase --data-dir DIR --input FILE` by hand.
+  if (const char* keep = std::getenv("GOOLER_DEPOT_SCRIPT")) {
+    touches.Save(keep);
+    std::printf("shot at %.17g\n", at);
+  }
+  if (const char* keep = std::getenv("GOOLER_DEPOT_DATA")) {
+    std::filesystem::create_directories(keep);
+    std::filesystem::copy(save, keep, std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  }
+  char frame[40];
+  std::snprintf(frame, sizeof frame, "%.17g", 1.0 / 60.0);
+  testing_support::Screenshot shot;
+  std::string error;
+  ASSERT_TRUE(testing_support::RunForScreenshot("--scene Mainbase --input '" + script + "' --frame-seconds " + frame, at, shot, error, save))
+      << error;
+  ASSERT_EQ(shot.width, kWidth);
+  int seenBoxes = 0;
+  for (const Spot& b : boxes) seenBoxes += Seen(shot, b, 6);
+  EXPECT_GE(seenBoxes, 1) << "boxes of " << boxes.size();
+  EXPECT_TRUE(Seen(shot, robot, 8)) << "the robot";
+  EXPECT_TRUE(Seen(shot, counterSpot, static_cast<int>(textRect.height / 2))) << "the counter " << counterText;
 }
 
 }  // namespace

@@ -32,44 +32,14 @@
 #include <string>
 #include <vector>
 
+using testing_support::LikeColour;
 using testing_support::Screenshot;
+using testing_support::Seen;
+using testing_support::Spot;
 
 namespace {
 
 constexpr int kWidth = 540, kHeight = 960;
-
-struct Spot {
-  std::string what;
-  engine::Vec3 screen;  // x, y from the bottom left
-  std::function<bool(int, int, int)> looks;
-};
-
-// Whether any pixel within `r` of the spot looks right.
-bool Seen(const Screenshot& s, const Spot& spot, int r) {
-  const int cx = static_cast<int>(spot.screen.x), cy = static_cast<int>(spot.screen.y);
-  for (int y = cy - r; y <= cy + r; ++y)
-    for (int x = cx - r; x <= cx + r; ++x) {
-      if (x < 0 || y < 0 || x >= s.width || y >= s.height) continue;
-      const uint8_t* p = s.At(x, y);
-      if (spot.looks(p[0], p[1], p[2])) return true;
-    }
-  return false;
-}
-
-// The same hue family as `c`: its strongest channel leads, by a margin.
-std::function<bool(int, int, int)> LikeColour(const engine::Color& c) {
-  const float rgb[3] = {c.r, c.g, c.b};
-  int lead = 0;
-  for (int i = 1; i < 3; ++i)
-    if (rgb[i] > rgb[lead]) lead = i;
-  int low = lead == 0 ? 1 : 0;
-  for (int i = 0; i < 3; ++i)
-    if (i != lead && rgb[i] < rgb[low]) low = i;
-  return [lead, low](int r, int g, int b) {
-    const int v[3] = {r, g, b};
-    return v[lead] - v[low] > 35;
-  };
-}
 
 TEST(TowerRoadWindow, TheTowersFireInTheWindowWhereTheHeadlessWorldSaysTheyDo) {
   if (!testing_support::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";

@@ -109,4 +109,29 @@ bool RunForScreenshots(const std::string& arguments, const std::vector<double>& 
   return ok;
 }
 
+bool Seen(const Screenshot& s, const Spot& spot, int r) {
+  const int cx = static_cast<int>(spot.screen.x), cy = static_cast<int>(spot.screen.y);
+  for (int y = cy - r; y <= cy + r; ++y)
+    for (int x = cx - r; x <= cx + r; ++x) {
+      if (x < 0 || y < 0 || x >= s.width || y >= s.height) continue;
+      const uint8_t* p = s.At(x, y);
+      if (spot.looks(p[0], p[1], p[2])) return true;
+    }
+  return false;
+}
+
+std::function<bool(int, int, int)> LikeColour(const engine::Color& c) {
+  const float rgb[3] = {c.r, c.g, c.b};
+  int lead = 0;
+  for (int i = 1; i < 3; ++i)
+    if (rgb[i] > rgb[lead]) lead = i;
+  int low = lead == 0 ? 1 : 0;
+  for (int i = 0; i < 3; ++i)
+    if (i != lead && rgb[i] < rgb[low]) low = i;
+  return [lead, low](int r, int g, int b) {
+    const int v[3] = {r, g, b};
+    return v[lead] - v[low] > 35;
+  };
+}
+
 }  // namespace testing_support

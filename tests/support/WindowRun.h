@@ -1,8 +1,11 @@
 #pragma once
 // Runs the game executable in a window under a virtual X display and reads the screenshot
 // it wrote. Tests that use it skip themselves where xvfb-run is not installed.
+#include "engine/core/Math.h"
+
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,5 +32,18 @@ bool RunForScreenshot(const std::string& arguments, double atSeconds, Screenshot
 // The same with a shot at each of `atSeconds` (one run), in that order.
 bool RunForScreenshots(const std::string& arguments, const std::vector<double>& atSeconds, std::vector<Screenshot>& out,
                        std::string& error, const std::filesystem::path& startData = {});
+
+// Where something must show in a shot: a screen point the headless world projects it to, and
+// what its pixels look like.
+struct Spot {
+  std::string what;
+  engine::Vec3 screen;  // x, y from the bottom left
+  std::function<bool(int, int, int)> looks;
+};
+
+// Whether any pixel within `r` of the spot looks right.
+bool Seen(const Screenshot& s, const Spot& spot, int r);
+// The same hue family as `c`: its strongest channel leads, by a margin.
+std::function<bool(int, int, int)> LikeColour(const engine::Color& c);
 
 }  // namespace testing_support
