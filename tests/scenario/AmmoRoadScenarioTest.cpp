@@ -34,6 +34,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -219,30 +220,49 @@ TEST(AmmoRoad, TheHeroFeedsTheTowersTheyHoldBatchOneTheRobotTakesOverAndAnHourAw
   game::MainEnemyContainer::b_ActiveGame = false;
 }
 
-// The hub opened on its own (as `gooler --scene Mainbase --input FILE` opens it) with the
-// robot half-way through its period: the hero walks to the depot and stands there while boxes
-// fly; GOOLER_AMMO_SCRIPT names the file the touches are written to.
-TEST(AmmoRoad, AWalkToTheDepotMakesAReplayableScript) {
+// The hub opened on its own (as `gooler --scene Mainbase --input FILE` opens it) at the
+// window's size (drags are in pixels) from a save with the robot half-way through its period,
+// its touches recorded for the window.
+struct DepotWalk {
   GameHarness game;
-  game.device().SetLocalNow(2024, 5, 17, 20, 30);
-  DepotWalkSave(game.store());
-  auto run = game.NewRun();
-  (*run)->Service<engine::Screen>().SetSize(kWidth, kHeight);  // the window's size: drags are in pixels
-  testing_support::InputRecorder touches(run->world());
-  run->LoadScene("Mainbase");
-  Hub hub(game::MainEnemyContainer::Instance());
+  std::unique_ptr<TestWorld> run;
+  std::unique_ptr<testing_support::InputRecorder> touches;
+  std::unique_ptr<testing_support::HubWalker> walk;
+  Hub hub{nullptr};
+
+  DepotWalk() {
+    game.device().SetLocalNow(2024, 5, 17, 20, 30);
+    DepotWalkSave(game.store());
+    run = game.NewRun();
+    (*run)->Service<engine::Screen>().SetSize(kWidth, kHeight);
+    touches = std::make_unique<testing_support::InputRecorder>(run->world());
+    run->LoadScene("Mainbase");
+    hub = Hub(game::MainEnemyContainer::Instance());
+    walk = std::make_unique<testing_support::HubWalker>(*run);
+  }
+  // Into the city; a window takes a little longer to hand the hero over, so the walk starts
+  // well after that.
+  bool In() {
+    if (!walk->UntilControl(15)) return false;
+    run->StepSeconds(3);
+    return WalkIn(*walk);
+  }
+  bool OntoTheDepot() { return walk->To(hub.depot + engine::Vec3(0, 0, -0.5f), 0.3f, 20); }
+};
+
+// The hero walks to the depot and stands there while boxes fly; GOOLER_AMMO_SCRIPT names the
+// file the touches are written to.
+TEST(AmmoRoad, AWalkToTheDepotMakesAReplayableScript) {
+  DepotWalk depot;
+  Hub& hub = depot.hub;
   ASSERT_NE(hub.robot, nullptr);
-  testing_support::HubWalker walk(*run);
-  // A window takes a little longer to hand the hero over: the walk starts well after that.
-  ASSERT_TRUE(walk.UntilControl(15));
-  run->StepSeconds(3);
-  ASSERT_TRUE(WalkIn(walk));
+  ASSERT_TRUE(depot.In());
   EXPECT_TRUE(hub.robot->IsActive);
-  ASSERT_TRUE(walk.To(hub.depot + engine::Vec3(0, 0, -0.5f), 0.3f, 20));
-  run->StepSeconds(1);
+  ASSERT_TRUE(depot.OntoTheDepot());
+  depot.run->StepSeconds(1);
   EXPECT_GT(hub.defence->i_NowAmmo + hub.defence->i_flyCount, 0);
-  if (const char* out = std::getenv("GOOLER_AMMO_SCRIPT")) touches.Save(out);
-  EXPECT_GT(touches.size(), 6u);
+  if (const char* out = std::getenv("GOOLER_AMMO_SCRIPT")) depot.touches->Save(out);
+  EXPECT_GT(depot.touches->size(), 6u);
 }
 
 // The same walk in the window: the touches replayed by the game under a virtual display from
@@ -251,36 +271,28 @@ TEST(AmmoRoad, AWalkToTheDepotMakesAReplayableScript) {
 // keeps the touches and GOOLER_DEPOT_DATA the save.
 TEST(AmmoRoadWindow, TheHeroAtTheDepotWithBoxesInFlightAndTheRobotUnderWay) {
   if (!testing_support::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
-  GameHarness game;
-  game.device().SetLocalNow(2024, 5, 17, 20, 30);
-  DepotWalkSave(game.store());
-  auto run = game.NewRun();
-  (*run)->Service<engine::Screen>().SetSize(kWidth, kHeight);
-  testing_support::InputRecorder touches(run->world());
-  run->LoadScene("Mainbase");
-  Hub hub(game::MainEnemyContainer::Instance());
+  DepotWalk depot;
+  TestWorld& run = *depot.run;
+  Hub& hub = depot.hub;
   ASSERT_NE(hub.robot, nullptr);
-  testing_support::HubWalker walk(*run);
-  ASSERT_TRUE(walk.UntilControl(15));
-  run->StepSeconds(3);
-  ASSERT_TRUE(WalkIn(walk));
-  ASSERT_TRUE(walk.To(hub.depot + engine::Vec3(0, 0, -0.5f), 0.3f, 20));
+  ASSERT_TRUE(depot.In());
+  ASSERT_TRUE(depot.OntoTheDepot());
   auto flying = [&] {
     std::vector<game::FlyAmmoBox*> out;
-    for (auto* b : (*run)->FindObjectsOfType<game::FlyAmmoBox>())
+    for (auto* b : run->FindObjectsOfType<game::FlyAmmoBox>())
       if (b->object().activeInHierarchy() && !b->Landed() && b->tran_target.Get()) out.push_back(b);
     return out;
   };
   engine::Transform* robotBody = hub.robot->transform().Find("Model/Body");
   ASSERT_NE(robotBody, nullptr);
-  auto inView = [](const engine::Vec3& p) { return p.z > 0 && p.x >= 0 && p.y >= 0 && p.x < kWidth && p.y < kHeight; };
+  auto inView = [](const engine::Vec3& p) { return testing_support::OnScreen(p, kWidth, kHeight); };
   engine::Camera* cam = nullptr;
   // Boxes on their way to the hero, with the robot somewhere in the picture.
-  ASSERT_TRUE(run->StepUntil([&] {
-    cam = engine::Camera::Main(run->world());
+  ASSERT_TRUE(run.StepUntil([&] {
+    cam = engine::Camera::Main(run.world());
     return cam && flying().size() >= 2 && hub.defence->i_NowAmmo > 0 && inView(cam->WorldToScreenPoint(robotBody->position()));
   }, 60 * 30));
-  const double at = (*run)->time().unscaledTime();
+  const double at = run->time().unscaledTime();
   std::vector<Spot> boxes;
   for (game::FlyAmmoBox* b : flying()) {
     engine::Transform* crate = b->transform().Find("Crate");
@@ -299,7 +311,7 @@ TEST(AmmoRoadWindow, TheHeroAtTheDepotWithBoxesInFlightAndTheRobotUnderWay) {
 
   testing_support::TempDir dir;
   const std::string script = dir.File("depot.input");
-  ASSERT_TRUE(touches.Save(script));
+  ASSERT_TRUE(depot.touches->Save(script));
   const std::filesystem::path save = dir.File("save");
   std::filesystem::create_directories(save);
   {
@@ -309,7 +321,7 @@ TEST(AmmoRoadWindow, TheHeroAtTheDepotWithBoxesInFlightAndTheRobotUnderWay) {
   }
   // For `gooler --scene Mainbase --data-dir DIR --input FILE` by hand.
   if (const char* keep = std::getenv("GOOLER_DEPOT_SCRIPT")) {
-    touches.Save(keep);
+    depot.touches->Save(keep);
     std::printf("shot at %.17g\n", at);
   }
   if (const char* keep = std::getenv("GOOLER_DEPOT_DATA")) {

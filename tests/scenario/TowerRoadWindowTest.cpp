@@ -77,7 +77,7 @@ TEST(TowerRoadWindow, TheTowersFireInTheWindowWhereTheHeadlessWorldSaysTheyDo) {
     const engine::Color c = head->object().GetComponent<engine::MeshRenderer>()->material.color;
     spots.push_back({std::string(game::EnumName(t->en_GradesType)), cam->WorldToScreenPoint(head->position()), LikeColour(c)});
   }
-  auto inView = [&](const engine::Vec3& p) { return p.z > 0 && p.x >= 0 && p.y >= 0 && p.x < kWidth && p.y < kHeight; };
+  auto inView = [](const engine::Vec3& p) { return testing_support::OnScreen(p, kWidth, kHeight); };
   std::vector<Spot> bullets, attackers;
   for (game::BulletTower* b : flying()) {
     const engine::Vec3 p = cam->WorldToScreenPoint(b->transform().position());

@@ -41,6 +41,11 @@ struct Spot {
   std::function<bool(int, int, int)> looks;
 };
 
+// Whether a projected point (x, y from the bottom left, z its depth) falls in front of the
+// camera and within a shot of that size.
+inline bool OnScreen(const engine::Vec3& p, int width, int height) {
+  return p.z > 0 && p.x >= 0 && p.y >= 0 && p.x < width && p.y < height;
+}
 // Whether any pixel within `r` of the spot looks right.
 bool Seen(const Screenshot& s, const Spot& spot, int r);
 // The same hue family as `c`: its strongest channel leads, by a margin.
