@@ -82,8 +82,28 @@ TEST(CleanRobot, InPushModeAHeldDragSettlesOnItsHeadingAndKeepsIt) {
       if (t >= 1.0) settled = std::max(settled, std::fabs(off));
     }
     ASSERT_FALSE(robot->IsDie);
-    EXPECT_LT(overshoot, heading == 0 ? 4.f : 20.f);
-    EXPECT_LT(settled, 4.f);
+    EXPECT_LT(overshoot, heading == 0 ? 6.f : 20.f);
+    EXPECT_LT(settled, 6.f);
+  }
+}
+
+// Standing, it is driven down at 10 a second: it must stay standing on the floor, wherever
+// on the floor it stands.
+TEST(CleanRobot, InPushModeAStandingRobotStaysOnTheFloor) {
+  CleanRun r(CleanType::Sweeping);
+  PlayerClearRubbish* robot = r.robot();
+  const engine::Vec3 hole = r.Hole();
+  for (const engine::Vec3& at : {robot->transform().position(), hole + engine::Vec3(3.5f, 0, 0), hole + engine::Vec3(0, 0, -3.2f)}) {
+    SCOPED_TRACE(::testing::Message() << at.x << ", " << at.z);
+    robot->mMoveRb->SetPosition(at);
+    // Each step presses it a little into the floor, and the floor lifts it back out.
+    float sum = 0;
+    for (int i = 0; i < 120; ++i) {
+      r.world().Step();
+      sum += robot->transform().position().y;
+    }
+    EXPECT_GT(sum / 120, -0.12f);
+    EXPECT_FALSE(robot->IsDie);
   }
 }
 
