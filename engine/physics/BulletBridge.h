@@ -43,6 +43,9 @@ struct Proxy {
   std::unique_ptr<btCollisionShape> shape;
   std::vector<std::unique_ptr<btCollisionShape>> childShapes;
   std::unique_ptr<btTriangleMesh> mesh;
+  // Mesh: how neighbouring triangles meet, so that a contact near a shared edge takes the
+  // surface's normal rather than the edge's.
+  std::unique_ptr<btTriangleInfoMap> edges;
   std::vector<int> meshCorners;  // the collider's vertex behind each Bullet mesh vertex
   std::vector<Collider*> children;  // Body: compound children by child index
   bool compound = false;             // Body: `shape` is the compound of `children`

@@ -8,7 +8,11 @@
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/physics/SphereCollider.h"
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
+
 #include <algorithm>
+#include <cmath>
 
 // The registry of colliders and bodies, and the Bullet objects built for them.
 
@@ -92,7 +96,30 @@ bool physics_detail::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, 
 
 // ---- the Bullet world -------------------------------------------------------------------
 
-PhysicsWorld::Impl::Impl(World& w) : world(w) { CreateWorld(); }
+namespace {
+
+// A body pressed onto a mesh also touches the triangles beside the one it rests on, and their
+// shared edges give contact normals that lean sideways: on a flat floor of thin triangles a
+// body sliding along is kicked sideways at every step. Contacts near an edge between
+// triangles that meet flat take the surface's normal instead. Bullet puts the mesh second in its pairs.
+bool StraightenMeshContact(btManifoldPoint& cp, const btCollisionObjectWrapper* other, int, int,
+                           const btCollisionObjectWrapper* mesh, int meshPart, int meshTriangle) {
+  if (mesh->getCollisionShape()->getShapeType() != TRIANGLE_SHAPE_PROXYTYPE) return true;
+  // A contact that has the triangle's normal already is left as it is: moving it again at
+  // every step keeps a body resting there from settling.
+  btVector3 n;
+  static_cast<const btTriangleShape*>(mesh->getCollisionShape())->calcNormal(n);
+  if (std::fabs((mesh->getWorldTransform().getBasis() * n).dot(cp.m_normalWorldOnB)) > 0.9999f) return true;
+  btAdjustInternalEdgeContacts(cp, mesh, other, meshPart, meshTriangle);
+  return true;
+}
+
+}  // namespace
+
+PhysicsWorld::Impl::Impl(World& w) : world(w) {
+  gContactAddedCallback = StraightenMeshContact;
+  CreateWorld();
+}
 
 PhysicsWorld::Impl::~Impl() {
   for (Collider* c : colliders) {
@@ -349,6 +376,10 @@ Proxy* PhysicsWorld::Impl::CreateSingle(Collider* c, Rigidbody* follow) {
     } else {
       p->shape = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true);
       p->mesh = std::move(mesh);
+      // Made with the mesh: vertices moved in place within its plane (a floor's widening hole)
+      // keep how its triangles meet.
+      p->edges = std::make_unique<btTriangleInfoMap>();
+      btGenerateInternalEdgeInfo(static_cast<btBvhTriangleMeshShape*>(p->shape.get()), p->edges.get());
     }
   } else {
     p->shape = MakePrimitive(*c, scale);
@@ -357,6 +388,7 @@ Proxy* PhysicsWorld::Impl::CreateSingle(Collider* c, Rigidbody* follow) {
   obj->setCollisionShape(p->shape.get());
   int flags = obj->getCollisionFlags();
   if (c->isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  if (p->edges) flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
   if (follow) {
     flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   } else {

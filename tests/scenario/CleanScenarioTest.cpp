@@ -2,9 +2,9 @@
 // Clean plant's ring and plays; the pilot drives the robot with the stick, its first touch
 // starting the clock, and pushes the pieces down the hole (the hole widening three times)
 // until the stage is won; the result is doubled and collected, and the hub is back with the
-// run booked once. In the Sweeping yard the robot drives and strokes with the stick, but the
-// pieces are still put over the hole by the test. A run left idle after its first touch fails
-// at 61 s and is still booked.
+// run booked once. In the Sweeping yard the pilot drives with the stick and throws the pieces
+// in with strokes until that stage is won too. A run left idle after its first touch fails at
+// 61 s and is still booked.
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -80,26 +80,6 @@ void Drive(TestWorld& run, double seconds) {
   stick.LetGo();
 }
 
-// Each piece on the floor is put over the hole in turn until the run is won (a stand-in for
-// playing Sweeping with the stick); answers the goal levels the floor went through.
-std::vector<int> ClearFloor(TestWorld& run) {
-  game::Ring* ring = First<game::Ring>(run);
-  std::vector<int> levels;
-  for (int guard = 0; guard < 400 && game::GameManager::mGameState() == game::GameState::Playing; ++guard) {
-    game::RaceScore* piece = nullptr;
-    for (game::RaceScore* s : run->FindObjectsOfType<game::RaceScore>())
-      if (!s->destroyed()) piece = s;
-    if (!piece) break;
-    auto* body = piece->object().GetComponent<engine::Rigidbody>();
-    if (!body) break;
-    body->SetVelocity(engine::Vec3(0));
-    body->SetPosition(ring->tran_Target->position() + engine::Vec3(0, 1.5f, 0));
-    run.StepSeconds(0.5);
-    if (levels.empty() || levels.back() != ring->i_level) levels.push_back(ring->i_level);
-  }
-  return levels;
-}
-
 // The result panel: double when asked, home; the credit comes 2.5 s later, once.
 void Collect(GameHarness& game, TestWorld& run, bool doubled) {
   game::CleansweepingPanel* panel = First<game::CleansweepingPanel>(run);
@@ -163,14 +143,17 @@ TEST(CleanRoad, FromTheHubThroughBothCleaningModesAndBackBookedOnceEach) {
   EXPECT_EQ(Count(game, "CleanCleanStageFinish"), 1);
   EXPECT_EQ(game::GameData::Instance().GetGameStatus(game::GameType::Clean), game::GameStatus::Unlocked);
 
-  // Sweeping: strokes on the way, the floor cleared, collected.
+  // Sweeping: played with the stick, the pieces thrown in with strokes, collected.
   Enter(*run, "Sweeping", "PushRubbish");
   game::PlayerClearRubbish* robot = First<game::PlayerClearRubbish>(*run);
   ASSERT_TRUE(robot && robot->DropHight);
   Drive(*run, 0.5);
   EXPECT_TRUE(robot->IsAttacking);
-  ClearFloor(*run);
-  ASSERT_EQ(game::GameManager::mGameState(), game::GameState::Success);
+  testing_support::CleanPilot sweeper(*run);
+  ASSERT_TRUE(sweeper.PlayUntil([&] { return game::GameManager::mGameState() != game::GameState::Playing; }, 62))
+      << sweeper.Describe();
+  ASSERT_EQ(game::GameManager::mGameState(), game::GameState::Success) << sweeper.Describe();
+  EXPECT_GT(sweeper.strokes, 0);
   Collect(game, *run, false);
   EXPECT_EQ(engine::Prefs::GetInt("CleanStageLevelSweeping", 1), 2);
   EXPECT_EQ(engine::Prefs::GetInt("CleanStageLevelClean", 1), 2);

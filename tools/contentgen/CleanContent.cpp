@@ -109,7 +109,11 @@ Json Robot(const Stage& s, const std::string& colour) {
   // Plan mode sets the robot's velocity and turn outright: heavy, it drives a piece ahead
   // instead of being held up by it. Push mode turns by torque against the floor and stays light.
   components.push_back(Json{{"type", "Rigidbody"}, {"mass", push ? 4 : 400}, {"constraints", (1 << 4) | (1 << 6)}});
-  components.push_back(Json{{"type", "BoxCollider"}, {"center", At(0, 0.5, 0)}, {"size", At(1.6, 1, 1.6)}});
+  // Push mode turns by torque while it is driven down onto the floor: a flat bottom's corners
+  // drag on the floor unevenly and twist it off its heading. It stands on a small foot under
+  // its middle, the box just clear of the floor, so the floor only holds it up.
+  if (push) components.push_back(Json{{"type", "BoxCollider"}, {"center", At(0, 0.625, 0)}, {"size", At(1.6, 0.75, 1.6)}});
+  else components.push_back(Json{{"type", "BoxCollider"}, {"center", At(0, 0.5, 0)}, {"size", At(1.6, 1, 1.6)}});
   Json robot = {{"type", "PlayerClearRubbish"},
                 {"MoveSpeed", push ? 8 : 7},
                 {"RotateSpeed", 10},
@@ -141,6 +145,7 @@ Json Robot(const Stage& s, const std::string& colour) {
                           Json::array({Json{{"type", "BoxCollider"}, {"isTrigger", true},
                                             {"center", push ? At(0, 0.5, 1.7) : At(0, 0.5, 0)},
                                             {"size", push ? At(1.9, 1, 1.6) : At(2.4, 1.2, 2.4)}}})));
+  if (push) children.push_back(Node("Foot", At(0, 0, 0), Json::array({Json{{"type", "SphereCollider"}, {"center", At(0, 0.4, 0)}, {"radius", 0.4}}})));
   Json fall = Node("FallCollider", At(0, 0.5, 0), Json::array({Json{{"type", "SphereCollider"}, {"radius", 0.9}}}));
   fall["active"] = false;
   children.push_back(fall);

@@ -648,3 +648,52 @@ TEST_F(SimFixture, CorpseLayersTouchOnlyTheGroundWallsAndDefault) {
   EXPECT_TRUE(Physics::GetIgnoreLayerCollision(Layers::kNoCollision, Layers::kNoCollision));
   EXPECT_FALSE(Physics::GetIgnoreLayerCollision(Layers::kEnemy, Layers::kPlayer));
 }
+
+namespace {
+
+// A floor of thin triangles fanned out from a hole, and a ball driven across it as a robot
+// drives itself: pressed down and pushed along by setting its velocity each step. Contacts near an edge shared with the next triangle must
+// take the floor's normal, not one leaning off the edge, or each step kicks the ball sideways.
+TEST_F(SimFixture, ABallDrivenAcrossAFanOfThinTrianglesKeepsItsLine) {
+  SceneObject* floor = tw.Create("Floor");
+  floor->SetLayer(Layers::kGround);
+  auto* mesh = floor->AddComponent<MeshCollider>();
+  constexpr int n = 50;
+  std::vector<Vec3> v;
+  std::vector<int> t;
+  for (int i = 0; i < n; ++i) {
+    const float a = glm::two_pi<float>() * static_cast<float>(i) / n;
+    v.push_back({std::cos(a), 0, std::sin(a)});
+  }
+  for (int i = 0; i < n; ++i) {
+    const Vec3 in = v[static_cast<size_t>(i)];
+    v.push_back(in * (10 / std::max(std::fabs(in.x), std::fabs(in.z))));
+  }
+  for (int i = 0; i < n; ++i) {
+    const int j = (i + 1) % n;
+    t.insert(t.end(), {i, n + j, n + i, i, j, n + j});
+  }
+  mesh->SetMesh(v, t);
+  struct Driver : Component {
+    Rigidbody* rb = nullptr;
+    void FixedUpdate() override { rb->SetVelocity({0, -5, 4}); }
+  };
+  SceneObject* ball = tw.Create("Ball");
+  ball->transform().SetPosition({2.5f, 0, -7});
+  auto* rb = ball->AddComponent<Rigidbody>();
+  rb->SetConstraints(kFreezeRotationX | kFreezeRotationZ);
+  auto* s = ball->AddComponent<SphereCollider>();
+  s->SetRadius(0.25f);
+  s->SetCenter({0, 0.25f, 0});
+  ball->AddComponent<Driver>()->rb = rb;
+  float worstSide = 0;
+  for (int step = 0; step < 150; ++step) {
+    tw.Step();
+    worstSide = std::max(worstSide, std::fabs(ball->transform().position().x - 2.5f));
+  }
+  EXPECT_GT(ball->transform().position().z, -3) << "driven across";
+  EXPECT_GT(ball->transform().position().y, -0.15f) << "held up";
+  EXPECT_LT(worstSide, 0.05f);
+}
+
+}  // namespace

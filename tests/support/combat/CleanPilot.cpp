@@ -29,6 +29,8 @@ constexpr float kBehind = 1.9f;       // where it lines up behind a piece
 constexpr float kCell = 0.3f;         // planning grid, m
 constexpr double kStrokeRest = 1.0;   // real seconds a stroke keeps the robot busy
 constexpr int kReplanFrames = 6;
+constexpr float kSlowTurnNear = 3.0f;   // pieces this near make it turn slowly
+constexpr float kSlowTurnLead = 15.0f;  // degrees the stick then leads its facing
 constexpr float kDragStart = 14;      // pixels, past the pointer's drag threshold
 
 engine::Vec2 Flat(const engine::Vec3& v) { return {v.x, v.z}; }
@@ -74,6 +76,26 @@ bool CleanPilot::OnFloor(const engine::Vec2& p, float margin) const {
   const float edge = ring->radius - margin;
   if (ring->landShape == game::Ring::LandShape::round) return glm::length(p) <= edge;
   return std::fabs(p.x) <= edge && std::fabs(p.y) <= edge;
+}
+
+// A stroke throws every piece in front of the robot along its facing, far enough to leave the
+// floor: only throw when each of them is on its way into the hole.
+bool CleanPilot::ThrowsOnlyIntoTheHole(const engine::Vec2& at, const engine::Vec2& facing) const {
+  const engine::Vec2 hole = Flat(ring_->tran_Target->position());
+  const float reach = ring_->innerRadius * 0.8f;
+  for (const engine::Vec2& q : pieces_) {
+    const engine::Vec2 rel = q - at;
+    const float ahead = glm::dot(rel, facing), side = std::fabs(Cross(facing, rel));
+    if (ahead < 0.3f || ahead > 3.0f || side > 1.4f) continue;
+    if (glm::dot(hole - q, facing) <= 0 || std::fabs(Cross(facing, hole - q)) > reach) return false;
+  }
+  return true;
+}
+
+bool CleanPilot::ClearOfObstacles(const engine::Vec2& p, float keep) const {
+  for (const Box& b : obstacles_)
+    if (glm::length(glm::max(glm::abs(p - b.c) - b.half, engine::Vec2(0))) < keep) return false;
+  return true;
 }
 
 // Soft costs rather than walls, so that a walker that starts inside a kept-off band (a piece
@@ -267,9 +289,10 @@ void CleanPilot::Step() {
     piecePath_ = Plan(p, hole, Walker::Piece, nullptr);
   }
   engine::Vec2 u = glm::length(hole - p) < holeR + 1.5f ? Unit(hole - p) : Unit(Ahead(piecePath_, p, 2.5f) - p);
-  // The robot has to stay on the floor behind the piece: near the edge push along it first.
+  // The robot has to stand on the floor behind the piece, clear of the obstacles: near the
+  // edge or an obstacle push along it first.
   for (float turn : {0.f, 15.f, -15.f, 30.f, -30.f, 45.f, -45.f, 60.f, -60.f, 90.f, -90.f})
-    if (OnFloor(p - Turn(u, turn) * kBehind, -0.3f)) {
+    if (OnFloor(p - Turn(u, turn) * kBehind, -0.3f) && ClearOfObstacles(p - Turn(u, turn) * kBehind, kRobotReach)) {
       u = Turn(u, turn);
       break;
     }
@@ -304,7 +327,7 @@ void CleanPilot::Step() {
     backDir_ = Turn(-dir, 30);
     backUntil_ = now + 0.5;
     movedAt_ = now;
-    log += "backing off; ";
+    log += "backing off@" + std::to_string(static_cast<int>(now)) + "; ";
   }
   if (now < backUntil_) dir = backDir_, strength = 0.6f;
 
@@ -315,13 +338,20 @@ void CleanPilot::Step() {
     // Lined up with a piece in front and the hole beyond: lift the finger, the stroke throws it.
     const float miss = std::fabs(Cross(facing, hole - p));
     if (pushing_ && along > 1.0f && along < 2.4f && std::fabs(lat) < 0.6f && glm::dot(facing, Unit(hole - p)) > 0.9f &&
-        miss < holeR * 0.8f && glm::length(hole - p) < 6) {
+        miss < holeR * 0.8f && glm::length(hole - p) < 8 && ThrowsOnlyIntoTheHole(at, facing)) {
       LetGo();
       ++strokes;
       strokeUntil_ = real + kStrokeRest;
-      log += "stroke; ";
+      log += "stroke@" + std::to_string(static_cast<int>(now)) + "; ";
       return;
     }
+    // It turns as hard as the stick is off its facing, and a quick turn swats the pieces
+    // beside it away with its pusher: near pieces lead the turn by a little only.
+    float nearest = std::numeric_limits<float>::max();
+    for (const engine::Vec2& q : pieces_) nearest = std::min(nearest, glm::length(q - at));
+    const float off = std::atan2(Cross(facing, Unit(dir)), glm::dot(facing, Unit(dir)));
+    if (nearest < kSlowTurnNear && std::fabs(off) > glm::radians(kSlowTurnLead))
+      dir = Turn(facing, std::copysign(kSlowTurnLead, off));
   }
   Steer(dir, strength);
 }

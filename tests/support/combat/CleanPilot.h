@@ -4,8 +4,8 @@
 // (round the obstacles, off the floor's edge) and its own way round behind the piece (clear
 // of the hole), and pushes the piece along with the robot's front. In push mode (Sweeping)
 // the robot turns before it drives, and once a piece sits in front lined up with the hole the
-// finger is lifted: the stroke throws it in. The push-mode robot turns by torque and swings
-// about its heading, and the pilot does not yet clear a Sweeping stage within the countdown.
+// finger is lifted: the stroke throws it in, once every piece in front would go in with it.
+// Near pieces it turns gently, since a quick turn swats them away with the pusher.
 //
 //   CleanPilot pilot(*run);   // "ClearRubbish" or "PushRubbish" loaded
 //   ASSERT_TRUE(pilot.PlayUntil([] { return game::GameManager::mGameState() != Playing; }, 61));
@@ -61,6 +61,10 @@ class CleanPilot {
   // The first point of `path` `ahead` metres on from `from` (the last when it is shorter).
   static engine::Vec2 Ahead(const std::vector<engine::Vec2>& path, const engine::Vec2& from, float ahead);
   bool OnFloor(const engine::Vec2& p, float margin) const;
+  // Every piece a stroke from `at` facing `facing` would throw goes into the hole.
+  bool ThrowsOnlyIntoTheHole(const engine::Vec2& at, const engine::Vec2& facing) const;
+  // No obstacle within `keep` of `p`.
+  bool ClearOfObstacles(const engine::Vec2& p, float keep) const;
   // Holds the stick toward world direction `dir` (x, z) at strength 0..1.
   void Steer(const engine::Vec2& dir, float strength);
   void LetGo();

@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/combat/actor/JoystickControl.h"
 #include "game/framework/app/GameManager.h"
+#include "game/stages/modes/clean/CleanGirl.h"
 #include "game/stages/modes/clean/PlayerClearRubbish.h"
 #include "game/stages/modes/clean/Rubbish.h"
 #include "tests/support/combat/CleanRun.h"
@@ -49,10 +50,60 @@ TEST(CleanRobot, DraggingStraightDownTurnsItToFaceMinusZ) {
     CleanRun r(t);
     StickDriver stick(r.world(), *game::JoystickControl::Instance());
     stick.Hold({0, -80});
-    r.world().StepSeconds(t == CleanType::Clean ? 0.1 : 3);
+    // Push mode turns about within a second, then drives off the floor's back edge.
+    r.world().StepSeconds(t == CleanType::Clean ? 0.1 : 1.5);
     const engine::Vec3 f = r.robot()->transform().forward();
     EXPECT_LT(f.z, -0.9f) << f.x << "," << f.z;
     EXPECT_NEAR(glm::degrees(glm::angle(r.robot()->TargetRotate)), 180, 0.1);
+  }
+}
+
+// Push mode turns by torque toward the stick and drives along its facing while it is pressed
+// down onto the floor: the floor must only hold it up. A drag held straight on keeps its
+// heading; one held at a right angle swings past once and settles within a second.
+TEST(CleanRobot, InPushModeAHeldDragSettlesOnItsHeadingAndKeepsIt) {
+  for (float heading : {0.f, 90.f, -90.f}) {
+    SCOPED_TRACE(heading);
+    CleanRun r(CleanType::Sweeping);
+    PlayerClearRubbish* robot = r.robot();
+    // The girl wanders where she likes and could walk into its way.
+    for (game::CleanGirl* girl : r.world()->FindObjectsOfType<game::CleanGirl>()) girl->object().SetActive(false);
+    r.world().StepSeconds(0.5);
+    ASSERT_NEAR(robot->transform().forward().z, 1, 1e-3);
+    StickDriver stick(r.world(), *game::JoystickControl::Instance());
+    const float a = glm::radians(heading);
+    stick.Hold({80 * std::sin(a), 80 * std::cos(a)});
+    float overshoot = 0, settled = 0;
+    for (double t = 0; t < 1.5; t += 1.0 / 60) {
+      r.world().Step();
+      const engine::Vec3 f = robot->transform().forward();
+      const float off = glm::degrees(std::atan2(f.x, f.z)) - heading;  // past the stick when it has its sign
+      overshoot = std::max(overshoot, heading < 0 ? -off : off);
+      if (t >= 1.0) settled = std::max(settled, std::fabs(off));
+    }
+    ASSERT_FALSE(robot->IsDie);
+    EXPECT_LT(overshoot, heading == 0 ? 6.f : 20.f);
+    EXPECT_LT(settled, 6.f);
+  }
+}
+
+// Standing, it is driven down at 10 a second: it must stay standing on the floor, wherever
+// on the floor it stands.
+TEST(CleanRobot, InPushModeAStandingRobotStaysOnTheFloor) {
+  CleanRun r(CleanType::Sweeping);
+  PlayerClearRubbish* robot = r.robot();
+  const engine::Vec3 hole = r.Hole();
+  for (const engine::Vec3& at : {robot->transform().position(), hole + engine::Vec3(3.5f, 0, 0), hole + engine::Vec3(0, 0, -3.2f)}) {
+    SCOPED_TRACE(::testing::Message() << at.x << ", " << at.z);
+    robot->mMoveRb->SetPosition(at);
+    // Each step presses it a little into the floor, and the floor lifts it back out.
+    float sum = 0;
+    for (int i = 0; i < 120; ++i) {
+      r.world().Step();
+      sum += robot->transform().position().y;
+    }
+    EXPECT_GT(sum / 120, -0.12f);
+    EXPECT_FALSE(robot->IsDie);
   }
 }
 
