@@ -78,6 +78,14 @@ class Component : public Object {
   friend class World;
   friend struct SequenceState;
   friend class SequenceScheduler;
+  // The flags come first: they then fill the base's tail padding, on the line of the vtable
+  // pointer and the destroyed mark, so that the hook loop reads one line per component.
+  uint8_t hooks_ = 0;
+  bool enabled_ = true;
+  bool awake_ = false;
+  bool live_ = false;
+  bool started_ = false;
+  bool startQueued_ = false;
   SceneObject* object_ = nullptr;
   // The object's transform and world, kept here: hooks ask for them many times a frame.
   Transform* transform_ = nullptr;
@@ -85,12 +93,6 @@ class Component : public Object {
   std::vector<std::pair<std::string, MessageHandler>> messages_;
   std::vector<std::weak_ptr<SequenceState>> sequences_;
   int hookSlot_[3] = {-1, -1, -1};
-  uint8_t hooks_ = 0;
-  bool enabled_ = true;
-  bool awake_ = false;
-  bool live_ = false;
-  bool started_ = false;
-  bool startQueued_ = false;
 };
 
 }  // namespace engine

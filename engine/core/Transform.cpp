@@ -15,6 +15,8 @@ const std::shared_ptr<Life>& LifeOf(const Transform* t) { return t->object().lif
 void Transform::MarkDirty() {
   if (dirty_) return;  // a dirty node's subtree is already dirty
   dirty_ = true;
+  if (!cleanChild_) return;  // no child was refreshed since they were last marked
+  cleanChild_ = false;
   for (Transform* c : children_) c->MarkDirty();
 }
 
@@ -76,6 +78,7 @@ void Transform::Refresh() const {
   matrix_ = parent_ ? parent_->matrix_ * local : local;
   inverseValid_ = false;
   dirty_ = false;
+  if (parent_) parent_->cleanChild_ = true;
 }
 
 namespace {
@@ -218,6 +221,7 @@ bool Transform::IsChildOf(const Transform& other) const {
 }
 
 void Transform::AttachChild(Transform* child, int index) {
+  if (!child->dirty_) cleanChild_ = true;
   if (index < 0 || index > childCount()) children_.push_back(child);
   else children_.insert(children_.begin() + index, child);
 }

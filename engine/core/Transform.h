@@ -92,17 +92,22 @@ class Transform {
   SceneObject* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  // Beside the children's list, so that marking a child reads one line of it.
+  mutable bool dirty_ = true;
+  mutable bool inverseValid_ = false;
+  // Set when a child may have been refreshed since the children were last marked: while it
+  // is clear, every child is stale already and marking skips them all (bars and models that
+  // nothing reads stay stale for ever).
+  mutable bool cleanChild_ = false;
   Vec3 localPos_{0};
   Quat localRot_{1, 0, 0, 0};
   Vec3 localScale_{1};
 
-  mutable bool dirty_ = true;
   mutable Vec3 worldPos_{0};
   mutable Quat worldRot_{1, 0, 0, 0};
   mutable Vec3 worldScale_{1};
   mutable Mat4 matrix_{1};
   mutable Mat4 inverse_{1};
-  mutable bool inverseValid_ = false;
 };
 
 }  // namespace engine

@@ -429,14 +429,14 @@ void World::RunHooks(int kind) {
   ++l.iterating;
   size_t n = l.items.size();
   // Components lie all over the heap: ask for one a few places ahead while this one runs,
-  // so that what the loop reads of it (vtable pointer and destroyed mark on its first line,
-  // the started flag further on) is in the cache when its turn comes.
+  // so that what the loop reads of it (vtable pointer, destroyed mark and flags, all at its
+  // start) is in the cache when its turn comes.
   constexpr size_t kAhead = 4;
   for (size_t i = 0; i < n; ++i) {
     if (i + kAhead < n)
       if (const Component* next = l.items[i + kAhead]) {
         __builtin_prefetch(next);
-        __builtin_prefetch(&next->started_);
+        __builtin_prefetch(&next->started_);  // the same line unless the component straddles one
       }
     Component* c = l.items[i];
     if (!c || c->destroyed()) continue;
