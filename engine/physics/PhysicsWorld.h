@@ -58,6 +58,10 @@ class PhysicsWorld : public WorldService {
   uint64_t BeginRayFan(const Vec3& origin, float reach, uint32_t mask);
   int RaycastFan(uint64_t fan, const Vec3& origin, const Vec3& dir, float maxDistance, uint32_t mask,
                  QueryTriggers triggers, RaycastHit* out, int capacity, bool unit = false);
+  // `count` rays of the fan at once, each given as its unit direction (as math::Normalized
+  // answers it): found[k] and out[k] as RaycastFan answers for ray k.
+  void RaycastFanUnits(uint64_t fan, const Vec3& origin, const Vec3* units, int count, float maxDistance, uint32_t mask,
+                       QueryTriggers triggers, RaycastHit* out, bool* found);
   int SphereCast(const Vec3& origin, float radius, const Vec3& dir, float maxDistance, uint32_t mask,
                  QueryTriggers triggers, RaycastHit* out, int capacity);
   int OverlapSphere(const Vec3& center, float radius, uint32_t mask, QueryTriggers triggers, Collider** out,

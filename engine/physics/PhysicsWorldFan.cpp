@@ -18,6 +18,7 @@ using physics_detail::FanTarget;
 using physics_detail::FromBt;
 using physics_detail::HitsTriggers;
 using physics_detail::kMaxQueryDistance;
+using physics_detail::kSparseProxies;
 using physics_detail::Proxy;
 using physics_detail::RayStartsInside;
 using physics_detail::RayTarget;
@@ -60,6 +61,7 @@ uint64_t PhysicsWorld::BeginRayFan(const Vec3& origin, float reach, uint32_t mas
   m.fanSparse = m.Sparse(mask);
   m.fanPrimitives = true;
   if (!m.fanSparse) return m.fanId;
+  static_assert(kSparseProxies <= 64, "a fan's entries are listed in one 64-bit word per heading");
   // Every box a ray of the fan could enter lies within this one; the slack keeps rounding at
   // the far end from dropping a box a lone ray would still have tested.
   const float len = std::min(std::max(0.0f, reach), kMaxQueryDistance);
@@ -109,25 +111,45 @@ int PhysicsWorld::RaycastFan(uint64_t fan, const Vec3& origin, const Vec3& dir, 
                              QueryTriggers triggers, RaycastHit* out, int capacity, bool unit) {
   Impl& m = *impl_;
   m.Flush();
-  // The fan's gathering holds for its own origin and reach only.
-  const bool held = fan != 0 && fan == m.fanId && m.fanSparse && origin == m.fanOrigin && maxDistance <= m.fanReach;
-  if (held && m.fanPrimitives && capacity > 0) {
+  if (m.FanHolds(fan, origin, maxDistance) && m.fanPrimitives && capacity > 0) {
     const Vec3 d = unit ? dir : math::Normalized(dir);
     if (d == Vec3(0) || !(maxDistance > 0)) return 0;
-    return m.CastFanRay(d, maxDistance, mask, triggers, out);
+    return m.CastFanRay(d, maxDistance, mask, HitsTriggers(triggers), out) ? 1 : 0;
   }
-  return m.CastRay(origin, dir, maxDistance, mask, triggers, true, out, capacity, held ? &m.fanProxies : nullptr, unit);
+  return m.CastRay(origin, dir, maxDistance, mask, triggers, true, out, capacity,
+                   m.FanHolds(fan, origin, maxDistance) ? &m.fanProxies : nullptr, unit);
+}
+
+void PhysicsWorld::RaycastFanUnits(uint64_t fan, const Vec3& origin, const Vec3* units, int count, float maxDistance,
+                                   uint32_t mask, QueryTriggers triggers, RaycastHit* out, bool* found) {
+  Impl& m = *impl_;
+  // Nothing can change the world between these rays: one look at it serves them all.
+  m.Flush();
+  const bool held = m.FanHolds(fan, origin, maxDistance) && m.fanPrimitives;
+  const bool triggersToo = HitsTriggers(triggers);
+  for (int k = 0; k < count; ++k) {
+    const Vec3& d = units[k];
+    if (!held) {
+      found[k] = m.CastRay(origin, d, maxDistance, mask, triggers, true, &out[k], 1,
+                           m.FanHolds(fan, origin, maxDistance) ? &m.fanProxies : nullptr, true) > 0;
+      continue;
+    }
+    found[k] = d != Vec3(0) && maxDistance > 0 && m.CastFanRay(d, maxDistance, mask, triggersToo, &out[k]);
+  }
+}
+
+bool PhysicsWorld::Impl::FanHolds(uint64_t fan, const Vec3& origin, float maxDistance) const {
+  // The fan's gathering holds for its own origin and reach only.
+  return fan != 0 && fan == fanId && fanSparse && origin == fanOrigin && maxDistance <= fanReach;
 }
 
 // What CastRay does for a nearest hit over a fan's candidates, without the broadphase
 // callbacks: the same box test against the same shrinking reach, the same shape tests against
 // the same limit (the nearest fraction so far times the length), a later equal hit replacing
 // an earlier one.
-int PhysicsWorld::Impl::CastFanRay(const Vec3& d, float maxDistance, uint32_t mask, QueryTriggers triggers,
-                                   RaycastHit* out) {
+bool PhysicsWorld::Impl::CastFanRay(const Vec3& d, float maxDistance, uint32_t mask, bool triggersToo, RaycastHit* out) {
   const Vec3& o = fanOrigin;
   const float len = std::min(maxDistance, kMaxQueryDistance);
-  const bool triggersToo = HitsTriggers(triggers);
   const btVector3 from = ToBt(o);
   btVector3 inverse;
   unsigned int signs[3];
@@ -135,19 +157,28 @@ int PhysicsWorld::Impl::CastFanRay(const Vec3& d, float maxDistance, uint32_t ma
     inverse[i] = d[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / d[i];
     signs[i] = inverse[i] < 0.0f;
   }
+  // The rays of a cone share a heading or two: the entries each can enter are listed once.
   const uint32_t heading = Heading(d);
+  if (!(fanHeadingsKnown >> heading & 1)) {
+    uint64_t entries = 0;
+    for (size_t i = 0; i < fanProxies.size(); ++i)
+      if (!(fanProxies[i].needs & ~heading)) entries |= uint64_t{1} << i;
+    fanHeadingEntries[heading] = entries;
+    fanHeadingsKnown |= uint64_t{1} << heading;
+  }
   btScalar lambdaMax = len;
   float fraction = 1;
   bool found = false;
-  auto visit = [&](const FanEntry& e) {
+  for (uint64_t bits = fanHeadingEntries[heading]; bits; bits &= bits - 1) {
+    const FanEntry& e = fanProxies[static_cast<size_t>(__builtin_ctzll(bits))];
     // A ray passing wide of a collider's sphere cannot enter its box: most of a fan's rays
     // pass wide of most of what lies within reach.
     const float along = glm::dot(e.rel, d);
-    if (along < -e.r || along > len + e.r) return;
+    if (along < -e.r || along > len + e.r) continue;
     const Vec3 across = glm::cross(e.rel, d);  // no cancellation for far colliders
-    if (glm::dot(across, across) > e.r2) return;
+    if (glm::dot(across, across) > e.r2) continue;
     btScalar enter;
-    if (!btRayAabb2(from, inverse, signs, e.bounds, enter, 0, lambdaMax)) return;
+    if (!btRayAabb2(from, inverse, signs, e.bounds, enter, 0, lambdaMax)) continue;
     for (uint32_t k = e.firstTarget; k < e.firstTarget + e.targets; ++k) {
       FanTarget& target = fanTargets[k];
       if (!Accept(target.collider, mask, triggersToo)) continue;
@@ -172,23 +203,8 @@ int PhysicsWorld::Impl::CastFanRay(const Vec3& d, float maxDistance, uint32_t ma
       lambdaMax = t;
       found = true;
     }
-  };
-  if (fanProxies.size() > fanHeadingEntries.size()) {
-    for (const FanEntry& e : fanProxies)
-      if (!(e.needs & ~heading)) visit(e);
-  } else {
-    // The rays of a cone share a heading or two: the entries each can enter are listed once.
-    if (!(fanHeadingsKnown >> heading & 1)) {
-      uint64_t entries = 0;
-      for (size_t i = 0; i < fanProxies.size(); ++i)
-        if (!(fanProxies[i].needs & ~heading)) entries |= uint64_t{1} << i;
-      fanHeadingEntries[heading] = entries;
-      fanHeadingsKnown |= uint64_t{1} << heading;
-    }
-    for (uint64_t bits = fanHeadingEntries[heading]; bits; bits &= bits - 1)
-      visit(fanProxies[static_cast<size_t>(__builtin_ctzll(bits))]);
   }
-  return found ? 1 : 0;
+  return found;
 }
 
 }  // namespace engine

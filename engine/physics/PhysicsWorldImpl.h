@@ -76,6 +76,8 @@ inline const btDbvtVolume* TreeBox(const btCollisionObject& obj) {
 
 // Queries reach no farther than this.
 constexpr float kMaxQueryDistance = 1.0e5f;
+// Up to this many proxies on a query's layers, testing each one's box beats walking the tree.
+constexpr size_t kSparseProxies = 32;
 
 struct PairState {
   uint64_t ida, idb;
@@ -199,8 +201,11 @@ struct PhysicsWorld::Impl {
   int CastRay(const Vec3& origin, const Vec3& dir, float maxDistance, uint32_t mask, QueryTriggers triggers,
               bool nearestOnly, RaycastHit* out, int capacity,
               const std::vector<physics_detail::FanEntry>* candidates, bool unit = false);
-  // The nearest hit of one ray of the latest fan, over the fan's primitives (PhysicsWorldFan.cpp).
-  int CastFanRay(const Vec3& d, float maxDistance, uint32_t mask, QueryTriggers triggers, RaycastHit* out);
+  // Whether fan `fan` is the latest and was gathered for this origin and reach.
+  bool FanHolds(uint64_t fan, const Vec3& origin, float maxDistance) const;
+  // The nearest hit of one ray (unit direction d) of the latest fan, over the fan's primitives
+  // (PhysicsWorldFan.cpp).
+  bool CastFanRay(const Vec3& d, float maxDistance, uint32_t mask, bool triggersToo, RaycastHit* out);
   void Overlap(btCollisionShape& shape, const btTransform& at, uint32_t mask, bool triggers, std::vector<Collider*>& out);
   // Whether so few proxies lie on the layers of `mask` that testing each beats the tree.
   bool Sparse(uint32_t mask) const;

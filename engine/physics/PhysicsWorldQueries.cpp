@@ -25,10 +25,9 @@ using physics_detail::SweepShape;
 using physics_detail::ToBt;
 using physics_detail::TreeBox;
 
-namespace {
+using physics_detail::kSparseProxies;
 
-// Up to this many proxies on a query's layers, testing each one's box beats walking the tree.
-constexpr size_t kSparseProxies = 32;
+namespace {
 
 struct RayCb : btCollisionWorld::RayResultCallback {
   uint32_t mask;

@@ -59,6 +59,7 @@ RayBoxFrom PrepareRayBox(const Vec3& o, const Vec3& c, const Quat& rot, const Ve
   b.lo = b.inv * (o - c);
   b.half = half;
   b.holds = BoxHolds(b.lo, half);
+  b.unturned = rot.w == 1 && rot.x == 0 && rot.y == 0 && rot.z == 0;
   return b;
 }
 
@@ -66,7 +67,7 @@ bool RayBox(const RayBoxFrom& b, const Vec3& d, float maxT, float& t, Vec3& n) {
   if (b.holds) return false;
   const Vec3& lo = b.lo;
   const Vec3& half = b.half;
-  Vec3 ld = b.inv * d;
+  const Vec3 ld = b.unturned ? d : b.inv * d;
   float tmin = -kInfinity, tmax = kInfinity;
   int axis = -1;
   float sign = 1;
@@ -94,7 +95,7 @@ bool RayBox(const RayBoxFrom& b, const Vec3& d, float maxT, float& t, Vec3& n) {
   Vec3 ln(0);
   ln[axis] = sign;
   t = tmin;
-  n = b.rot * ln;
+  n = b.unturned ? ln : b.rot * ln;
   return true;
 }
 

@@ -17,4 +17,12 @@ bool RayFan::RaycastUnit(const Vec3& unit, RaycastHit& hit) const {
   return world_ && world_->RaycastFan(id_, origin_, unit, reach_, mask_, triggers_, &hit, 1, true) > 0;
 }
 
+void RayFan::RaycastUnits(const Vec3* units, int count, RaycastHit* hits, bool* found) const {
+  if (world_) {
+    world_->RaycastFanUnits(id_, origin_, units, count, reach_, mask_, triggers_, hits, found);
+    return;
+  }
+  for (int k = 0; k < count; ++k) found[k] = false;
+}
+
 }  // namespace engine

@@ -28,6 +28,9 @@ class RayFan {
   // The same, given `unit` = math::Normalized(direction): a caller whose rays repeat from frame
   // to frame keeps it instead of normalising again.
   bool RaycastUnit(const Vec3& unit, RaycastHit& hit) const;
+  // `count` rays at once, given as unit directions: found[k] and hits[k] as RaycastUnit
+  // answers for units[k].
+  void RaycastUnits(const Vec3* units, int count, RaycastHit* hits, bool* found) const;
 
  private:
   PhysicsWorld* world_;

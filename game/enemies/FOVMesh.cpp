@@ -135,21 +135,9 @@ void FOVMesh::CastRays(float yaw) {
   const int step = Step();
   // Every ray starts here and reaches as far: the colliders within reach are gathered once.
   const engine::RayFan fan(worldPos, width, layerMask.value);
-  size_t k = 0;
-  for (int s = 0; s < angle; s += step, ++k) {
-    const float degrees = yaw - static_cast<float>(angle / 2) + static_cast<float>(s + step >= angle ? angle : s);
-    const float theta = degrees * engine::math::kDeg2Rad;
-    engine::Vec3 dir, unit;
-    DirectionOf(k, theta, dir, unit);
-    // Once one ray has seen the player the rest cannot change the answer.
-    if (!needUpdateMesh && (IsHitPlayer || (nearCount >= 0 && !PassesNear(engine::Vec2(dir.x, dir.z), nearAt, nearRadius, nearCount)))) {
-      ++index;
-      ++rays_;
-      continue;
-    }
-    engine::RaycastHit hit;
+  auto record = [&](const engine::Vec3& dir, bool found, const engine::RaycastHit& hit) {
     engine::Vec3 end;
-    if (fan.RaycastUnit(unit, hit)) {
+    if (found) {
       end = hit.point - worldPos;
       if (hit.collider && hit.collider->object().layer() == engine::Layers::kPlayer) IsHitPlayer = true;
     } else {
@@ -158,7 +146,38 @@ void FOVMesh::CastRays(float yaw) {
     if (index < static_cast<int>(verts.size())) verts[static_cast<size_t>(index)] = end;
     ++index;
     ++rays_;
+  };
+  const int count = (angle + step - 1) / step;
+  if (needUpdateMesh && count <= static_cast<int>(kKeptRays)) {
+    // Drawn, every ray is cast: all at once.
+    engine::Vec3 dirs[kKeptRays], units[kKeptRays];
+    engine::RaycastHit hits[kKeptRays];
+    bool found[kKeptRays];
+    for (int k = 0; k < count; ++k) DirectionOf(static_cast<size_t>(k), RayTheta(yaw, k), dirs[k], units[k]);
+    fan.RaycastUnits(units, count, hits, found);
+    for (int k = 0; k < count; ++k) record(dirs[k], found[k], hits[k]);
+    return;
   }
+  for (int k = 0; k < count; ++k) {
+    engine::Vec3 dir, unit;
+    DirectionOf(static_cast<size_t>(k), RayTheta(yaw, k), dir, unit);
+    // Once one ray has seen the player the rest cannot change the answer.
+    if (!needUpdateMesh && (IsHitPlayer || (nearCount >= 0 && !PassesNear(engine::Vec2(dir.x, dir.z), nearAt, nearRadius, nearCount)))) {
+      ++index;
+      ++rays_;
+      continue;
+    }
+    engine::RaycastHit hit;
+    const bool found = fan.RaycastUnit(unit, hit);
+    record(dir, found, hit);
+  }
+}
+
+float FOVMesh::RayTheta(float yaw, int k) const {
+  const int step = Step();
+  const int s = k * step;
+  const float degrees = yaw - static_cast<float>(angle / 2) + static_cast<float>(s + step >= angle ? angle : s);
+  return degrees * engine::math::kDeg2Rad;
 }
 
 void FOVMesh::BuildMesh(float yaw) {

@@ -77,6 +77,8 @@ class FOVMesh : public engine::Component {
   };
   static constexpr size_t kKeptRays = 48;
   void DirectionOf(size_t k, float theta, engine::Vec3& dir, engine::Vec3& unit);
+  // Ray k's angle in radians for the parent's yaw (degrees).
+  float RayTheta(float yaw, int k) const;
 
   int rays_ = 0;
   bool warnedLod_ = false;

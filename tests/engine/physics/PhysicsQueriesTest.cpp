@@ -5,6 +5,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RayFan.h"
+#include "engine/physics/RayPrimitives.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "tests/support/TestWorld.h"
@@ -13,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <random>
 
 using namespace engine;
 using testing_support::TestWorld;
@@ -491,6 +494,43 @@ TEST(QueryRayFan, EachRayAnswersWhatALoneRayAnswers) {
   ramp->SetMesh({{-3, 0, -1}, {3, 0, -1}, {0, 2, 1}}, {0, 1, 2});
   tw.Step();
   compare("with a mesh");
+}
+
+// A box that is not turned skips the turn into its frame and back: the hit, its distance and
+// its normal must be what the full turn gives, bit for bit, for rays of every heading,
+// including flat ones with -0 components and rays from the box's faces.
+TEST(RayPrimitives, AnUnturnedBoxAnswersWhatTheFullTurnAnswers) {
+  std::mt19937 gen(7);
+  std::uniform_real_distribution<float> at(-6, 6), size(0.05f, 4);
+  auto bits = [](float v) {
+    uint32_t u;
+    std::memcpy(&u, &v, 4);
+    return u;
+  };
+  int hits = 0;
+  for (int box = 0; box < 200; ++box) {
+    const Vec3 c(at(gen), at(gen), at(gen)), half(size(gen), size(gen), size(gen));
+    Vec3 o(at(gen), at(gen), at(gen));
+    if (box % 10 == 0) o = c + Vec3(half.x, 0, 0);  // on a face
+    const physics_detail::RayBoxFrom quick = physics_detail::PrepareRayBox(o, c, Quat(1, 0, 0, 0), half);
+    ASSERT_TRUE(quick.unturned);
+    physics_detail::RayBoxFrom turned = quick;
+    turned.unturned = false;
+    for (int k = 0; k < 60; ++k) {
+      Vec3 d = math::Normalized(c - o + Vec3(at(gen), at(gen), at(gen)) * 0.3f);
+      if (k % 4 == 1) d.y = k % 8 == 1 ? 0.0f : -0.0f;
+      if (k % 12 == 2) d = Vec3(-0.0f, 0.0f, -1.0f);
+      float t1 = 0, t2 = 0;
+      Vec3 n1(0), n2(0);
+      const bool h1 = physics_detail::RayBox(quick, d, 50, t1, n1), h2 = physics_detail::RayBox(turned, d, 50, t2, n2);
+      ASSERT_EQ(h1, h2) << "box " << box << " ray " << k;
+      if (!h1) continue;
+      ++hits;
+      EXPECT_EQ(bits(t1), bits(t2)) << "box " << box << " ray " << k;
+      for (int i = 0; i < 3; ++i) EXPECT_EQ(bits(n1[i]), bits(n2[i])) << "box " << box << " ray " << k << " axis " << i;
+    }
+  }
+  EXPECT_GT(hits, 3000);
 }
 
 }  // namespace
