@@ -53,10 +53,11 @@ class PhysicsWorld : public WorldService {
               bool nearestOnly, RaycastHit* out, int capacity);
   // A fan of rays from one origin within `reach` (see RayFan): BeginRayFan gathers the
   // colliders within reach and answers the fan's id; RaycastFan casts one ray of that fan
-  // (a fan no longer the latest casts as Raycast does).
+  // (a fan no longer the latest casts as Raycast does). `unit`: `dir` is what
+  // math::Normalized answers for the ray's direction.
   uint64_t BeginRayFan(const Vec3& origin, float reach, uint32_t mask);
   int RaycastFan(uint64_t fan, const Vec3& origin, const Vec3& dir, float maxDistance, uint32_t mask,
-                 QueryTriggers triggers, RaycastHit* out, int capacity);
+                 QueryTriggers triggers, RaycastHit* out, int capacity, bool unit = false);
   int SphereCast(const Vec3& origin, float radius, const Vec3& dir, float maxDistance, uint32_t mask,
                  QueryTriggers triggers, RaycastHit* out, int capacity);
   int OverlapSphere(const Vec3& center, float radius, uint32_t mask, QueryTriggers triggers, Collider** out,

@@ -3,9 +3,11 @@
 // their concern: the registry of colliders and bodies and the Bullet objects built for them
 // (PhysicsWorld.cpp), syncing and stepping (PhysicsWorldStep.cpp), trigger and contact events
 // (PhysicsWorldEvents.cpp), queries (PhysicsWorldQueries.cpp).
+#include "engine/core/Layers.h"
 #include "engine/physics/BulletBridge.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PrimitiveTests.h"
 
 #include <array>
 #include <cstdint>
@@ -40,7 +42,40 @@ struct FanEntry {
   Proxy* proxy;
   Vec3 rel;     // sphere centre - origin
   float r, r2;  // radius and radius² with slack
+  // Direction signs a ray needs to enter the box at all (bit i: +axis i, bit 3 + i: -axis i):
+  // a box wholly on one side of the origin is met only by rays heading that way.
+  uint32_t needs = 0;
+  uint32_t firstTarget = 0, targets = 0;  // its shapes in the fan's targets
 };
+
+// One shape a fan's ray can hit, in the order a lone ray tests them; what depends on the
+// fan's origin alone is worked out the first time a ray of the fan reaches it (into the
+// fan's rays at the same index).
+struct FanTarget {
+  const btCollisionObject* object;
+  int child;  // the compound child, or -1 for the object's own shape
+  Collider* collider;
+  const btCollisionShape* shape;
+  bool prepared;
+};
+
+// Whether a query with these trigger options reports triggers.
+inline bool HitsTriggers(QueryTriggers t) {
+  return t == QueryTriggers::Collide || (t == QueryTriggers::UseGlobal && Physics::queriesHitTriggers());
+}
+
+inline bool Accept(const Collider* c, uint32_t mask, bool triggers) {
+  return c && Layers::InMask(c->layer(), mask) && (triggers || !c->isTrigger());
+}
+
+// The box the broadphase tree holds for a proxy (what its own walk would test).
+inline const btDbvtVolume* TreeBox(const btCollisionObject& obj) {
+  const auto* bp = static_cast<const btDbvtProxy*>(obj.getBroadphaseHandle());
+  return bp && bp->leaf ? &bp->leaf->volume : nullptr;
+}
+
+// Queries reach no farther than this.
+constexpr float kMaxQueryDistance = 1.0e5f;
 
 struct PairState {
   uint64_t ida, idb;
@@ -92,11 +127,19 @@ struct PhysicsWorld::Impl {
   std::vector<physics_detail::PairState> nextPairs;
   std::vector<physics_detail::Touch> touches;
   std::vector<physics_detail::Event> events;
-  // The latest ray fan's colliders within reach, in the order a lone ray visits them; fanId 0
-  // when none holds (anything built, removed, moved or stepped since).
+  // The latest ray fan's colliders within reach, in the order a lone ray visits them, and
+  // their shapes; fanId 0 when none holds (anything built, removed, moved or stepped since).
   std::vector<physics_detail::FanEntry> fanProxies;
+  std::vector<physics_detail::FanTarget> fanTargets;
+  std::vector<physics_detail::RayTarget> fanRays;  // grows only; valid where prepared
+  // Per heading (FanEntry::needs' bits), the entries a ray so headed can enter, once asked.
+  std::array<uint64_t, 64> fanHeadingEntries{};
+  uint64_t fanHeadingsKnown = 0;
   uint64_t fanId = 0, fanCount = 0;
+  Vec3 fanOrigin{0};
+  float fanReach = 0;
   bool fanSparse = false;
+  bool fanPrimitives = false;  // every shape in the fan is a primitive (no mesh)
   std::vector<RaycastHit> scratchHits;
   std::vector<Collider*> scratchColliders;
   bool delivering = false;
@@ -151,10 +194,13 @@ struct PhysicsWorld::Impl {
   static void SortHits(std::vector<RaycastHit>& hits);
   // One hit per collider: the nearest.
   static void UniqueHits(std::vector<RaycastHit>& hits);
-  // One ray; over `candidates` (in their order) instead of the layer lists when given.
+  // One ray; over `candidates` (in their order) instead of the layer lists when given. `unit`:
+  // `dir` is math::Normalized's answer already.
   int CastRay(const Vec3& origin, const Vec3& dir, float maxDistance, uint32_t mask, QueryTriggers triggers,
               bool nearestOnly, RaycastHit* out, int capacity,
-              const std::vector<physics_detail::FanEntry>* candidates);
+              const std::vector<physics_detail::FanEntry>* candidates, bool unit = false);
+  // The nearest hit of one ray of the latest fan, over the fan's primitives (PhysicsWorldFan.cpp).
+  int CastFanRay(const Vec3& d, float maxDistance, uint32_t mask, QueryTriggers triggers, RaycastHit* out);
   void Overlap(btCollisionShape& shape, const btTransform& at, uint32_t mask, bool triggers, std::vector<Collider*>& out);
   // Whether so few proxies lie on the layers of `mask` that testing each beats the tree.
   bool Sparse(uint32_t mask) const;

@@ -12,34 +12,23 @@
 
 namespace engine {
 
+using physics_detail::Accept;
 using physics_detail::ColliderOf;
 using physics_detail::FromBt;
+using physics_detail::HitsTriggers;
+using physics_detail::kMaxQueryDistance;
 using physics_detail::Proxy;
 using physics_detail::RayShape;
 using physics_detail::RayStartsInside;
 using physics_detail::SphereTouchesShape;
 using physics_detail::SweepShape;
 using physics_detail::ToBt;
+using physics_detail::TreeBox;
 
 namespace {
 
-constexpr float kMaxQueryDistance = 1.0e5f;
 // Up to this many proxies on a query's layers, testing each one's box beats walking the tree.
 constexpr size_t kSparseProxies = 32;
-
-// The box the broadphase tree holds for a proxy (what its own walk would test).
-const btDbvtVolume* TreeBox(const btCollisionObject& obj) {
-  const auto* bp = static_cast<const btDbvtProxy*>(obj.getBroadphaseHandle());
-  return bp && bp->leaf ? &bp->leaf->volume : nullptr;
-}
-
-bool HitsTriggers(QueryTriggers t) {
-  return t == QueryTriggers::Collide || (t == QueryTriggers::UseGlobal && Physics::queriesHitTriggers());
-}
-
-bool Accept(const Collider* c, uint32_t mask, bool triggers) {
-  return c && Layers::InMask(c->layer(), mask) && (triggers || !c->isTrigger());
-}
 
 struct RayCb : btCollisionWorld::RayResultCallback {
   uint32_t mask;
@@ -308,51 +297,11 @@ int PhysicsWorld::Raycast(const Vec3& origin, const Vec3& dir, float maxDistance
   return impl_->CastRay(origin, dir, maxDistance, mask, triggers, nearestOnly, out, capacity, nullptr);
 }
 
-uint64_t PhysicsWorld::BeginRayFan(const Vec3& origin, float reach, uint32_t mask) {
-  Impl& m = *impl_;
-  m.Flush();
-  m.fanId = ++m.fanCount;
-  m.fanProxies.clear();
-  m.fanSparse = m.Sparse(mask);
-  if (!m.fanSparse) return m.fanId;
-  // Every box a ray of the fan could enter lies within this one; the slack keeps rounding at
-  // the far end from dropping a box a lone ray would still have tested.
-  const float len = std::min(std::max(0.0f, reach), kMaxQueryDistance);
-  const Vec3 slack(len * 1e-3f + 0.05f);
-  const btDbvtVolume region = btDbvtVolume::FromMM(ToBt(origin - Vec3(len) - slack), ToBt(origin + Vec3(len) + slack));
-  m.ForEachOnLayers(mask, [&](Proxy* p) {
-    const btDbvtVolume* box = p->object ? TreeBox(*p->object) : nullptr;
-    if (!box || !Intersect(*box, region)) return;
-    // A ray that starts inside a primitive hits it in no direction: a zone round the origin
-    // drops out of the fan at once.
-    const btCollisionShape* shape = p->object->getCollisionShape();
-    const bool whole = p->type == Proxy::Type::Single ? shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE
-                                                      : !p->compound && p->children.size() == 1;
-    const Vec3 lo = FromBt(box->Mins()), hi = FromBt(box->Maxs());
-    // Only an origin within the box (with slack against rounding) can lie inside the shape.
-    const Vec3 pad(0.01f);
-    const bool inBox = glm::all(glm::lessThanEqual(lo - pad, origin)) && glm::all(glm::lessThanEqual(origin, hi + pad));
-    if (whole && inBox && RayStartsInside(origin, shape, p->object->getWorldTransform())) return;
-    const Vec3 rel = (lo + hi) * 0.5f - origin;
-    const float r = glm::length(hi - lo) * 0.5f * 1.001f + 1e-3f;
-    m.fanProxies.push_back({{box->Mins(), box->Maxs()}, p, rel, r, r * r});
-  });
-  return m.fanId;
-}
-
-int PhysicsWorld::RaycastFan(uint64_t fan, const Vec3& origin, const Vec3& dir, float maxDistance, uint32_t mask,
-                             QueryTriggers triggers, RaycastHit* out, int capacity) {
-  Impl& m = *impl_;
-  m.Flush();
-  const bool held = fan != 0 && fan == m.fanId && m.fanSparse;
-  return m.CastRay(origin, dir, maxDistance, mask, triggers, true, out, capacity, held ? &m.fanProxies : nullptr);
-}
-
 int PhysicsWorld::Impl::CastRay(const Vec3& origin, const Vec3& dir, float maxDistance, uint32_t mask,
                                 QueryTriggers triggers, bool nearestOnly, RaycastHit* out, int capacity,
-                                const std::vector<physics_detail::FanEntry>* candidates) {
+                                const std::vector<physics_detail::FanEntry>* candidates, bool unit) {
   Impl& m = *this;
-  Vec3 d = math::Normalized(dir);
+  Vec3 d = unit ? dir : math::Normalized(dir);
   if (d == Vec3(0) || !(maxDistance > 0) || capacity <= 0) return 0;
   float len = std::min(maxDistance, kMaxQueryDistance);
   RayCb cb;

@@ -27,25 +27,46 @@ bool CapsuleHolds(const Vec3& o, const Vec3& a, const Vec3& b, float r) {
 
 }  // namespace
 
-bool RaySphere(const Vec3& o, const Vec3& d, const Vec3& c, float r, float maxT, float& t, Vec3& n) {
-  if (SphereHolds(o, c, r)) return false;
-  Vec3 oc = o - c;
-  float b = glm::dot(oc, d);
-  float cc = glm::dot(oc, oc) - r * r;
-  float disc = b * b - cc;
+RaySphereFrom PrepareRaySphere(const Vec3& o, const Vec3& c, float r) {
+  RaySphereFrom s;
+  s.oc = o - c;
+  s.cc = glm::dot(s.oc, s.oc) - r * r;
+  s.r = r;
+  s.holds = SphereHolds(o, c, r);
+  return s;
+}
+
+bool RaySphere(const RaySphereFrom& s, const Vec3& d, float maxT, float& t, Vec3& n) {
+  if (s.holds) return false;
+  float b = glm::dot(s.oc, d);
+  float disc = b * b - s.cc;
   if (disc < 0) return false;
   float tt = -b - std::sqrt(disc);
   if (tt < 0 || tt > maxT) return false;
   t = tt;
-  n = (oc + d * tt) / r;
+  n = (s.oc + d * tt) / s.r;
   return true;
 }
 
-bool RayBox(const Vec3& o, const Vec3& d, const Vec3& c, const Quat& rot, const Vec3& half, float maxT, float& t,
-            Vec3& n) {
-  Quat inv = glm::inverse(rot);
-  Vec3 lo = inv * (o - c), ld = inv * d;
-  if (BoxHolds(lo, half)) return false;
+bool RaySphere(const Vec3& o, const Vec3& d, const Vec3& c, float r, float maxT, float& t, Vec3& n) {
+  return RaySphere(PrepareRaySphere(o, c, r), d, maxT, t, n);
+}
+
+RayBoxFrom PrepareRayBox(const Vec3& o, const Vec3& c, const Quat& rot, const Vec3& half) {
+  RayBoxFrom b;
+  b.rot = rot;
+  b.inv = glm::inverse(rot);
+  b.lo = b.inv * (o - c);
+  b.half = half;
+  b.holds = BoxHolds(b.lo, half);
+  return b;
+}
+
+bool RayBox(const RayBoxFrom& b, const Vec3& d, float maxT, float& t, Vec3& n) {
+  if (b.holds) return false;
+  const Vec3& lo = b.lo;
+  const Vec3& half = b.half;
+  Vec3 ld = b.inv * d;
   float tmin = -kInfinity, tmax = kInfinity;
   int axis = -1;
   float sign = 1;
@@ -73,23 +94,42 @@ bool RayBox(const Vec3& o, const Vec3& d, const Vec3& c, const Quat& rot, const 
   Vec3 ln(0);
   ln[axis] = sign;
   t = tmin;
-  n = rot * ln;
+  n = b.rot * ln;
   return true;
 }
 
-bool RayCapsule(const Vec3& o, const Vec3& d, const Vec3& a, const Vec3& b, float r, float maxT, float& t, Vec3& n) {
-  if (CapsuleHolds(o, a, b, r)) return false;
-  Vec3 ba = b - a, oa = o - a;
-  float baba = glm::dot(ba, ba);
+bool RayBox(const Vec3& o, const Vec3& d, const Vec3& c, const Quat& rot, const Vec3& half, float maxT, float& t,
+            Vec3& n) {
+  return RayBox(PrepareRayBox(o, c, rot, half), d, maxT, t, n);
+}
+
+RayCapsuleFrom PrepareRayCapsule(const Vec3& o, const Vec3& a, const Vec3& b, float r) {
+  RayCapsuleFrom c;
+  c.holds = CapsuleHolds(o, a, b, r);
+  c.ba = b - a;
+  c.oa = o - a;
+  c.baba = glm::dot(c.ba, c.ba);
+  c.baoa = glm::dot(c.ba, c.oa);
+  const float oaoa = glm::dot(c.oa, c.oa);
+  c.C = c.baba * oaoa - c.baoa * c.baoa - r * r * c.baba;
+  c.r = r;
+  c.capA = PrepareRaySphere(o, a, r);
+  c.capB = PrepareRaySphere(o, b, r);
+  return c;
+}
+
+bool RayCapsule(const RayCapsuleFrom& c, const Vec3& d, float maxT, float& t, Vec3& n) {
+  if (c.holds) return false;
+  const Vec3 &ba = c.ba, &oa = c.oa;
+  const float baba = c.baba, baoa = c.baoa, r = c.r;
   float best = kInfinity;
   Vec3 bestN(0);
   if (baba > 1e-12f) {
-    float bard = glm::dot(ba, d), baoa = glm::dot(ba, oa), rdoa = glm::dot(d, oa), oaoa = glm::dot(oa, oa);
+    float bard = glm::dot(ba, d), rdoa = glm::dot(d, oa);
     float A = baba - bard * bard;
     if (A > 1e-9f) {
       float B = baba * rdoa - baoa * bard;
-      float C = baba * oaoa - baoa * baoa - r * r * baba;
-      float h = B * B - A * C;
+      float h = B * B - A * c.C;
       if (h >= 0) {
         float tt = (-B - std::sqrt(h)) / A;
         float y = baoa + tt * bard;
@@ -102,11 +142,11 @@ bool RayCapsule(const Vec3& o, const Vec3& d, const Vec3& a, const Vec3& b, floa
   }
   float ts;
   Vec3 ns;
-  if (RaySphere(o, d, a, r, maxT, ts, ns) && ts < best) {
+  if (RaySphere(c.capA, d, maxT, ts, ns) && ts < best) {
     best = ts;
     bestN = ns;
   }
-  if (RaySphere(o, d, b, r, maxT, ts, ns) && ts < best) {
+  if (RaySphere(c.capB, d, maxT, ts, ns) && ts < best) {
     best = ts;
     bestN = ns;
   }
@@ -116,23 +156,49 @@ bool RayCapsule(const Vec3& o, const Vec3& d, const Vec3& a, const Vec3& b, floa
   return true;
 }
 
-bool RayShape(const Vec3& o, const Vec3& d, const btCollisionShape* shape, const btTransform& xf, float maxT, float& t,
-              Vec3& n) {
+bool RayCapsule(const Vec3& o, const Vec3& d, const Vec3& a, const Vec3& b, float r, float maxT, float& t, Vec3& n) {
+  return RayCapsule(PrepareRayCapsule(o, a, b, r), d, maxT, t, n);
+}
+
+RayTarget RayTarget::Prepare(const Vec3& o, const btCollisionShape* shape, const btTransform& xf) {
+  RayTarget target;
   Vec3 c = FromBt(xf.getOrigin());
   Quat rot = FromBt(xf.getRotation());
   switch (shape->getShapeType()) {
     case SPHERE_SHAPE_PROXYTYPE:
-      return RaySphere(o, d, c, static_cast<const btSphereShape*>(shape)->getRadius(), maxT, t, n);
+      target.kind = Kind::Sphere;
+      target.sphere = PrepareRaySphere(o, c, static_cast<const btSphereShape*>(shape)->getRadius());
+      break;
     case BOX_SHAPE_PROXYTYPE:
-      return RayBox(o, d, c, rot, FromBt(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin()), maxT, t, n);
+      target.kind = Kind::Box;
+      target.box = PrepareRayBox(o, c, rot, FromBt(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin()));
+      break;
     case CAPSULE_SHAPE_PROXYTYPE: {
       auto* cap = static_cast<const btCapsuleShape*>(shape);
       Vec3 axis(0);
       axis[cap->getUpAxis()] = cap->getHalfHeight();
-      return RayCapsule(o, d, c - rot * axis, c + rot * axis, cap->getRadius(), maxT, t, n);
+      target.kind = Kind::Capsule;
+      target.capsule = PrepareRayCapsule(o, c - rot * axis, c + rot * axis, cap->getRadius());
+      break;
     }
-    default: return false;
+    default: break;
   }
+  return target;
+}
+
+bool RayTarget::Hit(const Vec3& d, float maxT, float& t, Vec3& n) const {
+  switch (kind) {
+    case Kind::Sphere: return RaySphere(sphere, d, maxT, t, n);
+    case Kind::Box: return RayBox(box, d, maxT, t, n);
+    case Kind::Capsule: return RayCapsule(capsule, d, maxT, t, n);
+    case Kind::None: break;
+  }
+  return false;
+}
+
+bool RayShape(const Vec3& o, const Vec3& d, const btCollisionShape* shape, const btTransform& xf, float maxT, float& t,
+              Vec3& n) {
+  return RayTarget::Prepare(o, shape, xf).Hit(d, maxT, t, n);
 }
 
 bool RayStartsInside(const Vec3& o, const btCollisionShape* shape, const btTransform& xf) {

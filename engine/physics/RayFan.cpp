@@ -13,4 +13,8 @@ bool RayFan::Raycast(const Vec3& direction, RaycastHit& hit) const {
   return world_ && world_->RaycastFan(id_, origin_, direction, reach_, mask_, triggers_, &hit, 1) > 0;
 }
 
+bool RayFan::RaycastUnit(const Vec3& unit, RaycastHit& hit) const {
+  return world_ && world_->RaycastFan(id_, origin_, unit, reach_, mask_, triggers_, &hit, 1, true) > 0;
+}
+
 }  // namespace engine

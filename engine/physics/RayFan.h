@@ -25,6 +25,9 @@ class RayFan {
 
   // Nearest hit along `direction` from the fan's origin, up to the fan's reach.
   bool Raycast(const Vec3& direction, RaycastHit& hit) const;
+  // The same, given `unit` = math::Normalized(direction): a caller whose rays repeat from frame
+  // to frame keeps it instead of normalising again.
+  bool RaycastUnit(const Vec3& unit, RaycastHit& hit) const;
 
  private:
   PhysicsWorld* world_;

@@ -10,6 +10,7 @@
 #include "engine/physics/RayFan.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace game {
@@ -33,6 +34,10 @@ bool PassesNear(const engine::Vec2& d, const engine::Vec2* at, const float* radi
   return false;
 }
 
+uint64_t Bits(float v) { return std::bit_cast<uint32_t>(v); }
+
+bool SameBits(const engine::Vec3& a, const engine::Vec3& b) { return Bits(a.x) == Bits(b.x) && Bits(a.y) == Bits(b.y) && Bits(a.z) == Bits(b.z); }
+
 }  // namespace
 
 int FOVMesh::Step() const { return lod < 1 ? 1 : lod; }
@@ -48,6 +53,21 @@ void FOVMesh::Setup() {
   verts.assign(static_cast<size_t>(segment + 2), engine::Vec3(0));
   tris.assign(static_cast<size_t>(segment * 3), 0);
   uvs.assign(verts.size(), engine::Vec2(0));
+}
+
+void FOVMesh::DirectionOf(size_t k, float theta, engine::Vec3& dir, engine::Vec3& unit) {
+  const uint32_t bits = std::bit_cast<uint32_t>(theta);
+  // The same angle to the bit gives the same sine and cosine (+0 and -0 differ); the flat
+  // directions' y is +0 in both.
+  if (k < kKeptRays && rayDirs_[k].known && rayDirs_[k].angleBits == bits) {
+    const RayDir& r = rayDirs_[k];
+    dir = engine::Vec3(r.x, 0, r.z);
+    unit = engine::Vec3(r.unitX, 0, r.unitZ);
+    return;
+  }
+  dir = engine::Vec3(std::sin(theta), 0, std::cos(theta));
+  unit = engine::math::Normalized(dir);
+  if (k < kKeptRays) rayDirs_[k] = RayDir{bits, true, dir.x, dir.z, unit.x, unit.z};
 }
 
 void FOVMesh::Start() {
@@ -73,10 +93,20 @@ void FOVMesh::Update() {
   worldPos = transform().position();
   if (!verts.empty()) verts[0] = engine::Vec3(0);
   const engine::SceneObject* parent = pGo.Get();
-  const float yaw = parent ? parent->transform().eulerAngles().y : transform().eulerAngles().y;
+  // Nothing below turns the parent: its angles serve the rays and the undoing turn alike.
+  const engine::Vec3 parentAngles = parent ? parent->transform().eulerAngles() : engine::Vec3(0);
+  const float yaw = parent ? parentAngles.y : transform().eulerAngles().y;
   CastRays(yaw);
   if (needUpdateMesh) BuildMesh(yaw);
-  if (parent) transform().SetLocalEulerAngles(-parent->transform().eulerAngles());
+  if (parent) {
+    const engine::Vec3 undo = -parentAngles;
+    if (!undoMade_ || !SameBits(undo, undoAngles_)) {
+      undo_ = engine::math::Euler(undo);
+      undoAngles_ = undo;
+      undoMade_ = true;
+    }
+    transform().SetLocalRotation(undo_);
+  }
 }
 
 void FOVMesh::CastRays(float yaw) {
@@ -105,10 +135,12 @@ void FOVMesh::CastRays(float yaw) {
   const int step = Step();
   // Every ray starts here and reaches as far: the colliders within reach are gathered once.
   const engine::RayFan fan(worldPos, width, layerMask.value);
-  for (int s = 0; s < angle; s += step) {
+  size_t k = 0;
+  for (int s = 0; s < angle; s += step, ++k) {
     const float degrees = yaw - static_cast<float>(angle / 2) + static_cast<float>(s + step >= angle ? angle : s);
     const float theta = degrees * engine::math::kDeg2Rad;
-    const engine::Vec3 dir(std::sin(theta), 0, std::cos(theta));
+    engine::Vec3 dir, unit;
+    DirectionOf(k, theta, dir, unit);
     // Once one ray has seen the player the rest cannot change the answer.
     if (!needUpdateMesh && (IsHitPlayer || (nearCount >= 0 && !PassesNear(engine::Vec2(dir.x, dir.z), nearAt, nearRadius, nearCount)))) {
       ++index;
@@ -117,7 +149,7 @@ void FOVMesh::CastRays(float yaw) {
     }
     engine::RaycastHit hit;
     engine::Vec3 end;
-    if (fan.Raycast(dir, hit)) {
+    if (fan.RaycastUnit(unit, hit)) {
       end = hit.point - worldPos;
       if (hit.collider && hit.collider->object().layer() == engine::Layers::kPlayer) IsHitPlayer = true;
     } else {
@@ -130,14 +162,22 @@ void FOVMesh::CastRays(float yaw) {
 }
 
 void FOVMesh::BuildMesh(float yaw) {
-  triIndex = 0;
-  for (int i = 1; i < segment; ++i) {
-    tris[static_cast<size_t>(triIndex++)] = 0;
-    tris[static_cast<size_t>(triIndex++)] = i;
-    tris[static_cast<size_t>(triIndex++)] = i + 1;
+  // Counted in a local: stores into tris would otherwise reload the member every time.
+  int written = 0;
+  int* out = tris.data();
+  for (int i = 1, n = segment; i < n; ++i) {
+    out[written++] = 0;
+    out[written++] = i;
+    out[written++] = i + 1;
   }
-  const float r = (yaw - 90) * engine::math::kDeg2Rad;
-  const float c = std::cos(r), s = std::sin(r);
+  triIndex = written;
+  if (uvYawBits_ != Bits(yaw)) {
+    const float r = (yaw - 90) * engine::math::kDeg2Rad;
+    uvCos_ = std::cos(r);
+    uvSin_ = std::sin(r);
+    uvYawBits_ = Bits(yaw);
+  }
+  const float c = uvCos_, s = uvSin_;
   for (size_t i = 0; i < verts.size(); ++i) {
     const engine::Vec2 p = engine::Vec2(verts[i].x, verts[i].z) - halfVector;
     uvs[i] = halfVector + engine::Vec2(c * p.x - s * p.y, s * p.x + c * p.y);

@@ -14,6 +14,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -65,8 +67,25 @@ class FOVMesh : public engine::Component {
   void CastRays(float yaw);
   void BuildMesh(float yaw);
 
+  // Ray k's flat direction and unit direction with the angle (its bits) they were worked out
+  // for: a cone that did not turn casts last frame's directions again. Kept in the component
+  // for the first rays, so that no enemy spawn allocates for it.
+  struct RayDir {
+    uint32_t angleBits = 0;
+    bool known = false;
+    float x = 0, z = 0, unitX = 0, unitZ = 0;
+  };
+  static constexpr size_t kKeptRays = 48;
+  void DirectionOf(size_t k, float theta, engine::Vec3& dir, engine::Vec3& unit);
+
   int rays_ = 0;
   bool warnedLod_ = false;
+  std::array<RayDir, kKeptRays> rayDirs_{};
+  uint64_t uvYawBits_ = ~uint64_t{0};  // the yaw the uv turn below was worked out for
+  float uvCos_ = 1, uvSin_ = 0;
+  bool undoMade_ = false;
+  engine::Vec3 undoAngles_{0};  // the angles (bit for bit) the undoing turn was made from
+  engine::Quat undo_{1, 0, 0, 0};
 };
 
 }  // namespace game

@@ -389,6 +389,18 @@ TEST(QueryRayFan, EachRayAnswersWhatALoneRayAnswers) {
   auto* post = make("Post", {-3, 0, -4}, Layers::kObstacle)->AddComponent<CapsuleCollider>();
   post->SetRadius(0.4f);
   post->SetHeight(2);
+  SceneObject* leaning = make("Leaning", {-9, 1, -6}, Layers::kWall);
+  leaning->transform().SetEulerAngles({25, 40, 10});
+  leaning->AddComponent<CapsuleCollider>()->SetHeight(3);
+  // A moving body of three shapes (a compound) beside the walls.
+  SceneObject* cart = make("Cart", {6, 0, -6}, Layers::kObstacle);
+  cart->transform().SetEulerAngles({0, -20, 0});
+  cart->AddComponent<Rigidbody>()->SetIsKinematic(true);
+  cart->AddComponent<BoxCollider>()->SetSize({2, 1, 1});
+  SceneObject* wheel = make("Wheel", {7, 0, -5}, Layers::kObstacle);
+  wheel->transform().SetParent(&cart->transform());
+  wheel->AddComponent<SphereCollider>()->SetRadius(0.4f);
+  wheel->AddComponent<CapsuleCollider>()->SetRadius(0.2f);
   make("Zone", {3, 0, -3}, Layers::kObstacle)->AddComponent<SphereCollider>()->SetIsTrigger(true);
   SceneObject* hero = make("Hero", {2, 0, 3}, Layers::kPlayer);
   hero->AddComponent<Rigidbody>()->SetIsKinematic(true);
@@ -403,6 +415,21 @@ TEST(QueryRayFan, EachRayAnswersWhatALoneRayAnswers) {
   auto same = [](const RaycastHit& a, const RaycastHit& b) {
     return a.collider == b.collider && a.distance == b.distance && a.point == b.point && a.normal == b.normal;
   };
+  // Flat rays all round, rays tilted up and down, and the axes (with -0 components), so that
+  // every sign of every component is met.
+  std::vector<Vec3> dirs;
+  for (int k = 0; k < 180; ++k) {
+    const float a = static_cast<float>(k) * 2 * math::kDeg2Rad;
+    dirs.emplace_back(std::sin(a), 0, std::cos(a));
+  }
+  for (int k = 0; k < 36; ++k)
+    for (const float up : {-60.0f, -12.0f, 12.0f, 60.0f}) {
+      const float a = static_cast<float>(k) * 10 * math::kDeg2Rad, e = up * math::kDeg2Rad;
+      dirs.emplace_back(std::sin(a) * std::cos(e), std::sin(e), std::cos(a) * std::cos(e));
+    }
+  for (const Vec3 axis : {Vec3(1, 0, 0), Vec3(-1, -0.0f, 0), Vec3(0, 1, 0), Vec3(0, -1, -0.0f), Vec3(-0.0f, 0, 1),
+                          Vec3(0, 0, -1), Vec3(0, 0, 3), Vec3(0)})
+    dirs.push_back(axis);
   int hits = 0;
   auto compare = [&](const char* what) {
     struct Case {
@@ -415,19 +442,21 @@ TEST(QueryRayFan, EachRayAnswersWhatALoneRayAnswers) {
         {{0, 0, 0}, 12, sparse, QueryTriggers::UseGlobal}, {{2, 0, 0}, 8, sparse, QueryTriggers::UseGlobal},
         {{2, 0.5f, 4}, 3, sparse, QueryTriggers::Ignore},  {{-5, 0, 0}, 30, sparse, QueryTriggers::Collide},
         {{0, 0, 0}, 12, dense, QueryTriggers::UseGlobal},  {{2, 0, 5}, 0.5f, dense, QueryTriggers::Ignore},
-        {{1, 0, 5}, 0, sparse, QueryTriggers::UseGlobal},
+        {{1, 0, 5}, 0, sparse, QueryTriggers::UseGlobal},  {{0, 4, 2}, 15, sparse, QueryTriggers::Collide},
+        {{-14, 0.5f, 8}, 25, sparse, QueryTriggers::UseGlobal}, {{2, 0, 8.5f}, 6, sparse, QueryTriggers::Ignore},
     };
     for (const Case& c : cases) {
       const RayFan fan(c.origin, c.reach, c.mask, c.triggers);
-      for (int k = 0; k < 180; ++k) {
-        const float a = static_cast<float>(k) * 2 * math::kDeg2Rad;
-        const Vec3 dir(std::sin(a), 0, std::cos(a));
-        RaycastHit alone, fanned;
+      for (size_t k = 0; k < dirs.size(); ++k) {
+        const Vec3& dir = dirs[k];
+        RaycastHit alone, fanned, unit;
         const bool hitAlone = Physics::Raycast(c.origin, dir, alone, c.reach, c.mask, c.triggers);
         ASSERT_EQ(fan.Raycast(dir, fanned), hitAlone) << what << " ray " << k << " reach " << c.reach;
+        ASSERT_EQ(fan.RaycastUnit(math::Normalized(dir), unit), hitAlone) << what << " ray " << k;
         if (!hitAlone) continue;
         ++hits;
         EXPECT_TRUE(same(alone, fanned)) << what << " ray " << k << " reach " << c.reach;
+        EXPECT_TRUE(same(alone, unit)) << what << " ray " << k << " reach " << c.reach;
       }
     }
     // The ray along the seam of the two wall blocks.
@@ -456,6 +485,12 @@ TEST(QueryRayFan, EachRayAnswersWhatALoneRayAnswers) {
   tw.world().Destroy(&post->object());
   tw.Step();
   compare("after changes");
+
+  // A mesh among the fan's colliders.
+  auto* ramp = make("Ramp", {0, 0, -8}, Layers::kObstacle)->AddComponent<MeshCollider>();
+  ramp->SetMesh({{-3, 0, -1}, {3, 0, -1}, {0, 2, 1}}, {0, 1, 2});
+  tw.Step();
+  compare("with a mesh");
 }
 
 }  // namespace
