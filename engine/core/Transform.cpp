@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -17,6 +18,48 @@ void Transform::MarkDirty() {
   for (Transform* c : children_) c->MarkDirty();
 }
 
+namespace {
+uint32_t SignBit(float v) { return std::bit_cast<uint32_t>(v) & 0x80000000u; }
+
+// A sum of one product term and terms that are zero, as a full matrix product adds them: the
+// term itself unless it is zero; then a zero that is negative only when every term is.
+float Lone(float term, uint32_t zeroSigns) {
+  return term != 0 ? term : std::bit_cast<float>(std::bit_cast<uint32_t>(term) & zeroSigns);
+}
+
+// translate(p) * mat4_cast(q) * scale(s) without the two 4x4 products: most of their terms
+// are products with the zeros of the translation and scale matrices. Equal to the products bit
+// for bit for finite values, signs of zeros included, which the world's hash sees.
+Mat4 ComposeLocal(const Vec3& p, const Quat& q, const Vec3& s) {
+  const Mat4 r = glm::mat4_cast(q);
+  const Vec3 t(p.x + 0.0f, p.y + 0.0f, p.z + 0.0f);  // what translate() leaves of a -0
+  const uint32_t ts[3] = {SignBit(t.x), SignBit(t.y), SignBit(t.z)};
+  // translate * rotate: each entry of the rotation among zeros from its column and from t.
+  float m[3][3];
+  for (int j = 0; j < 3; ++j) {
+    const uint32_t rs[3] = {SignBit(r[j][0]), SignBit(r[j][1]), SignBit(r[j][2])};
+    m[j][0] = Lone(r[j][0], rs[1] & rs[2] & ts[0]);
+    m[j][1] = Lone(r[j][1], rs[0] & rs[2] & ts[1]);
+    m[j][2] = Lone(r[j][2], rs[0] & rs[1] & ts[2]);
+  }
+  // ... * scale: column j scaled by s[j], among zeros from the other columns and from t.
+  Mat4 out;
+  for (int j = 0; j < 3; ++j) {
+    const float c = s[j];
+    const uint32_t cs = SignBit(c);
+    for (int i = 0; i < 3; ++i) {
+      uint32_t zs = ts[i] ^ cs;
+      for (int k = 0; k < 3; ++k)
+        if (k != j) zs &= SignBit(m[k][i]) ^ cs;
+      out[j][i] = Lone(m[j][i] * c, zs);
+    }
+    out[j][3] = std::bit_cast<float>(cs);
+  }
+  out[3] = Vec4(t, 1.0f);
+  return out;
+}
+}  // namespace
+
 void Transform::Refresh() const {
   if (!dirty_) return;
   if (parent_) {
@@ -29,7 +72,7 @@ void Transform::Refresh() const {
     worldScale_ = localScale_;
     worldPos_ = localPos_;
   }
-  Mat4 local = glm::translate(Mat4(1), localPos_) * glm::mat4_cast(localRot_) * glm::scale(Mat4(1), localScale_);
+  const Mat4 local = ComposeLocal(localPos_, localRot_, localScale_);
   matrix_ = parent_ ? parent_->matrix_ * local : local;
   inverseValid_ = false;
   dirty_ = false;

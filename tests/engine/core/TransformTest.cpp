@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -117,6 +118,45 @@ TEST(TransformTest, CachedWorldPosesFollowEveryChangeAbove) {
         ASSERT_NEAR(got.z, want.z, 1e-2f) << "step " << step;
       }
     }
+  }
+}
+
+// The world matrix is composed without the general 4x4 products; the determinism hash reads
+// its bits, so it must equal the products bit for bit, signs of zeros included, for a root
+// and for a child (whose matrix is the parent's times its own).
+TEST(TransformTest, WorldMatricesEqualTheMatrixProductsBitForBit) {
+  TestWorld w;
+  Transform& parent = w->CreateObject("Parent")->transform();
+  Transform& child = w->CreateObject("Child", &parent)->transform();
+  std::mt19937 rng(11);
+  const float special[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, -2.25f, 1e-30f, -1e-30f, 3e7f};
+  auto component = [&] {
+    if (rng() % 2) return special[rng() % std::size(special)];
+    return std::uniform_real_distribution<float>(-50.0f, 50.0f)(rng);
+  };
+  auto rotation = [&] {
+    switch (rng() % 4) {
+      case 0: {  // right angles give exact zeros in the rotation matrix
+        const float q = 90.0f * static_cast<float>(rng() % 4);
+        return math::Euler(q, 90.0f * static_cast<float>(rng() % 4), q);
+      }
+      case 1: return Quat(special[rng() % 4], special[rng() % 2], -0.0f, special[rng() % 2]);
+      default: return Quat(component(), component(), component(), component());
+    }
+  };
+  auto local = [](const Transform& t) {
+    return glm::translate(Mat4(1), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+           glm::scale(Mat4(1), t.localScale());
+  };
+  auto sameBits = [](const Mat4& a, const Mat4& b) { return std::memcmp(&a, &b, sizeof(Mat4)) == 0; };
+  for (int i = 0; i < 20000; ++i) {
+    for (Transform* t : {&parent, &child}) {
+      t->SetLocalPosition({component(), component(), component()});
+      t->SetLocalRotation(rotation());
+      t->SetLocalScale({component(), component(), component()});
+    }
+    ASSERT_TRUE(sameBits(parent.localToWorldMatrix(), local(parent))) << "pose " << i;
+    ASSERT_TRUE(sameBits(child.localToWorldMatrix(), local(parent) * local(child))) << "pose " << i;
   }
 }
 
