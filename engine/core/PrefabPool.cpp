@@ -196,8 +196,9 @@ void PrefabPool::ParkNow(uint64_t id) {
   for (size_t i = 0; i < r.objects.size(); ++i) {
     ObjectState& s = r.objects[i];
     SceneObject* o = s.object.Get();
-    o->SetName(s.name);
-    o->SetTag(s.tag);
+    // Most parked objects kept their names: skip the copies.
+    if (o->name() != s.name) o->SetName(s.name);
+    if (o->tag() != s.tag) o->SetTag(s.tag);
     o->SetLayer(s.layer);
     if (i > 0) o->SetActive(s.active);
     Transform& t = o->transform();

@@ -1,5 +1,6 @@
 #include "engine/core/Sequence.h"
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -54,6 +55,9 @@ void SetWait(Co::promise_type& p, wait::Load&& w) {
   p.wait.operation = std::move(w.operation);
 }
 
+void* Co::promise_type::operator new(std::size_t bytes) { return BlockPool::Allocate(bytes); }
+void Co::promise_type::operator delete(void* frame, std::size_t bytes) noexcept { BlockPool::Free(frame, bytes); }
+
 Co::ChildAwaiter Co::promise_type::await_transform(Co&& child) {
   return ChildAwaiter{this, child.Release()};
 }
@@ -96,7 +100,7 @@ SequenceScheduler::~SequenceScheduler() {
 SequenceHandle SequenceScheduler::Start(Component* owner, Co co) {
   Co::Handle h = co.Release();
   if (!h) return {};
-  auto s = std::make_shared<SequenceState>();
+  auto s = std::allocate_shared<SequenceState>(PoolAllocator<SequenceState>{});
   s->owner = owner;
   s->ownerLife = owner->life();
   h.promise().state = s.get();
@@ -126,6 +130,11 @@ void SequenceScheduler::StopAllOf(Component* owner) {
   owner->sequences_.clear();
   for (auto& w : seqs)
     if (auto s = w.lock()) Stop(s);
+  // Keep the list's storage for the owner's next sequences (unless a stop started one).
+  if (owner->sequences_.empty()) {
+    seqs.clear();
+    owner->sequences_ = std::move(seqs);
+  }
 }
 
 void SequenceScheduler::Resume(const std::shared_ptr<SequenceState>& s) {

@@ -10,6 +10,8 @@
 // disabled or destroyed, or when stopped by handle. `co_await` on another Co runs it as a
 // nested step and continues when it has finished.
 #include <coroutine>
+#include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -77,6 +79,10 @@ class Co {
     SequenceState* state = nullptr;
     WaitState wait;
     std::exception_ptr error;
+
+    // Frames come from the block pool: flashes and shots start sequences many times a second.
+    static void* operator new(std::size_t bytes);
+    static void operator delete(void* frame, std::size_t bytes) noexcept;
 
     Co get_return_object() { return Co(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

@@ -11,10 +11,34 @@ class Component;
 class World;
 struct Life;
 
+// Nested sequences, innermost last; the usual few fit in place.
+class SequenceStack {
+ public:
+  bool empty() const { return size_ == 0; }
+  std::size_t size() const { return size_; }
+  Co::Handle& back() { return At(size_ - 1); }
+  const Co::Handle& back() const { return size_ - 1 < kInPlace ? inPlace_[size_ - 1] : spill_[size_ - 1 - kInPlace]; }
+  void push_back(Co::Handle h) {
+    if (size_ < kInPlace) inPlace_[size_] = h;
+    else spill_.push_back(h);
+    ++size_;
+  }
+  void pop_back() {
+    if (--size_ >= kInPlace) spill_.pop_back();
+  }
+
+ private:
+  static constexpr std::size_t kInPlace = 4;
+  Co::Handle& At(std::size_t i) { return i < kInPlace ? inPlace_[i] : spill_[i - kInPlace]; }
+  Co::Handle inPlace_[kInPlace];
+  std::vector<Co::Handle> spill_;
+  std::size_t size_ = 0;
+};
+
 struct SequenceState {
   Component* owner = nullptr;
   std::shared_ptr<Life> ownerLife;
-  std::vector<Co::Handle> stack;  // nested sequences; the top one is waiting
+  SequenceStack stack;  // the top one is waiting
   bool running = false;
   bool stopRequested = false;
   bool finished = false;

@@ -175,6 +175,8 @@ void ParticleSystem::Spawn() {
   p.lifetime = startLifetime;
   p.size = startSize;
   p.color = startColor;
+  // Room for a usual burst at once, rather than growing through every size to it.
+  if (particles_.capacity() == 0) particles_.reserve(static_cast<size_t>(std::clamp(maxParticles, 1, 64)));
   particles_.push_back(p);
 }
 

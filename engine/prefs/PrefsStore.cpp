@@ -233,7 +233,18 @@ std::string PrefsStore::GetString(std::string_view key, std::string_view default
 
 void PrefsStore::SetInt(std::string_view key, int value) { impl_->Set(key, value); }
 void PrefsStore::SetFloat(std::string_view key, float value) { impl_->Set(key, value); }
-void PrefsStore::SetString(std::string_view key, std::string_view value) { impl_->Set(key, std::string(value)); }
+void PrefsStore::SetString(std::string_view key, std::string_view value) {
+  // A string key written again (a clock saved every second) keeps its storage.
+  auto it = impl_->values.find(key);
+  if (it != impl_->values.end())
+    if (auto* held = std::get_if<std::string>(&it->second)) {
+      if (*held == value) return;  // nothing new to write
+      held->assign(value);
+      impl_->Changed(it->first);
+      return;
+    }
+  impl_->Set(key, std::string(value));
+}
 
 bool PrefsStore::HasKey(std::string_view key) const { return impl_->Find(key) != nullptr; }
 

@@ -1,6 +1,7 @@
 #include "game/combat/bullets/BulletBase.h"
 
 #include "engine/core/Layers.h"
+#include "engine/core/PrefabPool.h"
 #include "engine/core/World.h"
 #include "engine/fx/LineRenderer.h"
 #include "engine/fx/ParticleSystem.h"
@@ -35,6 +36,23 @@ bool Usable(const engine::Collider* c) {
   if (!c || c->destroyed() || !c->isActiveAndEnabled()) return false;
   const engine::SceneObject& o = c->object();
   return !o.destroyed() && o.activeInHierarchy();
+}
+
+// What the engine's own components keep between flights: tweens, particles, trails, motion.
+// Depth first, last child first; by recursion, so that parking a bullet allocates nothing.
+void ResetEngineParts(engine::Transform& t) {
+  engine::Tween::KillTarget(&t);
+  engine::Tween::KillTarget(&t.object());
+  for (auto& c : t.object().components()) {
+    if (auto* ps = dynamic_cast<engine::ParticleSystem*>(c.get())) ps->Clear();
+    else if (auto* trail = dynamic_cast<engine::TrailRenderer*>(c.get())) trail->Clear();
+    else if (auto* rb = dynamic_cast<engine::Rigidbody*>(c.get())) {
+      rb->SetVelocity(Vec3(0));
+      rb->SetAngularVelocity(Vec3(0));
+    }
+  }
+  const auto& children = t.children();
+  for (size_t i = children.size(); i-- > 0;) ResetEngineParts(*children[i]);
 }
 
 }  // namespace
@@ -75,23 +93,7 @@ void BulletBase::OnPoolReset() {
   userType_ = UserType::Player;
   activeLayerMask_ = 0;
   hittedGoList_.clear();
-  // What the engine's own components keep between flights: tweens, particles, trails, motion.
-  std::vector<engine::Transform*> stack{&transform()};
-  while (!stack.empty()) {
-    engine::Transform* t = stack.back();
-    stack.pop_back();
-    engine::Tween::KillTarget(t);
-    engine::Tween::KillTarget(&t->object());
-    for (auto& c : t->object().components()) {
-      if (auto* ps = dynamic_cast<engine::ParticleSystem*>(c.get())) ps->Clear();
-      else if (auto* trail = dynamic_cast<engine::TrailRenderer*>(c.get())) trail->Clear();
-      else if (auto* rb = dynamic_cast<engine::Rigidbody*>(c.get())) {
-        rb->SetVelocity(Vec3(0));
-        rb->SetAngularVelocity(Vec3(0));
-      }
-    }
-    for (engine::Transform* ch : t->children()) stack.push_back(ch);
-  }
+  ResetEngineParts(transform());
 }
 
 Vec3 BulletBase::StraightSweepDirection() const {
@@ -245,12 +247,13 @@ void BulletBase::Splash(const Vec3& position, const SplashRules& rules) {
 void BulletBase::SpawnEffect(const engine::PrefabRef& effect, const Vec3& position, const Vec3& eulerDegrees) {
   if (effect.empty()) return;
   const engine::Quat rotation = engine::math::Euler(eulerDegrees);
-  world().Instantiate(effect.path, position, rotation);
+  // Hit effects come many times a second: from the pool, back to it when their particles end.
+  world().Service<engine::PrefabPool>().Spawn(effect.path, position, rotation);
 }
 
 void BulletBase::SpawnEffectAtBullet(const engine::PrefabRef& effect) {
   if (effect.empty()) return;
-  world().Instantiate(effect.path, transform().position(), transform().rotation());
+  world().Service<engine::PrefabPool>().Spawn(effect.path, transform().position(), transform().rotation());
 }
 
 engine::Quat BulletBase::RandomRotation() const {

@@ -121,7 +121,9 @@ void GameManager::UpdateTime(float unscaledDeltaTime) {
   thisSessionTime += 1;
   tempTime -= 1;
   Prefs::SetInt(PrefsKeys::GamePlayTime, playTime);
-  Prefs::SetString(PrefsKeys::LAST_PLAY_TIME, std::to_string(engine::Device::Current().LocalNowTicks()));
+  char ticks[24];
+  const auto end = std::to_chars(ticks, ticks + sizeof ticks, engine::Device::Current().LocalNowTicks()).ptr;
+  Prefs::SetString(PrefsKeys::LAST_PLAY_TIME, std::string_view(ticks, static_cast<size_t>(end - ticks)));
 }
 
 void GameManager::OnApplicationFocus(bool hasFocus) {

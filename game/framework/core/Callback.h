@@ -45,7 +45,7 @@ class Callback {
   Callback(O* target, R (O::*method)(P...)) : target_(target), kind_(typeid(method)), life_(callback_detail::LifeOf(target)) {
     static_assert(sizeof(method) <= sizeof(bytes_), "member function pointer too large");
     std::memcpy(bytes_.data(), &method, sizeof(method));
-    if (target && method) fn_ = [target, method](Args... a) { (target->*method)(std::forward<Args>(a)...); };
+    if (target && method) call_ = &CallMember<O, R (O::*)(P...)>;
   }
 
   // A free function.
@@ -53,7 +53,7 @@ class Callback {
   Callback(R (*function)(P...)) : kind_(typeid(function)) {
     static_assert(sizeof(function) <= sizeof(bytes_), "function pointer too large");
     std::memcpy(bytes_.data(), &function, sizeof(function));
-    if (function) fn_ = [function](Args... a) { function(std::forward<Args>(a)...); };
+    if (function) call_ = &CallFunction<R (*)(P...)>;
   }
 
   // A function object owned by `owner`: the same lambda expression of the same owner is the
@@ -61,12 +61,14 @@ class Callback {
   template <class O, class F, class = std::enable_if_t<std::is_invocable_v<F&, Args...>>>
   Callback(O* owner, F function) : target_(owner), kind_(typeid(F)), life_(callback_detail::LifeOf(owner)), fn_(std::move(function)) {}
 
-  explicit operator bool() const { return static_cast<bool>(fn_); }
+  explicit operator bool() const { return call_ || fn_; }
   // False once the object it is bound to has been destroyed.
-  bool IsLive() const { return fn_ && (!life_ || life_->alive); }
+  bool IsLive() const { return (call_ || fn_) && (!life_ || life_->alive); }
 
   void operator()(Args... args) const {
-    if (IsLive()) fn_(std::forward<Args>(args)...);
+    if (!IsLive()) return;
+    if (call_) call_(*this, std::forward<Args>(args)...);
+    else fn_(std::forward<Args>(args)...);
   }
 
   friend bool operator==(const Callback& a, const Callback& b) {
@@ -74,10 +76,27 @@ class Callback {
   }
 
  private:
+  // Functions and member functions are called through the bytes kept for their identity:
+  // binding one allocates nothing (a function object holding a member function would not fit
+  // in std::function's own room).
+  template <class O, class M>
+  static void CallMember(const Callback& c, Args... a) {
+    M method;
+    std::memcpy(&method, c.bytes_.data(), sizeof(method));
+    (static_cast<O*>(const_cast<void*>(c.target_))->*method)(std::forward<Args>(a)...);
+  }
+  template <class F>
+  static void CallFunction(const Callback& c, Args... a) {
+    F function;
+    std::memcpy(&function, c.bytes_.data(), sizeof(function));
+    function(std::forward<Args>(a)...);
+  }
+
   const void* target_ = nullptr;
   std::type_index kind_ = typeid(void);
   std::array<unsigned char, 2 * sizeof(void*)> bytes_{};
   std::shared_ptr<engine::Life> life_;
+  void (*call_)(const Callback&, Args...) = nullptr;
   Function fn_;
 };
 

@@ -2,7 +2,8 @@
 // A chain of callbacks called in the order they were added; the same callback added twice
 // is called twice. A call runs over the chain as it was when the call began: a listener that
 // removes itself or adds another meanwhile changes only later calls. Chains are shared
-// copy-on-write, so calling one allocates nothing.
+// copy-on-write, so calling one allocates nothing; a chain held by one owner alone is changed
+// in place and keeps its storage (a pooled object joins and leaves its chains every use).
 #include "game/framework/core/Callback.h"
 
 #include <memory>
@@ -20,6 +21,10 @@ class MulticastCallback {
 
   void Add(Item item) {
     if (!item) return;
+    if (items_ && items_.use_count() == 1) {
+      items_->push_back(std::move(item));
+      return;
+    }
     auto next = items_ ? std::make_shared<std::vector<Item>>(*items_) : std::make_shared<std::vector<Item>>();
     next->push_back(std::move(item));
     items_ = std::move(next);
@@ -29,6 +34,10 @@ class MulticastCallback {
     if (!items_) return;
     for (size_t i = items_->size(); i-- > 0;) {
       if ((*items_)[i] == item) {
+        if (items_.use_count() == 1) {
+          items_->erase(items_->begin() + static_cast<std::ptrdiff_t>(i));
+          return;
+        }
         if (items_->size() == 1) {
           items_.reset();
           return;
@@ -48,7 +57,10 @@ class MulticastCallback {
     Remove(item);
     return *this;
   }
-  void Clear() { items_.reset(); }
+  void Clear() {
+    if (items_ && items_.use_count() == 1) items_->clear();
+    else items_.reset();
+  }
 
   bool IsEmpty() const { return !items_ || items_->empty(); }
   int Count() const { return items_ ? static_cast<int>(items_->size()) : 0; }
@@ -63,7 +75,7 @@ class MulticastCallback {
   void operator()(Args... args) const { Invoke(args...); }
 
  private:
-  std::shared_ptr<const std::vector<Item>> items_;
+  std::shared_ptr<std::vector<Item>> items_;
 };
 
 // The framework's callback types.

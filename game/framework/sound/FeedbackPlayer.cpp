@@ -14,6 +14,8 @@
 #include "game/framework/core/WorldStatics.h"
 #include "game/framework/sound/Sound2D.h"
 
+#include <algorithm>
+
 namespace engine {
 template <>
 struct EnumText<game::HapticTypes> {
@@ -42,6 +44,7 @@ static const bool kFeedbackPlayerReg = engine::RegisterComponent<FeedbackPlayer>
 namespace {
 struct PlayedSlot {
   std::vector<FeedbackPlayer::Play> plays;
+  std::vector<FeedbackPlayer::Play> spare;  // dropped records, kept for their strings' storage
 };
 const std::vector<FeedbackPlayer::Play> kNone;
 }  // namespace
@@ -73,8 +76,22 @@ void FeedbackPlayer::Record(Play p) {
   PlayedSlot* s = WorldStatics::Current<PlayedSlot>();
   if (!s) return;
   // The record is for tests and the developer overlay: keep only the latest ones.
-  if (s->plays.size() >= 256) s->plays.erase(s->plays.begin(), s->plays.begin() + 128);
-  p.player = object().name();
+  if (s->plays.size() >= 256) {
+    std::rotate(s->plays.begin(), s->plays.begin() + 128, s->plays.end());
+    while (s->plays.size() > 128) {
+      s->spare.push_back(std::move(s->plays.back()));
+      s->plays.pop_back();
+    }
+  }
+  if (!s->spare.empty()) {
+    // Written into a dropped record's strings: a hit every frame allocates nothing.
+    FeedbackPlayer::Play& old = s->spare.back();
+    old.value.assign(p.value);
+    p.value.swap(old.value);
+    p.player.swap(old.player);
+    s->spare.pop_back();
+  }
+  p.player.assign(object().name());
   s->plays.push_back(std::move(p));
 }
 

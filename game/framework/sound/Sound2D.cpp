@@ -9,7 +9,9 @@
 #include "engine/tween/Tween.h"
 #include "game/framework/core/WorldStatics.h"
 
-#include <map>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace game {
 
@@ -26,12 +28,20 @@ struct State {
   bool sIsBackgroundMute = false;
   engine::Ref<engine::AudioSource> sAudioBackgroundSource;
   std::string sLastClipResName;
-  std::map<int, engine::Ref<engine::AudioSource>> sAudioEffectSources;
+  // Effects in play by id. Ids only grow, so appending keeps it sorted; a flat list keeps its
+  // storage from one hit sound to the next.
+  std::vector<std::pair<int, engine::Ref<engine::AudioSource>>> sAudioEffectSources;
   std::vector<engine::Ref<engine::AudioSource>> sAudioEffectSourceBuffer;
   int sAutomaticId = 0;
 };
 
 State* S() { return WorldStatics::Current<State>(); }
+
+auto FindEffect(State& s, int id) {
+  auto it = std::lower_bound(s.sAudioEffectSources.begin(), s.sAudioEffectSources.end(), id,
+                             [](const auto& entry, int key) { return entry.first < key; });
+  return it != s.sAudioEffectSources.end() && it->first == id ? it : s.sAudioEffectSources.end();
+}
 }  // namespace
 
 Sound2D* Sound2D::instance() {
@@ -114,8 +124,8 @@ int Sound2D::PlayEffect(std::string_view clipResName, bool isLoop, float delay, 
     // that stopping or asking about the old id cannot reach the new effect.
     std::erase_if(s->sAudioEffectSources, [source](const auto& entry) { return entry.second.Get() == source; });
   }
-  s->sAudioEffectSources[id] = source;
-  source->SetClip(std::string(clipResName));
+  s->sAudioEffectSources.emplace_back(id, source);
+  if (source->clip != clipResName) source->SetClip(std::string(clipResName));
   source->loop = isLoop;
   source->mute = IsSoundEffectMute();
   source->volume = volume;
@@ -128,7 +138,7 @@ int Sound2D::PlayEffect(std::string_view clipResName, bool isLoop, float delay, 
 engine::AudioSource* Sound2D::QueryEffect(int id) {
   State* s = S();
   if (!s) return nullptr;
-  auto it = s->sAudioEffectSources.find(id);
+  auto it = FindEffect(*s, id);
   return it == s->sAudioEffectSources.end() ? nullptr : it->second.Get();
 }
 
@@ -145,7 +155,7 @@ bool Sound2D::IsEffectPlaying(int id) {
 void Sound2D::StopEffect(int id) {
   State* s = S();
   if (!s) return;
-  auto it = s->sAudioEffectSources.find(id);
+  auto it = FindEffect(*s, id);
   if (it == s->sAudioEffectSources.end()) return;
   if (engine::AudioSource* src = it->second.Get()) src->Stop();
   s->sAudioEffectSources.erase(it);
@@ -172,7 +182,8 @@ void Sound2D::LateUpdate() {
     engine::AudioSource* src = ref.Get();
     if (!src || !src->isPlaying()) mWaitRemoveList.push_back(id);
   }
-  for (int id : mWaitRemoveList) s.sAudioEffectSources.erase(id);
+  for (int id : mWaitRemoveList)
+    if (auto it = FindEffect(s, id); it != s.sAudioEffectSources.end()) s.sAudioEffectSources.erase(it);
 }
 
 void Sound2D::PlayBackground(std::string_view clipResName, float volume, float fadeInDuration) {

@@ -34,6 +34,14 @@ struct Seq : Component {
     co_await Wait::RealSeconds(1.0);
     ++*counter;
   }
+  // Deeper than a sequence's own room for nested frames; `mine` lives across the waits.
+  Co Level(int depth, int tag) {
+    const int mine = tag * 10 + depth;
+    if (depth > 0) co_await Level(depth - 1, tag);
+    co_await Wait::Frame();
+    levels.push_back(mine);
+  }
+  std::vector<int> levels;
   Co FixedSteps(int* counter) {
     for (;;) {
       co_await Wait::FixedStep();
@@ -119,6 +127,36 @@ TEST(Sequences, StartingOnAnInactiveComponentIsRefused) {
   SequenceHandle h = s->StartSequence(s->Body(&n));
   EXPECT_FALSE(h.IsRunning());
   EXPECT_TRUE(w.log().ContainsError("cannot start a sequence"));
+}
+
+// Finished sequences hand their frames and states on to new ones: a new one runs with its own
+// values, and an old handle neither reports it running nor stops it.
+TEST(Sequences, ANewSequenceInRecycledFramesRunsAsAFreshOne) {
+  TestWorld w;
+  auto* s = w.Create("S")->AddComponent<Seq>();
+  SequenceHandle first = s->StartSequence(s->Level(6, 1));
+  w.Step(7);
+  EXPECT_EQ(s->levels, (std::vector<int>{10, 11, 12, 13, 14, 15, 16}));
+  EXPECT_FALSE(first.IsRunning());
+
+  // Stopped deep inside its nesting: every frame goes, the next one starts clean.
+  s->levels.clear();
+  SequenceHandle stopped = s->StartSequence(s->Level(6, 2));
+  w.Step(2);
+  stopped.Stop();
+  EXPECT_EQ(s->levels, (std::vector<int>{20, 21}));
+
+  s->levels.clear();
+  SequenceHandle third = s->StartSequence(s->Level(6, 3));
+  EXPECT_FALSE(third == first);
+  EXPECT_FALSE(third == stopped);
+  first.Stop();
+  stopped.Stop();
+  EXPECT_TRUE(third.IsRunning());
+  EXPECT_FALSE(first.IsRunning());
+  w.Step(7);
+  EXPECT_EQ(s->levels, (std::vector<int>{30, 31, 32, 33, 34, 35, 36}));
+  EXPECT_FALSE(third.IsRunning());
 }
 
 }  // namespace

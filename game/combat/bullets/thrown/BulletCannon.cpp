@@ -1,5 +1,6 @@
 #include "game/combat/bullets/thrown/BulletCannon.h"
 
+#include "engine/core/PrefabPool.h"
 #include "engine/core/World.h"
 #include "game/combat/actor/IEnemy.h"
 #include "game/framework/sound/Sound3D.h"
@@ -58,10 +59,12 @@ void BulletCannon::CheckHit(float moveDistance) {
 }
 
 void BulletCannon::Explosion(const Vec3& position, const engine::Quat& /*rot*/) {
-  if (!mExplosionEffect.empty())
-    if (engine::SceneObject* fx =
-            world().Instantiate(mExplosionEffect.path, Vec3(position.x, 0, position.z), engine::math::Identity()))
+  if (!mExplosionEffect.empty()) {
+    // From the pool, back to it when its particles end.
+    auto& pool = world().Service<engine::PrefabPool>();
+    if (engine::SceneObject* fx = pool.Spawn(mExplosionEffect.path, Vec3(position.x, 0, position.z), engine::math::Identity()))
       fx->transform().SetLocalScale(Vec3(mBulletData.explosionRadius / 4.5f));
+  }
   if (GetUserType() == UserType::Player) Sound3D::PlayEffect(position, kSound);
   if (!mBulletData.isSmallWeapon)
     if (engine::ImpulseSource* shake = _impulseSource.Get()) shake->GenerateImpulse();

@@ -1,5 +1,6 @@
 #include "game/combat/bullets/thrown/BulletThrowBase.h"
 
+#include "engine/core/PrefabPool.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "game/combat/bullets/effects/GroundEffectBase.h"
@@ -65,9 +66,12 @@ void BulletThrowBase::Hit(int hitNumber) {
 
 void BulletThrowBase::Explosion(const Vec3& position, const engine::Quat& /*rot*/) {
   const Vec3 ground(position.x, 0, position.z);
-  if (!mExplosionEffect.empty())
-    if (engine::SceneObject* fx = world().Instantiate(mExplosionEffect.path, ground, engine::math::Identity()))
+  if (!mExplosionEffect.empty()) {
+    // From the pool, back to it when its particles end.
+    auto& pool = world().Service<engine::PrefabPool>();
+    if (engine::SceneObject* fx = pool.Spawn(mExplosionEffect.path, ground, engine::math::Identity()))
       fx->transform().SetLocalScale(Vec3(mBulletData.groundEffectRange * 0.25f));
+  }
   SplashRules splash;
   splash.radius = mBulletData.explosionRadius;
   splash.damage = mBulletData.explosionDamage;

@@ -25,10 +25,9 @@ constexpr Entry kOps[] = {
 }  // namespace
 
 void MeleeAttackAnimationEvent::Awake() {
-  for (const Entry& e : kOps) {
-    Op op = e.op;
-    RegisterMessage(std::string(e.name), [this, op](const engine::MessageArg&) { (this->*op)(); });
-  }
+  // Two pointers fit in the handler's own room: an animation event calls it without a copy to the heap.
+  for (const Entry& e : kOps)
+    RegisterMessage(std::string(e.name), [this, entry = &e](const engine::MessageArg&) { (this->*entry->op)(); });
 }
 
 const std::vector<std::string_view>& MeleeAttackAnimationEvent::OperationNames() {

@@ -211,4 +211,69 @@ TEST(Callbacks, ChainsCallInOrderAndRemoveByIdentity) {
   EXPECT_EQ(onProgress.Count(), 2);
 }
 
+int gFreeCalls = 0;
+void CountFree(float v) { gFreeCalls += static_cast<int>(v); }
+
+// A chain held alone changes in place; a copy, or a call under way, still sees the chain as
+// it was. Member and free functions keep their identity and their calls.
+TEST(Callbacks, AChangedChainLeavesItsCopiesAndRunningCallsAsTheyWere) {
+  TestWorld w;
+  std::vector<std::string> log;
+  auto* a = w.Create("A")->AddComponent<Listener>();
+  auto* b = w.Create("B")->AddComponent<Listener>();
+  a->id = "A";
+  b->id = "B";
+  a->log = b->log = &log;
+
+  game::ED_Void chain;
+  chain += a->Void();
+  game::ED_Void copy = chain;
+  chain += b->Void();
+  chain.Invoke();
+  copy.Invoke();
+  EXPECT_EQ(log, (std::vector<std::string>{"A", "B", "A"}));
+
+  log.clear();
+  copy = chain;
+  chain.Clear();
+  EXPECT_TRUE(chain.IsEmpty());
+  copy.Invoke();
+  EXPECT_EQ(log, (std::vector<std::string>{"A", "B"}));
+
+  // Alone again: cleared and joined in place; a listener that joins or leaves during a call
+  // changes only the next call.
+  log.clear();
+  chain += {a, [&]() {
+              log.push_back("A+");
+              chain += b->Void();
+              chain -= a->Void();
+            }};
+  chain += a->Void();
+  chain.Invoke();
+  EXPECT_EQ(log, (std::vector<std::string>{"A+", "A"}));
+  log.clear();
+  chain.Invoke();
+  EXPECT_EQ(log, (std::vector<std::string>{"A+", "B"}));
+  chain -= b->Void();
+  chain -= b->Void();
+  EXPECT_EQ(chain.Count(), 1);  // the lambda
+
+  game::ED_Void_F free;
+  free += Callback<float>(&CountFree);
+  free += Callback<float>(&CountFree);
+  free(2.0f);
+  EXPECT_EQ(gFreeCalls, 4);
+  free -= Callback<float>(&CountFree);
+  free(1.0f);
+  EXPECT_EQ(gFreeCalls, 5);
+
+  game::ED_Void onB;
+  onB += b->Void();
+  w->Destroy(&b->object());
+  w.Step();
+  log.clear();
+  onB.Invoke();
+  EXPECT_TRUE(log.empty());
+}
+
 }  // namespace
