@@ -5,9 +5,12 @@
 // run booked once. In the Sweeping yard the pilot drives with the stick and throws the pieces
 // in with strokes until that stage is won too. A run left idle after its first touch fails at
 // 61 s and is still booked.
+#include "engine/camera/Camera.h"
+#include "engine/camera/Screen.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/fx/MeshRenderer.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PrefsStore.h"
@@ -36,7 +39,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
+#include <cstdio>
+#include <functional>
+#include <string>
 
 using testing_support::GameHarness;
 using testing_support::TestWorld;
@@ -172,50 +177,118 @@ TEST(CleanRoad, FromTheHubThroughBothCleaningModesAndBackBookedOnceEach) {
   EXPECT_EQ(Count(game, "CleanCleanStageFinish"), 2);
 }
 
-// A Clean run alone, as `gooler --scene ClearRubbish` starts it: the robot driven with the
-// stick and left idle until the clock fails the run; the same touches in the window show the
-// floor with its hole, the robot and the heads-up display mid-run, then the result panel.
-TEST(CleanRoad, AnIdleRunStartedDirectlyShowsTheFloorAndThenTheResultInTheWindow) {
-  GameHarness game;
-  auto run = game.NewRun();
-  auto touches = std::make_unique<testing_support::InputRecorder>(run->world());
-  run->LoadScene("ClearRubbish");
-  run->Step();
-  run->StepSeconds(1);
-  Drive(*run, 1.5);
-  run->StepSeconds(61);
-  ASSERT_EQ(game::GameManager::mGameState(), game::GameState::Fail);
-  game::CleansweepingPanel* panel = First<game::CleansweepingPanel>(*run);
-  ASSERT_TRUE(panel && panel->object().activeInHierarchy());
-  const std::string scriptText = touches->Script();
-  touches.reset();
-  run.reset();
+constexpr int kWidth = 540, kHeight = 960;  // the window's size
 
-  if (!testing_support::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
-  testing_support::TempDir dir;
-  const std::string script = dir.path() + "/clean.input";
-  {
-    std::ofstream f(script);
-    f << scriptText;
+// A cleaning scene opened on its own (as `gooler --scene NAME --input FILE` opens it, from a
+// fresh save) at the window's size, since drags are in pixels, played by the pilot with its
+// touches recorded for the window. GOOLER_CLEAN_SCRIPT keeps the touches (one file a scene,
+// named after it), for `gooler --scene NAME --input FILE --frame-seconds 1/60` by hand.
+struct WindowPlay {
+  GameHarness game;
+  std::unique_ptr<TestWorld> run;
+  std::unique_ptr<testing_support::InputRecorder> touches;
+  std::unique_ptr<testing_support::CleanPilot> pilot;
+
+  explicit WindowPlay(const std::string& scene) {
+    run = game.NewRun();
+    (*run)->Service<engine::Screen>().SetSize(kWidth, kHeight);
+    touches = std::make_unique<testing_support::InputRecorder>(run->world());
+    run->LoadScene(scene);
+    run->Step();
+    pilot = std::make_unique<testing_support::CleanPilot>(*run);
   }
-  auto count = [](const testing_support::Screenshot& shot, auto&& match) {
-    long n = 0;
-    for (long i = 0; i < static_cast<long>(shot.width) * shot.height; ++i) n += match(shot.rgb.data() + i * 3);
-    return n;
+  double Now() { return (*run)->time().unscaledTime(); }
+  // The pilot plays on (no finger lifted between) until `done` or `seconds` more have passed.
+  bool PlayOn(const std::function<bool()>& done, double seconds) {
+    const double end = Now() + seconds;
+    while (!done() && Now() < end) pilot->Step();
+    return done();
+  }
+};
+
+// Where the robot and the hole stand on the screen now, and what they look like there.
+std::vector<testing_support::Spot> RobotAndHole(TestWorld& run) {
+  engine::Camera* cam = engine::Camera::Main(run.world());
+  game::PlayerClearRubbish* robot = First<game::PlayerClearRubbish>(run);
+  game::Ring* ring = First<game::Ring>(run);
+  if (!cam || !robot || !ring) return {};
+  engine::Transform* body = robot->transform().Find("Body");
+  if (!body) return {};
+  std::vector<testing_support::Spot> spots;
+  spots.push_back({"the robot", cam->WorldToScreenPoint(body->position()),
+                   testing_support::LikeColour(body->object().GetComponent<engine::MeshRenderer>()->material.color)});
+  spots.push_back({"the hole", cam->WorldToScreenPoint(ring->tran_Target->position()), [](int r, int g, int b) { return r < 40 && g < 40 && b < 40; }});
+  return spots;
+}
+
+long Count(const testing_support::Screenshot& shot, const std::function<bool(const uint8_t*)>& match) {
+  long n = 0;
+  for (long i = 0; i < static_cast<long>(shot.width) * shot.height; ++i) n += match(shot.rgb.data() + i * 3);
+  return n;
+}
+bool Near(const uint8_t* p, int r, int g, int b) { return std::abs(p[0] - r) < 20 && std::abs(p[1] - g) < 20 && std::abs(p[2] - b) < 20; }
+
+// Clean and Sweeping played with the stick, in the window: each pilot's touches are replayed
+// by the game under a virtual display at the same frame length, and the shots show the
+// floor, its hole, the robot where the headless world puts them and the clock mid-run; the
+// Clean run is played to its win and the shot then shows the result panel.
+TEST(CleanRoadWindow, BothCleaningModesPlayedWithTheStickShowMidRunAndTheResult) {
+  if (!testing_support::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  struct Case {
+    const char* scene;
+    int floor[3];  // the floor's colour
+    bool toTheResult;
   };
-  auto near = [](const uint8_t* p, int r, int g, int b) { return std::abs(p[0] - r) < 20 && std::abs(p[1] - g) < 20 && std::abs(p[2] - b) < 20; };
-  std::vector<testing_support::Screenshot> shots;
-  std::string error;
-  ASSERT_TRUE(testing_support::RunForScreenshots("--scene ClearRubbish --input '" + script + "'", {2.5, 67}, shots, error)) << error;
-  ASSERT_EQ(shots.size(), 2u);
-  const testing_support::Screenshot& mid = shots[0];
-  const long area = static_cast<long>(mid.width) * mid.height;
-  EXPECT_GT(count(mid, [&](const uint8_t* p) { return near(p, 0xCF, 0xD8, 0xDC); }), area / 5) << "the floor";
-  EXPECT_GT(count(mid, [&](const uint8_t* p) { return p[0] < 30 && p[1] < 30 && p[2] < 30; }), 1500) << "the hole";
-  EXPECT_GT(count(mid, [&](const uint8_t* p) { return near(p, 0x26, 0xA6, 0x9A); }), 800) << "the robot";
-  EXPECT_GT(count(mid, [&](const uint8_t* p) { return p[0] > 235 && p[1] > 235 && p[2] > 235; }), 200) << "the clock's glyphs";
-  const long box = count(shots[1], [&](const uint8_t* p) { return near(p, 0xF4, 0xF0, 0xE6); });
-  EXPECT_GT(box, area / 10) << "the result panel";
+  for (const Case& c : {Case{"ClearRubbish", {0xCF, 0xD8, 0xDC}, true}, Case{"PushRubbish", {0xB0, 0xBE, 0xC5}, false}}) {
+    SCOPED_TRACE(c.scene);
+    WindowPlay play(c.scene);
+    TestWorld& run = *play.run;
+    auto playing = [] { return game::GameManager::mGameState() == game::GameState::Playing; };
+    // Mid-run: the clock going and the robot under way, on the screen.
+    ASSERT_TRUE(play.PlayOn([&] {
+      const auto spots = RobotAndHole(run);
+      return play.Now() > 6 && spots.size() == 2 && testing_support::OnScreen(spots[0].screen, kWidth, kHeight) &&
+             testing_support::OnScreen(spots[1].screen, kWidth, kHeight);
+    }, 10)) << play.pilot->Describe();
+    ASSERT_TRUE(playing());
+    std::vector<double> at{play.Now()};
+    const std::vector<testing_support::Spot> mid = RobotAndHole(run);
+    if (c.toTheResult) {
+      ASSERT_TRUE(play.PlayOn([&] { return !playing(); }, 60)) << play.pilot->Describe();
+      ASSERT_EQ(game::GameManager::mGameState(), game::GameState::Success) << play.pilot->Describe();
+      game::CleansweepingPanel* panel = First<game::CleansweepingPanel>(run);
+      ASSERT_NE(panel, nullptr);
+      ASSERT_TRUE(play.PlayOn([&] { return panel->isAniEnd; }, 8));
+      at.push_back(play.Now() + 0.5);
+    }
+
+    testing_support::TempDir dir;
+    const std::string script = dir.File("clean.input");
+    ASSERT_TRUE(play.touches->Save(script));
+    if (const char* keep = std::getenv("GOOLER_CLEAN_SCRIPT")) {
+      play.touches->Save(std::string(keep) + "." + c.scene);
+      std::printf("%s: shots at %.17g%s\n", c.scene, at[0], at.size() > 1 ? (" and " + std::to_string(at[1])).c_str() : "");
+    }
+    char frame[40];
+    std::snprintf(frame, sizeof frame, "%.17g", 1.0 / 60.0);
+    std::vector<testing_support::Screenshot> shots;
+    std::string error;
+    ASSERT_TRUE(testing_support::RunForScreenshots(std::string("--scene ") + c.scene + " --input '" + script + "' --frame-seconds " + frame,
+                                                   at, shots, error))
+        << error;
+    ASSERT_EQ(shots.size(), at.size());
+    const testing_support::Screenshot& shot = shots[0];
+    ASSERT_EQ(shot.width, kWidth);
+    const long area = static_cast<long>(shot.width) * shot.height;
+    EXPECT_GT(Count(shot, [&](const uint8_t* p) { return Near(p, c.floor[0], c.floor[1], c.floor[2]); }), area / 8) << "the floor";
+    for (const testing_support::Spot& s : mid) {
+      EXPECT_TRUE(testing_support::Seen(shot, s, 10)) << s.what;
+    }
+    EXPECT_GT(Count(shot, [](const uint8_t* p) { return p[0] > 235 && p[1] > 235 && p[2] > 235; }), 200) << "the clock's glyphs";
+    if (c.toTheResult) {
+      EXPECT_GT(Count(shots[1], [](const uint8_t* p) { return Near(p, 0xF4, 0xF0, 0xE6); }), area / 10) << "the result panel";
+    }
+  }
 }
 
 }  // namespace
