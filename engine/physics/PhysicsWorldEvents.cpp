@@ -148,9 +148,23 @@ void PhysicsWorld::Impl::Gather() {
   }
   flushExitsBefore(0, 0, true);
   pairs.swap(nextPairs);
-  // Trigger exits, enters and stays, then collision enters; each in pair order.
-  std::stable_sort(events.begin(), events.end(),
-                   [](const Event& x, const Event& y) { return static_cast<int>(x.kind) < static_cast<int>(y.kind); });
+  // Trigger exits, enters and stays, then collision enters; each in pair order. Placed by a
+  // counting pass into kept storage: a stable sort would take a buffer every step.
+  constexpr size_t kKinds = static_cast<size_t>(EventKind::CollisionEnter) + 1;
+  size_t at[kKinds] = {};
+  for (const Event& e : events) ++at[static_cast<size_t>(e.kind)];
+  size_t kindsPresent = 0;
+  for (size_t k = 0, start = 0; k < kKinds; ++k) {
+    kindsPresent += at[k] != 0;
+    const size_t n = at[k];
+    at[k] = start;
+    start += n;
+  }
+  if (kindsPresent < 2) return;
+  eventsByKind.resize(events.size());
+  for (Event& e : events) eventsByKind[at[static_cast<size_t>(e.kind)]++] = std::move(e);
+  events.swap(eventsByKind);
+  eventsByKind.clear();
 }
 
 void PhysicsWorld::Impl::Deliver() {

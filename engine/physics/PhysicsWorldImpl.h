@@ -129,6 +129,7 @@ struct PhysicsWorld::Impl {
   std::vector<physics_detail::PairState> nextPairs;
   std::vector<physics_detail::Touch> touches;
   std::vector<physics_detail::Event> events;
+  std::vector<physics_detail::Event> eventsByKind;  // kept storage for ordering `events`
   // The latest ray fan's colliders within reach, in the order a lone ray visits them, and
   // their shapes; fanId 0 when none holds (anything built, removed, moved or stepped since).
   std::vector<physics_detail::FanEntry> fanProxies;
