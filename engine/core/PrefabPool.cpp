@@ -68,11 +68,7 @@ SceneObject* PrefabPool::Spawn(std::string_view path, const Vec3& position, cons
   const int source = enabled_ ? PathIndex(path) : -1;
   if (source >= 0)
     if (SceneObject* o = Reuse(source, position, rotation, parent)) return o;
-  World::InstantiateOptions opt;
-  opt.parent = parent;
-  opt.position = &position;
-  opt.rotation = &rotation;
-  SceneObject* o = world_.Instantiate(path, opt);
+  SceneObject* o = world_.Instantiate(path, position, rotation, parent);
   return source >= 0 ? Keep(o, source) : o;
 }
 

@@ -52,7 +52,6 @@ Sound2D* Sound2D::instance() {
 void Sound2D::Awake() {
   WorldStatics::For<State>(world())._instance = this;
   object().AddComponent<engine::AudioListener>();
-  mWaitRemoveList.reserve(16);
 }
 
 void Sound2D::OnDestroy() {
@@ -177,13 +176,11 @@ int Sound2D::PoolSize() {
 void Sound2D::LateUpdate() {
   State& s = WorldStatics::For<State>(world());
   if (s.sAudioEffectSources.empty()) return;
-  mWaitRemoveList.clear();
-  for (auto& [id, ref] : s.sAudioEffectSources) {
-    engine::AudioSource* src = ref.Get();
-    if (!src || !src->isPlaying()) mWaitRemoveList.push_back(id);
-  }
-  for (int id : mWaitRemoveList)
-    if (auto it = FindEffect(s, id); it != s.sAudioEffectSources.end()) s.sAudioEffectSources.erase(it);
+  // One pass over the flat list keeps it sorted and its storage.
+  std::erase_if(s.sAudioEffectSources, [](const auto& entry) {
+    const engine::AudioSource* src = entry.second.Get();
+    return !src || !src->isPlaying();
+  });
 }
 
 void Sound2D::PlayBackground(std::string_view clipResName, float volume, float fadeInDuration) {

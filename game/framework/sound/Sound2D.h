@@ -51,9 +51,6 @@ class Sound2D : public engine::Component {
   void Awake() override;
   void LateUpdate() override;
   void OnDestroy() override;
-
- private:
-  std::vector<int> mWaitRemoveList;
 };
 
 }  // namespace game
