@@ -4,7 +4,8 @@
 // firing every 0.1 s, and about 100 pooled bullets in the air. BM_Defence_FullWave times
 // whole headless frames of 1/60 s after a warm-up: median and 99th percentile (goal: 0.5 ms
 // and 1 ms on one core, release: budget 3 % and 6 %), heap allocations per steady frame
-// (goal 0), bullets flying and bullets made. Argument 1: the attackers' own hit feedback off.
+// (goal 0), bullets flying and bullets made (the pool is filled ahead, and the warm-up runs
+// until frames stop allocating: what remains is the steady wave). Argument 1: the attackers' own hit feedback off.
 // Argument 2: the ammunition moves as well: the hero stands in the depot taking boxes, the
 // reload robot works its loop and 20 boxes are in flight at all times. BM_Defence_GetEnemy
 // times one target search over the 100.
@@ -24,6 +25,7 @@
 #include "game/base/defence/MainSceneReload.h"
 #include "game/base/defence/RunGirlMainBase.h"
 #include "game/base/defence/towers/BulletTower.h"
+#include "game/base/defence/towers/MainEnemyPool.h"
 #include "game/base/defence/towers/MainSceneTower.h"
 #include "game/base/defence/towers/MainSceneTowerContainer.h"
 #include "game/base/defence/towers/MainSceneTowerFire.h"
@@ -35,13 +37,20 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
 
 constexpr int kAttackers = 100;
+// The warm-up runs at least kWarmUpFrames, then on until kSettledFrames frames in a row
+// allocate nothing: the bullet and effect pools have reached the wave's peak and the headless
+// audio record is full, so the timed frames are steady ones.
 constexpr int kWarmUpFrames = 600;
+constexpr int kSettledFrames = 1200;
+constexpr int kMaxWarmUpFrames = 30000;
 constexpr int kTimedFrames = 3000;
 constexpr int kStock = 1000000;
 constexpr int kBoxes = 20;
@@ -93,6 +102,7 @@ struct Wave {
       gun->f_Interval = 0;
       gun->i_OnceCount = 1;
     }
+    FillPool();
     for (int i = 0; i < kAttackers; ++i) {
       const char* kinds[] = {"Zombie", "Mummy", "Robber", "Rascal"};
       const engine::Vec3 at(28 + static_cast<float>(i % 10) * 0.6f, 0, -6 + static_cast<float>(i / 10) * 1.9f);
@@ -123,6 +133,28 @@ struct Wave {
       receiver->SetParent(&hero->transform(), false);
     }
     return true;
+  }
+  // The bullet pool made ahead, as a loading screen would: as many copies of each template as
+  // its guns can have out at once at this cadence (a bullet lasts its life, then lingers 1 s),
+  // so that no copy is built while frames are timed. The game's own pool grows on demand.
+  void FillPool() {
+    game::MainEnemyPool* pool = game::MainEnemyPool::Instance();
+    if (!pool) return;
+    std::map<std::string, int> want;
+    for (game::MainSceneTowerContainer* t : towers) {
+      auto* gun = t->mainSceneTower->GetComponentInChildren<game::MainSceneTowerFire>();
+      engine::SceneObject* probe = pool->CreatPool(gun->bulletTower);
+      auto* bullet = probe ? probe->GetComponent<game::BulletTower>() : nullptr;
+      if (!bullet) continue;
+      const float out = bullet->f_liveTime + 1.0f + 0.2f;
+      want[gun->bulletTower.path] += static_cast<int>(gun->muzzleDatas.size()) * (static_cast<int>(out / gun->f_Cooling) + 1);
+      pool->RecyclePool(probe);
+    }
+    for (const auto& [path, n] : want) {
+      std::vector<engine::SceneObject*> made;
+      for (int i = 0; i < n; ++i) made.push_back(pool->CreatPool(engine::PrefabRef{path}));
+      for (engine::SceneObject* go : made) pool->RecyclePool(go);
+    }
   }
   // The hero never fills up; boxes from beyond the city keep kBoxes in the air with the
   // depot's own. A landed box goes back to the pool and may fly again for someone else.
@@ -161,7 +193,12 @@ void BM_Defence_FullWave(benchmark::State& state) {
     state.SkipWithError("no defence, attackers or depot in the hub");
     return;
   }
-  for (int i = 0; i < kWarmUpFrames; ++i) w.Step();
+  int warm = 0;
+  for (int quiet = 0; warm < kWarmUpFrames || (quiet < kSettledFrames && warm < kMaxWarmUpFrames); ++warm) {
+    const long before = bench::AllocCount();
+    w.Step();
+    quiet = bench::AllocCount() == before ? quiet + 1 : 0;
+  }
   std::vector<double> us;
   us.reserve(kTimedFrames);
   long allocs = 0, frames = 0, flying = 0;
@@ -185,7 +222,8 @@ void BM_Defence_FullWave(benchmark::State& state) {
   state.counters["attackers"] = static_cast<double>(w.defence->lis_enemyMainScenes.size());
   long fired = 0;
   for (auto* t : w.towers) fired += kStock - t->AmmoCount();
-  state.counters["volleys_per_s"] = static_cast<double>(fired) / ((kWarmUpFrames + frames) / 60.0);
+  state.counters["volleys_per_s"] = static_cast<double>(fired) / ((warm + frames) / 60.0);
+  state.counters["warmup_frames"] = warm;
   if (w.carrying) {
     int flyingBoxes = 0;
     for (game::FlyAmmoBox* b : (*w.run)->FindObjectsOfType<game::FlyAmmoBox>()) flyingBoxes += !b->Landed();

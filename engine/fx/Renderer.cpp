@@ -5,6 +5,8 @@
 #include "engine/fx/LineRenderer.h"
 #include "engine/fx/MeshRenderer.h"
 
+#include <algorithm>
+
 namespace engine {
 
 // --- material values -------------------------------------------------------------------------
@@ -184,7 +186,13 @@ void TrailRenderer::Fields(FieldList<TrailRenderer>& f) {
 }
 static const bool kTrailReg = RegisterComponent<TrailRenderer>("TrailRenderer");
 
-void TrailRenderer::OnEnable() { world().Service<FxSystem>().Register(this); }
+void TrailRenderer::OnEnable() {
+  world().Service<FxSystem>().Register(this);
+  // A point at most each frame, each lasting `time`: room for that at 60 frames a second up
+  // front, so a pooled trail's first flight does not grow its storage mid-frame.
+  const size_t room = static_cast<size_t>(std::clamp(time, 0.0f, 4.0f) * 60.0f) + 2;
+  if (points_.capacity() < room) points_.reserve(room);
+}
 void TrailRenderer::OnDisable() {
   if (auto* fx = world().FindService<FxSystem>()) fx->Unregister(this);
 }

@@ -58,6 +58,12 @@ struct Proxy {
   std::vector<Quat> childRot;
   uint32_t group = 0;
   size_t index = 0;  // in the world's proxy list
+  // Body moved by code: the poses its last step went from and to. Its velocity follows from
+  // them, worked out only once something reads it (most walkers' velocities never are).
+  btTransform stepFrom = btTransform::getIdentity();
+  btTransform stepTo = btTransform::getIdentity();
+  float stepTime = 0;
+  bool velocityDue = false;
   bool builtKinematic = false;
   float builtMass = 0;
 
@@ -65,6 +71,25 @@ struct Proxy {
   // The Bullet pose of a body at `pose`, and back.
   btTransform ShapeFrame(const btTransform& pose) const { return offset ? pose * shapeOffset : pose; }
   btTransform BodyFrame(const btTransform& shapePose) const { return offset ? shapePose * shapeOffset.inverse() : shapePose; }
+};
+
+// Gives a body moved by code the velocity of its last step if it is still due (Bullet's own
+// sum, as the step would have made it).
+void SettleVelocity(Proxy* p);
+
+// The dynamics world with the passes of a step that visit every object cut down to the
+// objects they can change.
+class SteppedWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  // Keeps each awake kinematic body's step poses for SettleVelocity instead of working out
+  // its velocity now.
+  void saveKinematicState(btScalar timeStep) override;
+  // The solver reads the velocity of every kinematic body a manifold holds.
+  void solveConstraints(btContactSolverInfo& info) override;
+  // After a step: the boxes of the bodies the step moved (awake dynamic ones). Objects moved
+  // by code got theirs in the step's own pass and have not moved since.
+  void UpdateSteppedAabbs();
 };
 
 // The components' private physics state, for the world.

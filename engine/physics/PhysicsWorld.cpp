@@ -136,7 +136,7 @@ void PhysicsWorld::Impl::CreateWorld() {
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  dyn = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+  dyn = std::make_unique<physics_detail::SteppedWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
   dyn->setGravity(ToBt(gravity));
   dyn->setForceUpdateAllAabbs(false);
   dyn->getDispatchInfo().m_deterministicOverlappingPairs = true;

@@ -112,7 +112,7 @@ struct PhysicsWorld::Impl {
   std::unique_ptr<btCollisionDispatcher> dispatcher;
   std::unique_ptr<btDbvtBroadphase> broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-  std::unique_ptr<btDiscreteDynamicsWorld> dyn;
+  std::unique_ptr<physics_detail::SteppedWorld> dyn;
   physics_detail::PairFilter filter;
 
   std::vector<Collider*> colliders;  // registered (enabled) colliders

@@ -24,6 +24,67 @@ void ClampAngular(btVector3& w, float max) {
 
 }  // namespace
 
+void physics_detail::SettleVelocity(Proxy* p) {
+  if (!p->velocityDue) return;
+  p->velocityDue = false;
+  // Bullet's own step works the velocity out from these two poses: run it on them.
+  btRigidBody* r = p->rigid();
+  const btTransform world = r->getWorldTransform();
+  const btTransform interpolation = r->getInterpolationWorldTransform();
+  r->getInterpolationWorldTransform() = p->stepFrom;
+  r->getWorldTransform() = p->stepTo;
+  r->saveKinematicState(p->stepTime);
+  r->getWorldTransform() = world;
+  r->getInterpolationWorldTransform() = interpolation;
+}
+
+void physics_detail::SteppedWorld::saveKinematicState(btScalar timeStep) {
+  if (timeStep == 0) return;
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+    if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
+    auto* p = static_cast<Proxy*>(body->getUserPointer());
+    if (!p || body->getMotionState()) {
+      body->saveKinematicState(timeStep);
+      continue;
+    }
+    p->stepFrom = body->getInterpolationWorldTransform();
+    p->stepTo = body->getWorldTransform();
+    p->stepTime = timeStep;
+    p->velocityDue = true;
+    body->getInterpolationWorldTransform() = body->getWorldTransform();
+  }
+}
+
+void physics_detail::SteppedWorld::solveConstraints(btContactSolverInfo& info) {
+  auto settle = [](const btCollisionObject* o) {
+    if (o && o->isKinematicObject() && o->getInternalType() == btCollisionObject::CO_RIGID_BODY)
+      if (auto* p = static_cast<Proxy*>(o->getUserPointer())) SettleVelocity(p);
+  };
+  btDispatcher* d = getDispatcher();
+  for (int i = 0, n = d->getNumManifolds(); i < n; ++i) {
+    const btPersistentManifold* m = d->getManifoldByIndexInternal(i);
+    settle(m->getBody0());
+    settle(m->getBody1());
+  }
+  for (int i = 0; i < m_predictiveManifolds.size(); ++i) {
+    settle(m_predictiveManifolds[i]->getBody0());
+    settle(m_predictiveManifolds[i]->getBody1());
+  }
+  for (int i = 0; i < m_constraints.size(); ++i) {
+    settle(&m_constraints[i]->getRigidBodyA());
+    settle(&m_constraints[i]->getRigidBodyB());
+  }
+  btDiscreteDynamicsWorld::solveConstraints(info);
+}
+
+void physics_detail::SteppedWorld::UpdateSteppedAabbs() {
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* o = m_collisionObjects[i];
+    if (o->isActive() && !o->isStaticOrKinematicObject()) updateSingleAabb(o);
+  }
+}
+
 void PhysicsWorld::Impl::SyncSingle(Proxy* p, bool updateAabb) {
   const Transform& t = *p->xf;
   Vec3 pos = t.position();
@@ -199,7 +260,7 @@ void PhysicsWorld::Impl::Step(float dt) {
     if (p->type == Proxy::Type::Single && p->body) SyncSingle(p, true);
   }
   // Queries between steps cull by these boxes.
-  dyn->updateAabbs();
+  dyn->UpdateSteppedAabbs();
   Gather();
   Deliver();
 }

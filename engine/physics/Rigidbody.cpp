@@ -55,7 +55,10 @@ void Rigidbody::SetMaxAngularVelocity(float radPerSecond) { maxAngularVelocity_ 
 
 Vec3 Rigidbody::velocity() const {
   // A kinematic body answers the velocity of its last move.
-  if (proxy_) return FromBt(proxy_->rigid()->getLinearVelocity());
+  if (proxy_) {
+    physics_detail::SettleVelocity(proxy_);
+    return FromBt(proxy_->rigid()->getLinearVelocity());
+  }
   return velocity_;
 }
 
@@ -72,7 +75,10 @@ void Rigidbody::SetVelocity(const Vec3& v) {
 float Rigidbody::speed() const { return glm::length(velocity()); }
 
 Vec3 Rigidbody::angularVelocity() const {
-  if (proxy_) return FromBt(proxy_->rigid()->getAngularVelocity());
+  if (proxy_) {
+    physics_detail::SettleVelocity(proxy_);
+    return FromBt(proxy_->rigid()->getAngularVelocity());
+  }
   return angularVelocity_;
 }
 

@@ -321,6 +321,50 @@ TEST_F(SimFixture, KinematicBodiesMakeNoContactsWithEachOtherOrTheStaticWorld) {
   EXPECT_NE(std::find(log.begin(), log.end(), "KinB:collide:Wall"), log.end());
 }
 
+// A body moved by code answers the velocity of its last step, whenever it is read, and pushes
+// a dynamic body it runs into at that velocity.
+TEST_F(SimFixture, AKinematicBodyAnswersTheVelocityOfItsLastStepAndPushesWithIt) {
+  Physics::SetGravity({0, 0, 0});
+  SceneObject* mover = tw.Create("Mover");
+  auto* rb = mover->AddComponent<Rigidbody>();
+  rb->SetIsKinematic(true);
+  mover->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
+  tw.Step();
+  EXPECT_EQ(rb->velocity(), Vec3(0));
+
+  mover->transform().SetPosition({0.1f, 0, 0});
+  tw.Step();
+  EXPECT_NEAR(rb->velocity().x, 5, 1e-4f);
+  // Moved again between steps: still the velocity of the step.
+  mover->transform().SetPosition({3, 0, 0});
+  Physics::SyncTransforms();
+  EXPECT_NEAR(rb->velocity().x, 5, 1e-4f);
+  // Two steps unread: the later one counts (3 -> 3.04 -> 3.02).
+  mover->transform().SetPosition({3.04f, 0, 0});
+  tw.Step();
+  mover->transform().SetPosition({3.02f, 0, 0});
+  mover->transform().SetEulerAngles({0, 90, 0});
+  tw.Step();
+  EXPECT_NEAR(rb->velocity().x, -1, 1e-3f);
+  EXPECT_NEAR(rb->angularVelocity().y, glm::radians(90.0f) / 0.02f, 1e-2f);
+  tw.Step();
+  EXPECT_NEAR(glm::length(rb->velocity()), 0, 1e-5f);
+
+  // Into a resting crate at 2 m/s: the crate leaves at about the mover's speed, not just
+  // pushed out of the overlap (about 0.2 m/s).
+  SceneObject* crate = tw.Create("Crate");
+  crate->transform().SetPosition({5, 0, 0});
+  auto* crateRb = crate->AddComponent<Rigidbody>();
+  crate->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
+  mover->transform().SetEulerAngles({0, 0, 0});
+  for (int i = 0; i < 40; ++i) {
+    mover->transform().SetPosition({3.02f + 0.04f * static_cast<float>(i + 1), 0, 0});
+    tw.Step();
+  }
+  EXPECT_GT(crateRb->velocity().x, 1.5f);
+  EXPECT_GT(crate->transform().position().x, 5.5f);
+}
+
 TEST_F(SimFixture, DroppedBodyComesToRestAndSleeps) {
   Floor();
   SceneObject* box = tw.Create("Crate");
