@@ -66,7 +66,11 @@ engine::SceneObject* TakeText(engine::World& world) {
   while (!parked.empty()) {
     engine::SceneObject* go = parked.back().Get();
     parked.pop_back();
-    if (!go || go->destroyed() || go->scene() != active) continue;
+    if (!go || go->destroyed()) continue;
+    if (go->scene() != active) {  // parked before another scene became the active one
+      world.Destroy(go);
+      continue;
+    }
     go->SetActive(true);
     return go;
   }
