@@ -269,10 +269,14 @@ void World::RunDestruction() {
   if (!delayedDestroy_.empty()) {
     auto due = std::partition(delayedDestroy_.begin(), delayedDestroy_.end(),
                               [&](const DelayedDestroy& d) { return d.at > time_.time_ + 1e-9 && d.object; });
-    std::vector<DelayedDestroy> now(due, delayedDestroy_.end());
-    delayedDestroy_.erase(due, delayedDestroy_.end());
-    for (auto& d : now)
-      if (auto* o = d.object.Get()) Destroy(o);
+    // By index and erased after: a destroy may schedule more (appended, so kept), and the
+    // due ones need no copy of their own.
+    const size_t first = static_cast<size_t>(due - delayedDestroy_.begin());
+    const size_t last = delayedDestroy_.size();
+    for (size_t i = first; i < last; ++i)
+      if (auto* o = delayedDestroy_[i].object.Get()) Destroy(o);
+    delayedDestroy_.erase(delayedDestroy_.begin() + static_cast<std::ptrdiff_t>(first),
+                          delayedDestroy_.begin() + static_cast<std::ptrdiff_t>(last));
   }
   for (size_t i = 0; i < pendingComponentDestroy_.size(); ++i) {
     auto [c, life] = pendingComponentDestroy_[i];

@@ -90,6 +90,7 @@ bool NavCrowd::Init(int capacity, float maxRadius, dtNavMesh* mesh) {
   active_.reserve(static_cast<size_t>(capacity));
   sampled_.assign(static_cast<size_t>(capacity), 0);
   priority_.assign(static_cast<size_t>(capacity), 50);
+  noted_.assign(static_cast<size_t>(capacity), NotedCorners{});
   pathResult_.resize(kMaxPath);
   if (!query_) query_ = dtAllocNavMeshQuery();
   if (!query_ || dtStatusFailed(query_->init(mesh, kLocalNodes))) return false;
@@ -141,6 +142,7 @@ int NavCrowd::AddAgent(dtPolyRef ref, const float* pos, const dtCrowdAgentParams
   ag.active = true;
   sampled_[static_cast<size_t>(idx)] = 0;
   priority_[static_cast<size_t>(idx)] = priority;
+  noted_[static_cast<size_t>(idx)].valid = false;
   active_.insert(std::lower_bound(active_.begin(), active_.end(), idx), idx);
   return idx;
 }
@@ -533,6 +535,59 @@ void NavCrowd::Steer(dtCrowdAgent& ag) {
   dtVcopy(ag.dvel, dvel);
 }
 
+void NavCrowd::NoteStraightPath(int idx, const float* verts, const unsigned char* flags, const dtPolyRef* polys,
+                                int n) {
+  if (idx < 0 || idx >= capacity_) return;
+  NotedCorners& note = noted_[static_cast<size_t>(idx)];
+  note.valid = false;
+  const dtPathCorridor& c = agents_[static_cast<size_t>(idx)].corridor;
+  // The corners are the first vertices of the same search cut short. They match the full
+  // path's, except that a path of exactly that many vertices may end on its last corner:
+  // the full search then marks that corner as the end, the short one never gets there.
+  if (n <= 0 || n == DT_CROWDAGENT_MAX_CORNERS || c.getPathCount() <= 0 || c.getPathCount() > kNotedPath) return;
+  note.n = std::min(n, DT_CROWDAGENT_MAX_CORNERS);
+  std::memcpy(note.verts, verts, sizeof(float) * 3 * static_cast<size_t>(note.n));
+  std::memcpy(note.flags, flags, static_cast<size_t>(note.n));
+  std::memcpy(note.polys, polys, sizeof(dtPolyRef) * static_cast<size_t>(note.n));
+  note.npath = c.getPathCount();
+  std::memcpy(note.path, c.getPath(), sizeof(dtPolyRef) * static_cast<size_t>(note.npath));
+  dtVcopy(note.pos, c.getPos());
+  dtVcopy(note.target, c.getTarget());
+  note.valid = true;
+}
+
+// The corridor's next corners, as dtPathCorridor::findCorners finds them (the straight path's
+// first vertices, without those at the agent's feet and those past an off-mesh link); taken
+// from a noted straight path when the corridor is still the one it was found on.
+int NavCrowd::FindCorners(dtCrowdAgent& ag, int slot) {
+  NotedCorners& note = noted_[static_cast<size_t>(slot)];
+  const dtPathCorridor& c = ag.corridor;
+  const bool same = note.valid && note.npath == c.getPathCount() &&
+                    std::memcmp(note.pos, c.getPos(), sizeof(note.pos)) == 0 &&
+                    std::memcmp(note.target, c.getTarget(), sizeof(note.target)) == 0 &&
+                    std::memcmp(note.path, c.getPath(), sizeof(dtPolyRef) * static_cast<size_t>(note.npath)) == 0;
+  note.valid = false;
+  if (!same)
+    return ag.corridor.findCorners(ag.cornerVerts, ag.cornerFlags, ag.cornerPolys, DT_CROWDAGENT_MAX_CORNERS, query_,
+                                   FilterOf(ag));
+  constexpr float kMinTargetDist = 0.01f;
+  int first = 0;
+  while (first < note.n && !(note.flags[first] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) &&
+         dtVdist2DSqr(&note.verts[first * 3], c.getPos()) <= dtSqr(kMinTargetDist))
+    ++first;
+  int n = 0;
+  for (int i = first; i < note.n; ++i, ++n) {
+    dtVcopy(&ag.cornerVerts[n * 3], &note.verts[i * 3]);
+    ag.cornerFlags[n] = note.flags[i];
+    ag.cornerPolys[n] = note.polys[i];
+    if (note.flags[i] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) {
+      ++n;
+      break;
+    }
+  }
+  return n;
+}
+
 // Picks a velocity near the desired one that does not run into neighbours or walls soon.
 void NavCrowd::Avoid(dtCrowdAgent& ag, int slot) {
   uint8_t& sampled = sampled_[static_cast<size_t>(slot)];
@@ -639,8 +694,7 @@ void NavCrowd::Update(float dt) {
     dtCrowdAgent& ag = agents_[static_cast<size_t>(slot)];
     if (ag.state != DT_CROWDAGENT_STATE_WALKING || !Steers(ag)) continue;
     const dtQueryFilter* filter = FilterOf(ag);
-    ag.ncorners = ag.corridor.findCorners(ag.cornerVerts, ag.cornerFlags, ag.cornerPolys, DT_CROWDAGENT_MAX_CORNERS,
-                                          query_, filter);
+    ag.ncorners = FindCorners(ag, slot);
     // Cut to the corner after next when it is in sight, every few frames in turns.
     if ((ag.params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && ag.ncorners > 0 &&
         (frame_ + static_cast<uint64_t>(slot)) % kShortcutEvery == 0) {

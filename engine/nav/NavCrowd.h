@@ -53,7 +53,25 @@ class NavCrowd {
 
   void Update(float dt);
 
+  // A straight path the caller just found for agent `idx` along its corridor as it stands
+  // (from the corridor's position to its target; `n` vertices with their flags and
+  // polygons). Its first vertices are the agent's next corners for as long as the corridor
+  // stays as it is, so the step does not look for them again.
+  void NoteStraightPath(int idx, const float* verts, const unsigned char* flags, const dtPolyRef* polys, int n);
+
  private:
+  static constexpr int kNotedPath = 32;  // corridors longer than this are not noted
+  // A straight path's first vertices, and the corridor they were found on.
+  struct NotedCorners {
+    bool valid = false;
+    int n = 0, npath = 0;
+    float pos[3], target[3];
+    float verts[DT_CROWDAGENT_MAX_CORNERS * 3];
+    unsigned char flags[DT_CROWDAGENT_MAX_CORNERS];
+    dtPolyRef polys[DT_CROWDAGENT_MAX_CORNERS];
+    dtPolyRef path[kNotedPath];
+  };
+
   struct GridEntry {
     float x, y, z, height;
     int slot;
@@ -82,6 +100,7 @@ class NavCrowd {
   void FindNeighbours(dtCrowdAgent& ag, int slot, float range);
   void Steer(dtCrowdAgent& ag);
   void Avoid(dtCrowdAgent& ag, int slot);
+  int FindCorners(dtCrowdAgent& ag, int slot);
   void ResolveCollisions();
 
   int capacity_ = 0;
@@ -89,6 +108,7 @@ class NavCrowd {
   std::vector<int> active_;       // slots in use, in slot order
   std::vector<uint8_t> sampled_;  // per slot: nvel holds a sample from the previous frame
   std::vector<int> priority_;     // per slot
+  std::vector<NotedCorners> noted_;  // per slot
   dtNavMeshQuery* query_ = nullptr;
   dtObstacleAvoidanceQuery* obstacles_ = nullptr;
   dtPathQueue pathQueue_;

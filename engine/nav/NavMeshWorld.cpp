@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -295,9 +296,13 @@ struct NavMeshWorld::Impl {
       return len + dtVdist(prev, c.getTarget());
     }
     float straight[kMaxPolys * 3];
+    unsigned char flags[kMaxPolys];
+    dtPolyRef polys[kMaxPolys];
     int n = 0;
-    query->findStraightPath(ag->npos, c.getTarget(), c.getPath(), c.getPathCount(), straight, nullptr, nullptr, &n,
+    query->findStraightPath(ag->npos, c.getTarget(), c.getPath(), c.getPathCount(), straight, flags, polys, &n,
                             kMaxPolys);
+    // The crowd's next step reuses its start as the agent's corners.
+    if (std::memcmp(ag->npos, c.getPos(), sizeof(ag->npos)) == 0) crowd->NoteStraightPath(a->index_, straight, flags, polys, n);
     float len = 0;
     const float* prev = ag->npos;
     for (int i = 0; i < n; ++i) {

@@ -53,19 +53,25 @@ static const bool kRectMaskReg = RegisterComponent<RectMask2D>("RectMask2D");
 
 namespace {
 // Counts canvases switched on or off (in any world): what isRootCanvas knows stays true
-// until it moves.
+// until it moves. A canvas with no children is no one's ancestor, so its switch is not
+// counted (floating labels come and go every frame); children it gets later come with a
+// hierarchy change, or are new canvases that know nothing yet.
 uint64_t canvasSwitches = 0;
+
+void NoteSwitch(const Canvas& c) {
+  if (c.transform().childCount() > 0) ++canvasSwitches;
+}
 }  // namespace
 
 void Canvas::Awake() {
   if (!GetComponent<RectTransform>()) object().AddComponent<RectTransform>();
 }
 void Canvas::OnEnable() {
-  ++canvasSwitches;
+  NoteSwitch(*this);
   world().Service<UiSystem>().Register(this);
 }
 void Canvas::OnDisable() {
-  ++canvasSwitches;
+  NoteSwitch(*this);
   if (auto* ui = world().FindService<UiSystem>()) ui->Unregister(this);
 }
 

@@ -282,10 +282,11 @@ void MovableEnemyBase::TurnToFace(const engine::Vec3& point, float maxDegrees, b
   const engine::Vec3 pos = t.position();
   const engine::Vec3 look = flat ? engine::Vec3(point.x, pos.y, point.z) : point;
   if (engine::math::SqrMagnitude(look - pos) < 1e-10f) return;
-  const engine::Quat saved = t.localRotation();
-  t.LookAt(look);
-  const engine::Quat wanted = t.localRotation();
-  t.SetLocalRotation(TurnTowards(saved, wanted, maxDegrees));
+  // The local rotation LookAt would store, worked out without storing it only to replace it.
+  const engine::Quat facing = engine::math::LookRotation(look - pos, engine::Vec3(0, 1, 0));
+  const engine::Transform* parent = t.parent();
+  const engine::Quat wanted = glm::normalize(parent ? glm::inverse(parent->rotation()) * facing : facing);
+  t.SetLocalRotation(TurnTowards(t.localRotation(), wanted, maxDegrees));
 }
 
 void MovableEnemyBase::PlaceAimPoint(const engine::Vec3& point) {

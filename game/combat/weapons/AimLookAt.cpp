@@ -2,6 +2,8 @@
 
 #include "engine/core/SceneObject.h"
 
+#include <cstring>
+
 namespace game {
 namespace {
 const bool kReg = engine::RegisterComponent<AimLookAt>("AimLookAt");
@@ -27,7 +29,12 @@ void AimLookAt::Update() {
   if (!OnlyRotate) transform().SetPosition(target->position());
   const engine::Vec3 d = target->position() - root->position();
   if (DisableWhenMinDistance && engine::math::Magnitude(d) <= minDistance) return;
-  transform().SetRotation(engine::math::LookRotation(d, engine::math::Up()) * engine::math::Euler(addRotate));
+  if (!turnKnown_ || std::memcmp(&turnOf_, &addRotate, sizeof addRotate) != 0) {
+    turnOf_ = addRotate;
+    turn_ = engine::math::Euler(addRotate);
+    turnKnown_ = true;
+  }
+  transform().SetRotation(engine::math::LookRotation(d, engine::math::Up()) * turn_);
 }
 
 }  // namespace game

@@ -23,6 +23,12 @@ class AimLookAt : public engine::Component {
   void Update() override;
 
   static void Fields(engine::FieldList<AimLookAt>& f);
+
+ private:
+  // addRotate as a rotation, worked out again only when the field changes.
+  engine::Vec3 turnOf_{0};
+  engine::Quat turn_{1, 0, 0, 0};
+  bool turnKnown_ = false;
 };
 
 }  // namespace game

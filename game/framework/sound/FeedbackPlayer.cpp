@@ -46,6 +46,36 @@ struct PlayedSlot {
   std::vector<FeedbackPlayer::Play> plays;
   std::vector<FeedbackPlayer::Play> spare;  // dropped records, kept for their strings' storage
 };
+
+// Floating texts whose rise is over, parked (inactive) for the next one: a fight shows one
+// or more every frame, and each new label would cost an object with three components.
+struct ParkedTexts {
+  std::vector<engine::Ref<engine::SceneObject>> labels;
+};
+
+void ParkText(engine::SceneObject* go) {
+  go->SetActive(false);
+  WorldStatics::For<ParkedTexts>(go->world()).labels.emplace_back(go);
+}
+
+// A parked label of the active scene, or a new one. Either way it comes back active and
+// holds its components; the caller sets every field a label shows.
+engine::SceneObject* TakeText(engine::World& world) {
+  auto& parked = WorldStatics::For<ParkedTexts>(world).labels;
+  const engine::Scene* active = world.scenes().activeScene();
+  while (!parked.empty()) {
+    engine::SceneObject* go = parked.back().Get();
+    parked.pop_back();
+    if (!go || go->destroyed() || go->scene() != active) continue;
+    go->SetActive(true);
+    return go;
+  }
+  engine::SceneObject* go = world.CreateObject("FloatingText");
+  go->AddComponent<engine::RectTransform>();
+  go->AddComponent<engine::Canvas>();
+  go->AddComponent<engine::Text>();
+  return go;
+}
 const std::vector<FeedbackPlayer::Play> kNone;
 }  // namespace
 
@@ -144,33 +174,33 @@ void FeedbackPlayer::PlayFloatingText(std::string_view value, const engine::Vec3
   p.intensity = intensity;
   p.channel = channel;
   p.value = std::string(value);
-  Record(std::move(p));
+  Record(std::move(p));  // takes p's strings
 
   // A small world-space label that rises and vanishes; it lives at the scene's root so it
   // stays where it was shown when the body moves on.
-  engine::SceneObject* go = world().CreateObject("FloatingText");
+  engine::SceneObject* go = TakeText(world());
   go->transform().SetPosition(position);
   if (engine::Camera* cam = engine::Camera::Main(world())) go->transform().SetRotation(cam->transform().rotation());
   constexpr float kFontSize = 48;
   const float s = textSize / kFontSize;
   go->transform().SetLocalScale(engine::Vec3(s));
-  auto* rt = go->AddComponent<engine::RectTransform>();
+  auto* rt = go->GetComponent<engine::RectTransform>();
   rt->SetSizeDelta({kFontSize * 6, kFontSize * 1.5f});
-  auto* canvas = go->AddComponent<engine::Canvas>();
+  auto* canvas = go->GetComponent<engine::Canvas>();
   canvas->renderMode = engine::CanvasRenderMode::WorldSpace;
   canvas->sortingOrder = 20;
-  auto* text = go->AddComponent<engine::Text>();
-  text->text = p.value;
+  auto* text = go->GetComponent<engine::Text>();
+  text->text.assign(value);
   text->fontSize = static_cast<int>(kFontSize);
   text->alignment = engine::TextAnchor::MiddleCenter;
   text->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
   text->raycastTarget = false;
-  if (!channelColors.empty()) text->color = channelColors[static_cast<size_t>(channel) < channelColors.size() ? channel : 0];
+  text->color = channelColors.empty() ? engine::Color::White() : channelColors[static_cast<size_t>(channel) < channelColors.size() ? channel : 0];
   engine::Vec3 dir = engine::math::Normalized(direction);
   if (engine::math::SqrMagnitude(dir) == 0) dir = engine::math::Up();
   engine::Tween::Move(&go->transform(), position + dir * (textRise * (intensity > 0 ? intensity : 1)), textDuration)
-      .SetTarget(go);
-  world().Destroy(go, textDuration);
+      .SetTarget(go)
+      .OnComplete([go] { ParkText(go); });  // the tween stops without calling if the label is gone
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 using namespace engine;
@@ -17,23 +18,23 @@ using testing_support::TestWorld;
 
 namespace {
 
+void BuildFloor(World& w, Scene&) {
+  SceneObject* level = w.CreateObject("Level");
+  level->AddComponent<NavMeshSurface>();
+  SceneObject* floor = w.CreateObject("Floor", &level->transform());
+  floor->transform().SetPosition({0, -0.5f, 0});
+  floor->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
+  floor->AddComponent<NavMeshSource>();
+  SceneObject* box = w.CreateObject("Obstacle", &level->transform());
+  box->transform().SetPosition({0, 1, 0});
+  box->AddComponent<BoxCollider>()->SetSize({4, 2, 4});
+  box->AddComponent<NavMeshSource>()->area = NavMesh::kNotWalkable;
+}
+
 class NavFixture : public ::testing::Test {
  protected:
   TestWorld tw;
-  void SetUp() override {
-    tw.LoadScene("Nav", [](World& w, Scene&) {
-      SceneObject* level = w.CreateObject("Level");
-      level->AddComponent<NavMeshSurface>();
-      SceneObject* floor = w.CreateObject("Floor", &level->transform());
-      floor->transform().SetPosition({0, -0.5f, 0});
-      floor->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
-      floor->AddComponent<NavMeshSource>();
-      SceneObject* box = w.CreateObject("Obstacle", &level->transform());
-      box->transform().SetPosition({0, 1, 0});
-      box->AddComponent<BoxCollider>()->SetSize({4, 2, 4});
-      box->AddComponent<NavMeshSource>()->area = NavMesh::kNotWalkable;
-    });
-  }
+  void SetUp() override { tw.LoadScene("Nav", BuildFloor); }
   NavMeshAgent* Agent(Vec3 at) {
     SceneObject* o = tw.Create("Agent");
     o->transform().SetPosition(at);
@@ -122,6 +123,49 @@ TEST_F(NavFixture, AChaserCatchesAWalkingTargetAndKeepsUpWithIt) {
     tw.world().Destroy(&a->object());
     tw.Step();
   }
+}
+
+// Asking for the remaining distance is only a question: chasers that ask it every frame walk
+// exactly as those that never do, round the box and round each other.
+TEST(NavRemainingDistance, AskingItLeavesEveryStepAsItWas) {
+  auto run = [](bool ask) {
+    TestWorld tw;
+    tw.LoadScene("Nav", BuildFloor);
+    std::vector<NavMeshAgent*> chasers;
+    for (int i = 0; i < 12; ++i) {
+      SceneObject* o = tw.Create("Chaser");
+      o->transform().SetPosition({-8.5f + 1.5f * static_cast<float>(i), 0, i % 2 ? -8.0f : 8.0f});
+      NavMeshAgent* a = o->AddComponent<NavMeshAgent>();
+      a->speed = 3.0f + 0.2f * static_cast<float>(i % 4);
+      a->stoppingDistance = 1;
+      chasers.push_back(a);
+    }
+    std::vector<float> trace;
+    float asked = 0;
+    for (int f = 0; f < 60 * 12; ++f) {
+      // The quarry circles the box, so paths bend round its corners and often change.
+      const float t = static_cast<float>(f) / 60.0f;
+      const Vec3 quarry(6.5f * std::cos(t * 0.8f), 0, 6.5f * std::sin(t * 0.8f));
+      for (NavMeshAgent* a : chasers) {
+        a->SetDestination(quarry);
+        if (ask) asked += a->remainingDistance();
+      }
+      tw.Step();
+      for (NavMeshAgent* a : chasers) {
+        const Vec3 p = a->transform().position(), v = a->velocity();
+        trace.insert(trace.end(), {p.x, p.y, p.z, v.x, v.z});
+      }
+    }
+    if (ask) {
+      EXPECT_GT(asked, 0);
+    }
+    return trace;
+  };
+  const std::vector<float> quiet = run(false), asking = run(true);
+  ASSERT_EQ(quiet.size(), asking.size());
+  size_t first = 0;
+  while (first < quiet.size() && quiet[first] == asking[first]) ++first;
+  EXPECT_EQ(first, quiet.size()) << "first difference at frame " << first / (12 * 5);
 }
 
 // A destination that jumps past the reach of the old path is planned afresh: the chaser turns

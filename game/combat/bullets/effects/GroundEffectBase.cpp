@@ -27,6 +27,15 @@ void GroundEffectBase::Awake() {
   if (IsFireForever) IsFiring = true;
 }
 
+// Parked: what a fresh zone has not seen yet goes.
+void GroundEffectBase::OnPoolReset() {
+  mLastHitTimeDict.clear();
+  isFireout = false;
+  IsFiring = false;
+}
+
+void GroundEffectBase::OnPoolSpawn() { IsFiring = IsFireForever; }  // as Awake after the reset
+
 void GroundEffectBase::InitByBulletData(const BulletData& data) {
   ActiveLayerMask.value = data.ActiveLayerMask;
   damage = data.damage;
@@ -48,7 +57,7 @@ void GroundEffectBase::FireOut() {
   if (auto* zone = GetComponent<engine::Collider>()) zone->SetEnabled(false);
   if (auto* flames = GetComponentInChildren<engine::ParticleSystem>()) flames->Stop();
   if (engine::SceneObject* marker = indicatorGo.Get()) marker->SetActive(false);
-  world().Destroy(&object(), kRemoveDelay);
+  world().Service<engine::PrefabPool>().Release(&object(), kRemoveDelay);  // a zone of the scene is destroyed
 }
 
 void GroundEffectBase::OnTriggerStay(engine::Collider& other) {

@@ -2,10 +2,12 @@
 // A burning or poisonous zone on the ground: every actor of its layers standing in its trigger
 // takes `damage` at most once per effectTime real seconds. A zone left by a bullet burns for
 // the bullet's continueTime (scaled) and then goes out; a zone placed in a scene with
-// IsFireForever never does.
+// IsFireForever never does. Zones of bullets come from the world's pool and go back to it once
+// their flames have died down.
 #include "engine/core/Component.h"
 #include "engine/core/FieldRegistry.h"
 #include "engine/core/LayerMask.h"
+#include "engine/core/PrefabPool.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/IPhysicsListener.h"
 #include "game/combat/bullets/BulletData.h"
@@ -16,7 +18,7 @@
 
 namespace game {
 
-class GroundEffectBase : public engine::Component, public engine::IPhysicsListener {
+class GroundEffectBase : public engine::Component, public engine::IPhysicsListener, public engine::IPoolReset {
  public:
   engine::LayerMask ActiveLayerMask;     // the layers it hurts
   int damage = 10;                       // per tick
@@ -39,6 +41,8 @@ class GroundEffectBase : public engine::Component, public engine::IPhysicsListen
   void Awake() override;
   void Update() override;
   void OnTriggerStay(engine::Collider& other) override;
+  void OnPoolReset() override;
+  void OnPoolSpawn() override;
 
   static void Fields(engine::FieldList<GroundEffectBase>& f);
 };

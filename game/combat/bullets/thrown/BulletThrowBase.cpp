@@ -77,7 +77,9 @@ void BulletThrowBase::Explosion(const Vec3& position, const engine::Quat& /*rot*
   splash.damage = mBulletData.explosionDamage;
   Splash(position, splash);
   if (mGroundEffect.empty()) return;
-  if (engine::SceneObject* zone = world().Instantiate(mGroundEffect.path, ground, engine::math::Identity()))
+  // From the pool too: it goes back there when its flames have died down.
+  auto& pool = world().Service<engine::PrefabPool>();
+  if (engine::SceneObject* zone = pool.Spawn(mGroundEffect.path, ground, engine::math::Identity()))
     if (auto* effect = zone->GetComponent<GroundEffectBase>()) effect->InitByBulletData(mBulletData);
 }
 

@@ -147,6 +147,45 @@ TEST_F(BulletTest, SplashHurtsEveryColliderInsideWithFullDamage) {
   EXPECT_EQ(Count("Boom"), 1);
 }
 
+// Zones come and go all fight long: one whose flames died down is the next bullet's zone,
+// burning afresh with that bullet's numbers.
+TEST_F(BulletTest, ABurntOutZoneIsTheNextBulletsZoneAndBurnsAfresh) {
+  AddPrefab("Test/Fire", R"({"name": "Fire", "components": [{"type": "BoxCollider", "isTrigger": true},
+      {"type": "GroundEffectBase", "indicatorGo": {"ref": "Mark"}}], "children": [{"name": "Mark"}]})");
+  const std::string grenade = Template("BulletThrowBase", R"("maxLifeTime": 0, "gravity": 0, "mGroundEffect": "Test/Fire")", "", true);
+  arena->Wall({0, 1, 4}, {6, 3, 0.2f});
+  const int sizes[] = {2, 3};
+  game::GroundEffectBase* first = nullptr;
+  for (int size : sizes) {
+    BulletData data;
+    data.damage = size;
+    data.groundEffectRange = static_cast<float>(size);
+    data.continueTime = 1;
+    Fire(grenade, {0, 1, 0}, {0, 0, 1}, data);
+    tw->Step(40);
+    auto zones = tw->world().FindObjectsOfType<game::GroundEffectBase>();
+    ASSERT_EQ(zones.size(), 1u) << size;
+    game::GroundEffectBase* zone = zones[0];
+    if (!first) first = zone;
+    EXPECT_EQ(zone, first) << "the parked zone is used again";
+    EXPECT_EQ(zone->damage, size);
+    EXPECT_TRUE(zone->IsFiring);
+    EXPECT_FALSE(zone->isFireout);
+    EXPECT_TRUE(zone->mLastHitTimeDict.empty());
+    EXPECT_EQ(zone->transform().localScale(), Vec3(static_cast<float>(size)));
+    EXPECT_TRUE(zone->GetComponent<engine::BoxCollider>()->enabled());
+    ASSERT_NE(zone->indicatorGo.Get(), nullptr);
+    EXPECT_TRUE(zone->indicatorGo->activeSelf());
+    zone->mLastHitTimeDict[7] = 1;  // as if it had hurt someone
+    tw->StepSeconds(1.1);
+    EXPECT_TRUE(zone->isFireout) << size;
+    EXPECT_FALSE(zone->GetComponent<engine::BoxCollider>()->enabled());
+    EXPECT_FALSE(zone->indicatorGo->activeSelf());
+    tw->StepSeconds(game::GroundEffectBase::kRemoveDelay + 0.1);
+    EXPECT_TRUE(tw->world().FindObjectsOfType<game::GroundEffectBase>().empty()) << size << ": gone once its flames died down";
+  }
+}
+
 TEST_F(BulletTest, DaggersStickAndBleedActorsOnly) {
   AddPrefab("Prefabs/Weapon/Dot/bleed", R"({"name": "Bleed", "components": [{"type": "DotBase", "dotTime": 1}]})");
   HitDummy* actor = arena->Target("Actor", {0, 1, 2}, 1, 0.4f);

@@ -266,6 +266,41 @@ TEST(MovableHits, AKnockBackCoversItsForceInATenthOfASecondTwiceAsFastForRobotAn
   }
 }
 
+// Facing the target turns the body by at most the step's degrees, in the world, whatever the
+// rotation of what it stands under; with room enough it faces the point (flat: level).
+TEST(MovableTurn, FacingTurnsByAtMostTheStepUnderATurnedParentAndEndsOnThePoint) {
+  struct Case {
+    Vec3 parentEuler;
+    float maxDegrees;
+    bool flat;
+  };
+  const Case cases[] = {{{0, 0, 0}, 10, true}, {{0, 37, 0}, 10, true}, {{12, -71, 5}, 25, false}, {{0, 150, 0}, 360, true},
+                        {{-20, 33, 0}, 360, false}};
+  const Vec3 point(6, 2, 9);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.maxDegrees);
+    KindStage s;
+    auto* e = dynamic_cast<MovableEnemyBase*>(s.SpawnEnemy(game::RoleType::MeleeClown, {0, 0, 0}, 0, Styled(Style::Stay)));
+    ASSERT_NE(e, nullptr);
+    engine::Transform& t = e->transform();
+    engine::SceneObject* holder = s.engineWorld().CreateObject("Holder");
+    holder->transform().SetEulerAngles(c.parentEuler);
+    t.SetParent(&holder->transform(), true);
+    const engine::Quat before = t.rotation();
+    e->TurnToFace(point, c.maxDegrees, c.flat);
+    const Vec3 pos = t.position();
+    const Vec3 want = glm::normalize(c.flat ? Vec3(point.x, pos.y, point.z) - pos : point - pos);
+    const float turned = engine::math::Angle(before, t.rotation());
+    const float left = glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(t.forward()), want), -1.0f, 1.0f)));
+    if (c.maxDegrees >= 360) {
+      EXPECT_LT(left, 0.05f) << "it faces the point";
+    } else {
+      EXPECT_NEAR(turned, c.maxDegrees, 0.05f);
+      EXPECT_GT(left, 1) << "not there yet";
+    }
+  }
+}
+
 TEST(MovableHits, ShakeAndHapticsDependOnTheWeaponAndTheDamage) {
   struct Case {
     game::DamageType type;

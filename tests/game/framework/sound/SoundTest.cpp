@@ -6,6 +6,7 @@
 #include "engine/core/PrefabPool.h"
 #include "engine/core/Resources.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/ui/Text.h"
 #include "game/framework/sound/FeedbackPlayer.h"
 #include "game/framework/sound/Haptics.h"
 #include "game/framework/sound/SampleSound2D.h"
@@ -251,6 +252,50 @@ TEST_F(Sound, FeedbackPlayerPlaysRecordsAndFloatsTexts) {
   EXPECT_GT(text->transform().position().y, 1.2f) << "it rises";
   tw->StepSeconds(fb->textDuration);
   EXPECT_EQ(world().Find("FloatingText"), nullptr) << "and goes";
+}
+
+// Damage numbers come many times a second: each rises from where it is shown (not from the
+// world's origin), and a label whose rise is over is shown again for the next number, with
+// that number's own text, place and colour.
+TEST_F(Sound, FloatingTextsRiseFromTheirPointAndTheirLabelsAreShownAgain) {
+  engine::SceneObject* go = world().CreateObject("Hit");
+  auto* fb = go->AddComponent<game::FeedbackPlayer>();
+  fb->textDuration = 0.5f;
+  struct Shown {
+    const char* value;
+    engine::Vec3 at;
+    int channel;
+  };
+  const Shown shown[] = {{"12", {3, 1, -2}, 0}, {"7", {-4, 0.5f, 6}, 1}, {"100", {10, 2, 1}, 0}};
+  engine::SceneObject* first = nullptr;
+  for (const Shown& s : shown) {
+    fb->PlayFloatingText(s.value, s.at, {0, 1, 0}, 1, s.channel);
+    engine::SceneObject* label = world().Find("FloatingText");
+    ASSERT_NE(label, nullptr) << s.value;
+    if (!first) first = label;
+    EXPECT_EQ(label, first) << "the parked label is shown again";
+    tw->Step();
+    const engine::Vec3 p = label->transform().position();
+    EXPECT_NEAR(p.x, s.at.x, 1e-4f) << s.value;
+    EXPECT_NEAR(p.z, s.at.z, 1e-4f) << s.value;
+    EXPECT_GE(p.y, s.at.y - 1e-4f) << s.value;
+    EXPECT_LT(p.y, s.at.y + 0.5f) << s.value << ": it starts at its point";
+    const auto* text = label->GetComponent<engine::Text>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text, s.value);
+    EXPECT_EQ(text->color, fb->channelColors[static_cast<size_t>(s.channel)]);
+    tw->StepSeconds(fb->textDuration / 2);
+    EXPECT_GT(label->transform().position().y, s.at.y + 0.3f) << s.value << ": it rises";
+    tw->StepSeconds(fb->textDuration);
+    EXPECT_EQ(world().Find("FloatingText"), nullptr) << s.value << ": and goes";
+  }
+  // Two at once are two labels.
+  fb->PlayFloatingText("1", {0, 0, 0}, {0, 1, 0});
+  fb->PlayFloatingText("2", {1, 0, 0}, {0, 1, 0});
+  int labels = 0;
+  for (engine::SceneObject* r : world().scenes().activeScene()->roots())
+    labels += r->name() == "FloatingText" && r->activeSelf() && !r->destroyed();
+  EXPECT_EQ(labels, 2);
 }
 
 // Hits come many times a second: their effects are handed back to the world's pool when
