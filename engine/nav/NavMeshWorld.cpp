@@ -46,7 +46,8 @@ struct NavMeshWorld::Impl {
   uint64_t version = 0;
   // The last few destinations looked up on the mesh: chasers all head for the same point each
   // frame, in between others that head for points of their own, and the lookup answers the
-  // same for the same point, reach and areas.
+  // same for the same point, reach and areas. Chasers of one point differ in size (reach), so
+  // one point is looked up in several reaches each frame: keep enough for a stage's kinds.
   struct Lookup {
     bool valid = false;
     Vec3 target{0}, extents{0};
@@ -54,7 +55,7 @@ struct NavMeshWorld::Impl {
     dtPolyRef ref = 0;
     float nearest[3] = {0, 0, 0};
   };
-  std::array<Lookup, 4> lookups;
+  std::array<Lookup, 16> lookups;
   size_t nextLookup = 0;  // the one to replace next
 
   explicit Impl(World& w) : world(w) {
