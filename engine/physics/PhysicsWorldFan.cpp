@@ -114,7 +114,7 @@ int PhysicsWorld::RaycastFan(uint64_t fan, const Vec3& origin, const Vec3& dir, 
   if (m.FanHolds(fan, origin, maxDistance) && m.fanPrimitives && capacity > 0) {
     const Vec3 d = unit ? dir : math::Normalized(dir);
     if (d == Vec3(0) || !(maxDistance > 0)) return 0;
-    return m.CastFanRay(d, maxDistance, mask, HitsTriggers(triggers), out) ? 1 : 0;
+    return m.CastFanRay(d, maxDistance, mask, HitsTriggers(triggers), out, ++m.fanCalls) ? 1 : 0;
   }
   return m.CastRay(origin, dir, maxDistance, mask, triggers, true, out, capacity,
                    m.FanHolds(fan, origin, maxDistance) ? &m.fanProxies : nullptr, unit);
@@ -127,6 +127,7 @@ void PhysicsWorld::RaycastFanUnits(uint64_t fan, const Vec3& origin, const Vec3*
   m.Flush();
   const bool held = m.FanHolds(fan, origin, maxDistance) && m.fanPrimitives;
   const bool triggersToo = HitsTriggers(triggers);
+  const uint64_t call = ++m.fanCalls;
   for (int k = 0; k < count; ++k) {
     const Vec3& d = units[k];
     if (!held) {
@@ -134,7 +135,7 @@ void PhysicsWorld::RaycastFanUnits(uint64_t fan, const Vec3& origin, const Vec3*
                            m.FanHolds(fan, origin, maxDistance) ? &m.fanProxies : nullptr, true) > 0;
       continue;
     }
-    found[k] = d != Vec3(0) && maxDistance > 0 && m.CastFanRay(d, maxDistance, mask, triggersToo, &out[k]);
+    found[k] = d != Vec3(0) && maxDistance > 0 && m.CastFanRay(d, maxDistance, mask, triggersToo, &out[k], call);
   }
 }
 
@@ -147,7 +148,8 @@ bool PhysicsWorld::Impl::FanHolds(uint64_t fan, const Vec3& origin, float maxDis
 // callbacks: the same box test against the same shrinking reach, the same shape tests against
 // the same limit (the nearest fraction so far times the length), a later equal hit replacing
 // an earlier one.
-bool PhysicsWorld::Impl::CastFanRay(const Vec3& d, float maxDistance, uint32_t mask, bool triggersToo, RaycastHit* out) {
+bool PhysicsWorld::Impl::CastFanRay(const Vec3& d, float maxDistance, uint32_t mask, bool triggersToo, RaycastHit* out,
+                                    uint64_t call) {
   const Vec3& o = fanOrigin;
   const float len = std::min(maxDistance, kMaxQueryDistance);
   const btVector3 from = ToBt(o);
@@ -181,7 +183,11 @@ bool PhysicsWorld::Impl::CastFanRay(const Vec3& d, float maxDistance, uint32_t m
     if (!btRayAabb2(from, inverse, signs, e.bounds, enter, 0, lambdaMax)) continue;
     for (uint32_t k = e.firstTarget; k < e.firstTarget + e.targets; ++k) {
       FanTarget& target = fanTargets[k];
-      if (!Accept(target.collider, mask, triggersToo)) continue;
+      if (target.acceptedIn != call) {
+        target.accepted = Accept(target.collider, mask, triggersToo);
+        target.acceptedIn = call;
+      }
+      if (!target.accepted) continue;
       RayTarget& ray = fanRays[k];
       if (!target.prepared) {
         const btTransform& xf = target.object->getWorldTransform();

@@ -57,6 +57,10 @@ struct FanTarget {
   Collider* collider;
   const btCollisionShape* shape;
   bool prepared;
+  // Whether the query of `acceptedIn` takes this shape's collider: rays cast together in one
+  // call see one world, so the first ray's answer serves them all.
+  bool accepted = false;
+  uint64_t acceptedIn = 0;
 };
 
 // Whether a query with these trigger options reports triggers.
@@ -65,7 +69,8 @@ inline bool HitsTriggers(QueryTriggers t) {
 }
 
 inline bool Accept(const Collider* c, uint32_t mask, bool triggers) {
-  return c && Layers::InMask(c->layer(), mask) && (triggers || !c->isTrigger());
+  // The collider's layer is its object's (Collider::layer), read here without the call.
+  return c && Layers::InMask(c->object().layer(), mask) && (triggers || !c->isTrigger());
 }
 
 // The box the broadphase tree holds for a proxy (what its own walk would test).
@@ -206,7 +211,9 @@ struct PhysicsWorld::Impl {
   bool FanHolds(uint64_t fan, const Vec3& origin, float maxDistance) const;
   // The nearest hit of one ray (unit direction d) of the latest fan, over the fan's primitives
   // (PhysicsWorldFan.cpp).
-  bool CastFanRay(const Vec3& d, float maxDistance, uint32_t mask, bool triggersToo, RaycastHit* out);
+  // `call` names the batch of rays the ray belongs to (a new one for each lone ray).
+  bool CastFanRay(const Vec3& d, float maxDistance, uint32_t mask, bool triggersToo, RaycastHit* out, uint64_t call);
+  uint64_t fanCalls = 0;  // batches of fan rays cast so far
   void Overlap(btCollisionShape& shape, const btTransform& at, uint32_t mask, bool triggers, std::vector<Collider*>& out);
   // Whether so few proxies lie on the layers of `mask` that testing each beats the tree.
   bool Sparse(uint32_t mask) const;

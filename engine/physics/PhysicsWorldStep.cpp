@@ -241,7 +241,7 @@ void PhysicsWorld::Impl::Sync(bool stepping, float dt) {
       SyncSingle(p, !stepping);
     } else {
       uint32_t g = 0;
-      for (Collider* c : p->children) g |= Layers::Bit(c->layer());
+      for (const Collider* c : p->children) g |= Layers::Bit(c->object().layer());
       if (g != p->group && !p->children.empty()) RefreshFilter(p);
       MoveChildren(p);
       PreStepBody(p, dt, stepping);
