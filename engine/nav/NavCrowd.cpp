@@ -72,7 +72,6 @@ int InsertNeighbour(int slot, float dist, dtCrowdNeighbour* neis, int n, int max
 NavCrowd::NavCrowd() = default;
 
 NavCrowd::~NavCrowd() {
-  if (obstacles_) dtFreeObstacleAvoidanceQuery(obstacles_);
   if (query_) dtFreeNavMeshQuery(query_);
 }
 
@@ -94,20 +93,19 @@ bool NavCrowd::Init(int capacity, float maxRadius, dtNavMesh* mesh) {
   pathResult_.resize(kMaxPath);
   if (!query_) query_ = dtAllocNavMeshQuery();
   if (!query_ || dtStatusFailed(query_->init(mesh, kLocalNodes))) return false;
-  if (!obstacles_) obstacles_ = dtAllocObstacleAvoidanceQuery();
-  if (!obstacles_ || !obstacles_->init(DT_CROWDAGENT_MAX_NEIGHBOURS, 8)) return false;
   if (!pathQueue_.init(kMaxPath, kPathQueueNodes, mesh)) return false;
-  avoidance_ = dtObstacleAvoidanceParams{};
-  avoidance_.velBias = 0.4f;
-  avoidance_.weightDesVel = 2.0f;
-  avoidance_.weightCurVel = 0.75f;
-  avoidance_.weightSide = 0.75f;
-  avoidance_.weightToi = 2.5f;
-  avoidance_.horizTime = 2.5f;
-  avoidance_.gridSize = 33;
-  avoidance_.adaptiveDivs = 7;
-  avoidance_.adaptiveRings = 2;
-  avoidance_.adaptiveDepth = 5;
+  dtObstacleAvoidanceParams avoidance{};
+  avoidance.velBias = 0.4f;
+  avoidance.weightDesVel = 2.0f;
+  avoidance.weightCurVel = 0.75f;
+  avoidance.weightSide = 0.75f;
+  avoidance.weightToi = 2.5f;
+  avoidance.horizTime = 2.5f;
+  avoidance.gridSize = 33;
+  avoidance.adaptiveDivs = 7;
+  avoidance.adaptiveRings = 2;
+  avoidance.adaptiveDepth = 5;
+  avoid_.SetParams(avoidance);
   return true;
 }
 
@@ -615,15 +613,14 @@ void NavCrowd::Avoid(dtCrowdAgent& ag, int slot) {
     sampled = 0;
     return;
   }
-  obstacles_->reset();
+  avoid_.Reset();
   for (int j = 0; j < ag.nneis; ++j) {
     const dtCrowdAgent& nei = agents_[static_cast<size_t>(ag.neis[j].idx)];
     if (!Yields(slot, ag.neis[j].idx)) continue;
-    obstacles_->addCircle(nei.npos, nei.params.radius, nei.vel, nei.dvel);
+    avoid_.AddCircle(nei.npos, nei.params.radius, nei.vel, nei.dvel);
   }
-  for (int j = 0; j < walls; ++j) obstacles_->addSegment(facing[j], facing[j] + 3);
-  obstacles_->sampleVelocityAdaptive(ag.npos, ag.params.radius, ag.desiredSpeed, ag.vel, ag.dvel, ag.nvel, &avoidance_,
-                                     nullptr);
+  for (int j = 0; j < walls; ++j) avoid_.AddSegment(facing[j], facing[j] + 3);
+  avoid_.Sample(ag.npos, ag.params.radius, ag.desiredSpeed, ag.vel, ag.dvel, ag.nvel);
   sampled = 1;
 }
 
