@@ -74,6 +74,10 @@ class NavCrowd {
     dtPolyRef path[kNotedPath];
   };
 
+  struct Body {
+    float pos[3], radius;
+  };
+
   struct GridEntry {
     float x, y, z, height;
     int slot;
@@ -111,6 +115,7 @@ class NavCrowd {
   std::vector<uint8_t> sampled_;  // per slot: nvel holds a sample from the previous frame
   std::vector<int> priority_;     // per slot
   std::vector<NotedCorners> noted_;  // per slot
+  std::vector<Body> bodies_;         // per slot, for the collision passes
   dtNavMeshQuery* query_ = nullptr;
   NavAvoidance avoid_;
   dtPathQueue pathQueue_;
