@@ -91,6 +91,8 @@ bool NavCrowd::Init(int capacity, float maxRadius, dtNavMesh* mesh) {
   priority_.assign(static_cast<size_t>(capacity), 50);
   noted_.assign(static_cast<size_t>(capacity), NotedCorners{});
   bodies_.assign(static_cast<size_t>(capacity), Body{});
+  checkedWalls_.assign(static_cast<size_t>(capacity), CheckedWalls{});
+  for (PolyMemo& m : polyMemo_) m = PolyMemo{};
   pathResult_.resize(kMaxPath);
   if (!query_) query_ = dtAllocNavMeshQuery();
   if (!query_ || dtStatusFailed(query_->init(mesh, kLocalNodes))) return false;
@@ -140,6 +142,7 @@ int NavCrowd::AddAgent(dtPolyRef ref, const float* pos, const dtCrowdAgentParams
   ag.targetReplan = false;
   ag.active = true;
   sampled_[static_cast<size_t>(idx)] = 0;
+  checkedWalls_[static_cast<size_t>(idx)].epoch = 0;
   priority_[static_cast<size_t>(idx)] = priority;
   noted_[static_cast<size_t>(idx)].valid = false;
   active_.insert(std::lower_bound(active_.begin(), active_.end(), idx), idx);
@@ -157,6 +160,7 @@ void NavCrowd::SetParams(int idx, const dtCrowdAgentParams& params, int priority
   if (idx < 0 || idx >= capacity_) return;
   agents_[static_cast<size_t>(idx)].params = params;
   priority_[static_cast<size_t>(idx)] = priority;
+  checkedWalls_[static_cast<size_t>(idx)].epoch = 0;
 }
 
 bool NavCrowd::RequestMoveTarget(int idx, dtPolyRef ref, const float* pos) {
@@ -210,7 +214,7 @@ void NavCrowd::CheckPaths(float dt) {
     dtPolyRef ref = ag.corridor.getFirstPoly();
     float pos[3];
     dtVcopy(pos, ag.npos);
-    if (!query_->isValidPolyRef(ref, filter)) {
+    if (!PolyValid(ref, ag.params.queryFilterType)) {
       ref = 0;
       query_->findNearestPoly(ag.npos, ext_, filter, &ref, pos);
       if (!ref) {
@@ -224,7 +228,7 @@ void NavCrowd::CheckPaths(float dt) {
       replan = true;
     }
     if (ag.targetState != DT_CROWDAGENT_TARGET_FAILED) {
-      if (!query_->isValidPolyRef(ag.targetRef, filter)) {
+      if (!PolyValid(ag.targetRef, ag.params.queryFilterType)) {
         float nearest[3];
         query_->findNearestPoly(ag.targetPos, ext_, filter, &ag.targetRef, nearest);
         dtVcopy(ag.targetPos, nearest);
@@ -235,7 +239,7 @@ void NavCrowd::CheckPaths(float dt) {
         ag.targetState = DT_CROWDAGENT_TARGET_NONE;
       }
     }
-    if (!ag.corridor.isValid(kLookAhead, query_, filter)) {
+    if (!CorridorValid(ag)) {
       ag.corridor.trimInvalidPath(ref, pos, query_, filter);
       ag.boundary.reset();
       replan = true;
@@ -683,6 +687,46 @@ void NavCrowd::ResolveCollisions() {
   }
 }
 
+// The mesh does not change under the crowd and filters change only through EditableFilter,
+// so whether a polygon passes a filter is looked up once per epoch: a small table keyed by
+// polygon and filter.
+bool NavCrowd::PolyValid(dtPolyRef ref, int filter) {
+  if (!ref) return false;
+  const uint32_t h = (static_cast<uint32_t>(ref) * 2654435761u) ^ static_cast<uint32_t>(filter);
+  PolyMemo& m = polyMemo_[(h >> 20) & (kPolyMemo - 1)];
+  if (m.ref == ref && m.filter == filter && m.epoch == filterEpoch_ + 1) return m.valid;
+  m.ref = ref;
+  m.filter = filter;
+  m.epoch = filterEpoch_ + 1;
+  m.valid = query_->isValidPolyRef(ref, &filters_[filter]);
+  return m.valid;
+}
+
+// The first polygons of the corridor, as dtPathCorridor::isValid checks them.
+bool NavCrowd::CorridorValid(const dtCrowdAgent& ag) {
+  const dtPolyRef* path = ag.corridor.getPath();
+  const int n = std::min(ag.corridor.getPathCount(), kLookAhead);
+  for (int i = 0; i < n; ++i)
+    if (!PolyValid(path[i], ag.params.queryFilterType)) return false;
+  return true;
+}
+
+// Whether every polygon of the agent's wall boundary is still on the mesh and passes its
+// filter. The mesh does not change under the crowd, so a boundary found valid stays so until
+// it is gathered again or reset (which moves its centre), or a filter may have changed.
+bool NavCrowd::WallsValid(dtCrowdAgent& ag, int slot, const dtQueryFilter* filter) {
+  CheckedWalls& c = checkedWalls_[static_cast<size_t>(slot)];
+  const float* center = ag.boundary.getCenter();
+  if (c.epoch == filterEpoch_ + 1 && c.filter == ag.params.queryFilterType &&
+      std::memcmp(c.center, center, sizeof(c.center)) == 0)
+    return true;
+  if (!ag.boundary.isValid(query_, filter)) return false;
+  c.epoch = filterEpoch_ + 1;
+  c.filter = ag.params.queryFilterType;
+  dtVcopy(c.center, center);
+  return true;
+}
+
 void NavCrowd::Update(float dt) {
   ++frame_;
   CheckPaths(dt);
@@ -696,8 +740,10 @@ void NavCrowd::Update(float dt) {
     const dtQueryFilter* filter = FilterOf(ag);
     // Walls are gathered again once the agent has moved a quarter of its query range.
     const float refresh = ag.params.collisionQueryRange * 0.25f;
-    if (dtVdist2DSqr(ag.npos, ag.boundary.getCenter()) > dtSqr(refresh) || !ag.boundary.isValid(query_, filter))
+    if (dtVdist2DSqr(ag.npos, ag.boundary.getCenter()) > dtSqr(refresh) || !WallsValid(ag, slot, filter)) {
       ag.boundary.update(ag.corridor.getFirstPoly(), ag.npos, ag.params.collisionQueryRange, query_, filter);
+      checkedWalls_[static_cast<size_t>(slot)].epoch = 0;
+    }
     // An agent standing still only needs whoever overlaps it, to be pushed aside; walkers look
     // as far as their query range for whom to keep clear of.
     FindNeighbours(ag, slot, Still(ag) ? ag.params.radius + maxRadius_ : ag.params.collisionQueryRange);

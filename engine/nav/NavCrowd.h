@@ -50,7 +50,11 @@ class NavCrowd {
   void ResetMoveTarget(int idx);
 
   const dtQueryFilter& Filter(int i) const { return filters_[i]; }
-  dtQueryFilter& EditableFilter(int i) { return filters_[i]; }
+  // Walls found valid are not checked again until a filter may have changed.
+  dtQueryFilter& EditableFilter(int i) {
+    ++filterEpoch_;
+    return filters_[i];
+  }
   void SetAvoidanceParams(const dtObstacleAvoidanceParams& params) { avoid_.SetParams(params); }
 
   void Update(float dt);
@@ -108,6 +112,9 @@ class NavCrowd {
   void Avoid(dtCrowdAgent& ag, int slot);
   int FindCorners(dtCrowdAgent& ag, int slot);
   void ResolveCollisions();
+  bool WallsValid(dtCrowdAgent& ag, int slot, const dtQueryFilter* filter);
+  bool PolyValid(dtPolyRef ref, int filter);
+  bool CorridorValid(const dtCrowdAgent& ag);
 
   int capacity_ = 0;
   std::unique_ptr<dtCrowdAgent[]> agents_;
@@ -116,6 +123,24 @@ class NavCrowd {
   std::vector<int> priority_;     // per slot
   std::vector<NotedCorners> noted_;  // per slot
   std::vector<Body> bodies_;         // per slot, for the collision passes
+  // Per slot: the wall boundary whose polygons were last found valid (its centre, filter and
+  // filter epoch), which stays valid on the same mesh until it is gathered again.
+  struct CheckedWalls {
+    uint64_t epoch = 0;  // filterEpoch_ + 1 when checked, 0 when not
+    unsigned char filter = 0;
+    float center[3] = {0, 0, 0};
+  };
+  std::vector<CheckedWalls> checkedWalls_;
+  uint64_t filterEpoch_ = 0;
+  // Whether polygons pass filters, remembered for the current filter epoch.
+  struct PolyMemo {
+    dtPolyRef ref = 0;
+    int filter = 0;
+    uint64_t epoch = 0;  // filterEpoch_ + 1 when set
+    bool valid = false;
+  };
+  static constexpr int kPolyMemo = 1024;
+  PolyMemo polyMemo_[kPolyMemo];
   dtNavMeshQuery* query_ = nullptr;
   NavAvoidance avoid_;
   dtPathQueue pathQueue_;
