@@ -328,11 +328,9 @@ TEST(AmmoRoadWindow, TheHeroAtTheDepotWithBoxesInFlightAndTheRobotUnderWay) {
     std::filesystem::create_directories(keep);
     std::filesystem::copy(save, keep, std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
   }
-  char frame[40];
-  std::snprintf(frame, sizeof frame, "%.17g", 1.0 / 60.0);
   testing_support::Screenshot shot;
   std::string error;
-  ASSERT_TRUE(testing_support::RunForScreenshot("--scene Mainbase --input '" + script + "' --frame-seconds " + frame, at, shot, error, save))
+  ASSERT_TRUE(testing_support::RunForScreenshot("--scene Mainbase --input '" + script + "'" + testing_support::ReplayFrameArgument(), at, shot, error, save))
       << error;
   ASSERT_EQ(shot.width, kWidth);
   int seenBoxes = 0;

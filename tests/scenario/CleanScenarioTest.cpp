@@ -269,11 +269,9 @@ TEST(CleanRoadWindow, BothCleaningModesPlayedWithTheStickShowMidRunAndTheResult)
       play.touches->Save(std::string(keep) + "." + c.scene);
       std::printf("%s: shots at %.17g%s\n", c.scene, at[0], at.size() > 1 ? (" and " + std::to_string(at[1])).c_str() : "");
     }
-    char frame[40];
-    std::snprintf(frame, sizeof frame, "%.17g", 1.0 / 60.0);
     std::vector<testing_support::Screenshot> shots;
     std::string error;
-    ASSERT_TRUE(testing_support::RunForScreenshots(std::string("--scene ") + c.scene + " --input '" + script + "' --frame-seconds " + frame,
+    ASSERT_TRUE(testing_support::RunForScreenshots(std::string("--scene ") + c.scene + " --input '" + script + "'" + testing_support::ReplayFrameArgument(),
                                                    at, shots, error))
         << error;
     ASSERT_EQ(shots.size(), at.size());

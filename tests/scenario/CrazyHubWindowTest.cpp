@@ -171,14 +171,12 @@ TEST(CrazyHubWindow, TheWidgetThePanelsTheDaysWindowsAndTheRuinInTheWindow) {
     at.push_back(clock(run));
   });
 
-  char frame[40];
-  std::snprintf(frame, sizeof frame, "%.17g", 1.0 / 60.0);
   auto replay = [&](const Visit& v, const std::string& save, std::vector<Screenshot>& shots) {
     const std::string script = saves.File(fs::path(save).filename().string() + ".input");
     std::ofstream(script) << v.script;
     std::string error;
     EXPECT_TRUE(testing_support::RunForScreenshots("--content '" + contentDir.path() + "' --scene Application --input '" + script +
-                                                       "' --frame-seconds " + frame,
+                                                       "'" + testing_support::ReplayFrameArgument(),
                                                    v.at, shots, error, save))
         << error;
     return shots.size() == v.at.size();

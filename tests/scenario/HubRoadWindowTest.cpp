@@ -91,11 +91,9 @@ TEST(HubRoadWindow, TheRoadFromTheHubToStageOneAndBackPlaysTheSameInTheWindow) {
     touches.Save(keep);
     for (double t : at) std::printf("shot at %.17g\n", t);
   }
-  char frame[40];
-  std::snprintf(frame, sizeof frame, "%.17g", 1.0 / 60.0);
   std::vector<Screenshot> shots;
   std::string error;
-  ASSERT_TRUE(testing_support::RunForScreenshots("--scene Mainbase --input '" + script + "' --frame-seconds " + frame, at,
+  ASSERT_TRUE(testing_support::RunForScreenshots("--scene Mainbase --input '" + script + "'" + testing_support::ReplayFrameArgument(), at,
                                                  shots, error))
       << error;
   ASSERT_EQ(shots.size(), at.size());

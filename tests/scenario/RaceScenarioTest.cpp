@@ -256,11 +256,11 @@ TEST(RaceRoad, ARaceStartedDirectlyPlaysToTheResultWithTouchesOnly) {
   testing_support::Screenshot drive, result;
   std::string error;
   // Into the first race part by then.
-  ASSERT_TRUE(testing_support::RunForScreenshot("--scene Race --input '" + script + "'", 7, drive, error)) << error;
+  ASSERT_TRUE(testing_support::RunForScreenshot("--scene Race --input '" + script + "'" + testing_support::ReplayFrameArgument(), 7, drive, error)) << error;
   const long area = static_cast<long>(drive.width) * drive.height;
   EXPECT_GT(count(drive, [&](const uint8_t* p) { return near(p, 0x56, 0x5E, 0x69) || near(p, 0x5C, 0x64, 0x70); }), area / 10) << "the road";
   EXPECT_GT(count(drive, [&](const uint8_t* p) { return p[0] > 235 && p[1] > 235 && p[2] > 235; }), 200) << "the score's glyphs";
-  ASSERT_TRUE(testing_support::RunForScreenshot("--scene Race --input '" + script + "'", finished + 4.5, result, error)) << error;
+  ASSERT_TRUE(testing_support::RunForScreenshot("--scene Race --input '" + script + "'" + testing_support::ReplayFrameArgument(), finished + 4.5, result, error)) << error;
   const long box = count(result, [&](const uint8_t* p) { return near(p, 0xF4, 0xF0, 0xE6); });
   EXPECT_GT(box, area / 10) << "the result panel";
   EXPECT_GT(count(result, [&](const uint8_t* p) { return near(p, 0x3E, 0x27, 0x23) || near(p, 0x5D, 0x40, 0x37); }), 500) << "its texts";

@@ -193,7 +193,7 @@ TEST(SurviveRoad, AnArenaStartedDirectlyShowsItsClockAndItsResultInTheWindow) {
   auto near = [](const uint8_t* p, int r, int g, int b) { return std::abs(p[0] - r) < 16 && std::abs(p[1] - g) < 16 && std::abs(p[2] - b) < 16; };
   std::vector<testing_support::Screenshot> shots;
   std::string error;
-  ASSERT_TRUE(testing_support::RunForScreenshots("--scene SurviveStage --input '" + script + "'", {clockStarted + 30.5, std::max(finished + 4.5, 75.0)}, shots, error))
+  ASSERT_TRUE(testing_support::RunForScreenshots("--scene SurviveStage --input '" + script + "'" + testing_support::ReplayFrameArgument(), {clockStarted + 30.5, std::max(finished + 4.5, 75.0)}, shots, error))
       << error;
   ASSERT_EQ(shots.size(), 2u);
   const testing_support::Screenshot& clock = shots[0];

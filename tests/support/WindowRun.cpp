@@ -24,6 +24,12 @@ void CopyStart(const fs::path& startData, const fs::path& dataDir) {
 }
 }  // namespace
 
+std::string ReplayFrameArgument() {
+  char frame[48];
+  std::snprintf(frame, sizeof frame, " --frame-seconds %.17g", 1.0 / 60.0);
+  return frame;
+}
+
 bool RunForScreenshot(const std::string& arguments, double atSeconds, Screenshot& out, std::string& error,
                       const fs::path& startData) {
   const fs::path exe = GoolerExecutable();

@@ -33,6 +33,10 @@ bool RunForScreenshot(const std::string& arguments, double atSeconds, Screenshot
 bool RunForScreenshots(const std::string& arguments, const std::vector<double>& atSeconds, std::vector<Screenshot>& out,
                        std::string& error, const std::filesystem::path& startData = {});
 
+// " --frame-seconds 1/60": a replay of touches recorded headless must step the same frames,
+// not the measured ones, or a loaded machine plays it differently.
+std::string ReplayFrameArgument();
+
 // Where something must show in a shot: a screen point the headless world projects it to, and
 // what its pixels look like.
 struct Spot {
