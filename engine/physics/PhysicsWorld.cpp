@@ -267,6 +267,9 @@ void PhysicsWorld::Impl::Flush() {
       A::SetPending(c, false);
       ResolveCollider(c);
     }
+    // The lists' room goes back to them: colliders are switched on and off every frame.
+    cs.clear();
+    if (pendingColliders.empty()) pendingColliders.swap(cs);
     std::vector<Rigidbody*> bs;
     bs.swap(pendingBodies);
     for (Rigidbody* b : bs) {
@@ -274,6 +277,8 @@ void PhysicsWorld::Impl::Flush() {
       A::SetPending(b, false);
       BuildBody(b);
     }
+    bs.clear();
+    if (pendingBodies.empty()) pendingBodies.swap(bs);
   }
 }
 
