@@ -229,7 +229,8 @@ float Animator::GetLayerWeight(int layer) const {
 
 int Animator::AddStateListener(std::string state, AnimStateCallback onEnter, AnimStateCallback onExit, int layer) {
   int id = nextListener_++;
-  listeners_.push_back(Listener{id, layer, std::move(state), std::move(onEnter), std::move(onExit)});
+  listeners_.push_back(Listener{id, layer, std::move(state),
+                                std::make_shared<const ListenerCalls>(ListenerCalls{std::move(onEnter), std::move(onExit)})});
   return id;
 }
 
@@ -237,8 +238,7 @@ void Animator::RemoveStateListener(int id) {
   for (auto& l : listeners_)
     if (l.id == id) {
       l.id = 0;
-      l.onEnter = nullptr;
-      l.onExit = nullptr;
+      l.calls.reset();
     }
 }
 
@@ -251,8 +251,10 @@ void Animator::Notify(bool enter, int layer, int state) {
     if (listeners_[i].id == 0) continue;
     if (listeners_[i].layer >= 0 && listeners_[i].layer != layer) continue;
     if (!listeners_[i].state.empty() && listeners_[i].state != st.name) continue;
-    AnimStateCallback f = enter ? listeners_[i].onEnter : listeners_[i].onExit;
-    if (f) f(*this, info);
+    const ListenerCalls* calls = listeners_[i].calls.get();
+    if (!(enter ? calls->onEnter : calls->onExit)) continue;
+    const std::shared_ptr<const ListenerCalls> hold = listeners_[i].calls;  // the entry may move or go meanwhile
+    (enter ? hold->onEnter : hold->onExit)(*this, info);
     if (!Alive() || ctrl_ != ctrl) return;
   }
   std::erase_if(listeners_, [](const Listener& l) { return l.id == 0; });

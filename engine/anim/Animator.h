@@ -104,11 +104,16 @@ class Animator : public Component {
     float transitionLeft = 0;
     bool fresh = true;  // events at the start time are still due
   };
+  struct ListenerCalls {
+    AnimStateCallback onEnter, onExit;
+  };
   struct Listener {
     int id;
     int layer;
     std::string state;
-    AnimStateCallback onEnter, onExit;
+    // Shared, so that a call holds its callbacks without copying them (a copy of a callback
+    // that owns something allocates): a listener may add or remove listeners while it runs.
+    std::shared_ptr<const ListenerCalls> calls;
   };
 
   void ResetState();

@@ -72,7 +72,6 @@ int InsertNeighbour(int slot, float dist, dtCrowdNeighbour* neis, int n, int max
 NavCrowd::NavCrowd() = default;
 
 NavCrowd::~NavCrowd() {
-  if (obstacles_) dtFreeObstacleAvoidanceQuery(obstacles_);
   if (query_) dtFreeNavMeshQuery(query_);
 }
 
@@ -91,23 +90,23 @@ bool NavCrowd::Init(int capacity, float maxRadius, dtNavMesh* mesh) {
   sampled_.assign(static_cast<size_t>(capacity), 0);
   priority_.assign(static_cast<size_t>(capacity), 50);
   noted_.assign(static_cast<size_t>(capacity), NotedCorners{});
+  bodies_.assign(static_cast<size_t>(capacity), Body{});
   pathResult_.resize(kMaxPath);
   if (!query_) query_ = dtAllocNavMeshQuery();
   if (!query_ || dtStatusFailed(query_->init(mesh, kLocalNodes))) return false;
-  if (!obstacles_) obstacles_ = dtAllocObstacleAvoidanceQuery();
-  if (!obstacles_ || !obstacles_->init(DT_CROWDAGENT_MAX_NEIGHBOURS, 8)) return false;
   if (!pathQueue_.init(kMaxPath, kPathQueueNodes, mesh)) return false;
-  avoidance_ = dtObstacleAvoidanceParams{};
-  avoidance_.velBias = 0.4f;
-  avoidance_.weightDesVel = 2.0f;
-  avoidance_.weightCurVel = 0.75f;
-  avoidance_.weightSide = 0.75f;
-  avoidance_.weightToi = 2.5f;
-  avoidance_.horizTime = 2.5f;
-  avoidance_.gridSize = 33;
-  avoidance_.adaptiveDivs = 7;
-  avoidance_.adaptiveRings = 2;
-  avoidance_.adaptiveDepth = 5;
+  dtObstacleAvoidanceParams avoidance{};
+  avoidance.velBias = 0.4f;
+  avoidance.weightDesVel = 2.0f;
+  avoidance.weightCurVel = 0.75f;
+  avoidance.weightSide = 0.75f;
+  avoidance.weightToi = 2.5f;
+  avoidance.horizTime = 2.5f;
+  avoidance.gridSize = 33;
+  avoidance.adaptiveDivs = 7;
+  avoidance.adaptiveRings = 2;
+  avoidance.adaptiveDepth = 5;
+  avoid_.SetParams(avoidance);
   return true;
 }
 
@@ -615,21 +614,27 @@ void NavCrowd::Avoid(dtCrowdAgent& ag, int slot) {
     sampled = 0;
     return;
   }
-  obstacles_->reset();
+  avoid_.Reset();
   for (int j = 0; j < ag.nneis; ++j) {
     const dtCrowdAgent& nei = agents_[static_cast<size_t>(ag.neis[j].idx)];
     if (!Yields(slot, ag.neis[j].idx)) continue;
-    obstacles_->addCircle(nei.npos, nei.params.radius, nei.vel, nei.dvel);
+    avoid_.AddCircle(nei.npos, nei.params.radius, nei.vel, nei.dvel);
   }
-  for (int j = 0; j < walls; ++j) obstacles_->addSegment(facing[j], facing[j] + 3);
-  obstacles_->sampleVelocityAdaptive(ag.npos, ag.params.radius, ag.desiredSpeed, ag.vel, ag.dvel, ag.nvel, &avoidance_,
-                                     nullptr);
+  for (int j = 0; j < walls; ++j) avoid_.AddSegment(facing[j], facing[j] + 3);
+  avoid_.Sample(ag.npos, ag.params.radius, ag.desiredSpeed, ag.vel, ag.dvel, ag.nvel);
   sampled = 1;
 }
 
 // Overlapping agents push each other apart, half each, over a few passes; an agent is not
-// pushed by a less important one.
+// pushed by a less important one. The passes work on a packed copy of the positions and radii,
+// which every agent reads for each of its neighbours.
 void NavCrowd::ResolveCollisions() {
+  for (int slot : active_) {
+    const dtCrowdAgent& ag = agents_[static_cast<size_t>(slot)];
+    Body& b = bodies_[static_cast<size_t>(slot)];
+    dtVcopy(b.pos, ag.npos);
+    b.radius = ag.params.radius;
+  }
   for (int pass = 0; pass < kCollisionPasses; ++pass) {
     for (int slot : active_) {
       dtCrowdAgent& ag = agents_[static_cast<size_t>(slot)];
@@ -637,15 +642,16 @@ void NavCrowd::ResolveCollisions() {
       dtVset(ag.disp, 0, 0, 0);
       // One that does not keep apart walks through the others (they still step off it).
       if (!(ag.params.updateFlags & DT_CROWD_SEPARATION)) continue;
+      const Body& self = bodies_[static_cast<size_t>(slot)];
       float w = 0;
       for (int j = 0; j < ag.nneis; ++j) {
         const int other = ag.neis[j].idx;
         if (!Yields(slot, other)) continue;
-        const dtCrowdAgent& nei = agents_[static_cast<size_t>(other)];
+        const Body& nei = bodies_[static_cast<size_t>(other)];
         float diff[3];
-        dtVsub(diff, ag.npos, nei.npos);
+        dtVsub(diff, self.pos, nei.pos);
         diff[1] = 0;
-        const float reach = ag.params.radius + nei.params.radius;
+        const float reach = self.radius + nei.radius;
         float d = dtVlenSqr(diff);
         if (d > reach * reach) continue;
         d = std::sqrt(d);
@@ -664,9 +670,16 @@ void NavCrowd::ResolveCollisions() {
       if (w > 0.0001f) dtVscale(ag.disp, ag.disp, 1.0f / w);
     }
     for (int slot : active_) {
-      dtCrowdAgent& ag = agents_[static_cast<size_t>(slot)];
-      if (ag.state == DT_CROWDAGENT_STATE_WALKING) dtVadd(ag.npos, ag.npos, ag.disp);
+      const dtCrowdAgent& ag = agents_[static_cast<size_t>(slot)];
+      if (ag.state == DT_CROWDAGENT_STATE_WALKING) {
+        float* pos = bodies_[static_cast<size_t>(slot)].pos;
+        dtVadd(pos, pos, ag.disp);
+      }
     }
+  }
+  for (int slot : active_) {
+    dtCrowdAgent& ag = agents_[static_cast<size_t>(slot)];
+    if (ag.state == DT_CROWDAGENT_STATE_WALKING) dtVcopy(ag.npos, bodies_[static_cast<size_t>(slot)].pos);
   }
 }
 

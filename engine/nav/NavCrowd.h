@@ -1,7 +1,7 @@
 #pragma once
 // The agents' steering step over Detour's pieces (path corridors, wall boundaries, the path
-// queue and velocity sampling), in DetourCrowd's order and with its agent record, laid out so
-// that a frame costs what moved rather than what exists:
+// queue) and our own velocity sampling (NavAvoidance), in DetourCrowd's order and with its
+// agent record, laid out so that a frame costs what moved rather than what exists:
 // - neighbours come from a grid of small cells sorted once per frame, searched ring by ring
 //   outward only until no nearer agent can lie further out;
 // - an agent with no neighbour and no wall in front of it takes its desired velocity as is
@@ -16,6 +16,8 @@
 #include <DetourNavMeshQuery.h>
 #include <DetourObstacleAvoidance.h>
 #include <DetourPathQueue.h>
+
+#include "engine/nav/NavAvoidance.h"
 
 #include <cstdint>
 #include <memory>
@@ -49,7 +51,7 @@ class NavCrowd {
 
   const dtQueryFilter& Filter(int i) const { return filters_[i]; }
   dtQueryFilter& EditableFilter(int i) { return filters_[i]; }
-  void SetAvoidanceParams(const dtObstacleAvoidanceParams& params) { avoidance_ = params; }
+  void SetAvoidanceParams(const dtObstacleAvoidanceParams& params) { avoid_.SetParams(params); }
 
   void Update(float dt);
 
@@ -70,6 +72,10 @@ class NavCrowd {
     unsigned char flags[DT_CROWDAGENT_MAX_CORNERS];
     dtPolyRef polys[DT_CROWDAGENT_MAX_CORNERS];
     dtPolyRef path[kNotedPath];
+  };
+
+  struct Body {
+    float pos[3], radius;
   };
 
   struct GridEntry {
@@ -109,12 +115,12 @@ class NavCrowd {
   std::vector<uint8_t> sampled_;  // per slot: nvel holds a sample from the previous frame
   std::vector<int> priority_;     // per slot
   std::vector<NotedCorners> noted_;  // per slot
+  std::vector<Body> bodies_;         // per slot, for the collision passes
   dtNavMeshQuery* query_ = nullptr;
-  dtObstacleAvoidanceQuery* obstacles_ = nullptr;
+  NavAvoidance avoid_;
   dtPathQueue pathQueue_;
   std::vector<dtPolyRef> pathResult_;
   dtQueryFilter filters_[DT_CROWD_MAX_QUERY_FILTER_TYPE];
-  dtObstacleAvoidanceParams avoidance_{};
   float ext_[3] = {0, 0, 0};
   // Neighbour grid, rebuilt each frame: grid_ holds the agents cell by cell, cell c's
   // between cellStart_[c] and cellStart_[c + 1].

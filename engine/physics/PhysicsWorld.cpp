@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 // The registry of colliders and bodies, and the Bullet objects built for them.
 
@@ -176,6 +177,39 @@ void PhysicsWorld::Impl::MarkBody(Rigidbody* b) {
   pendingBodies.push_back(b);
 }
 
+PhysicsWorld::Impl::Proxy* PhysicsWorld::Impl::NewProxy() {
+  if (spareProxies.empty()) return new Proxy;
+  Proxy* p = spareProxies.back().release();
+  spareProxies.pop_back();
+  return p;
+}
+
+void PhysicsWorld::Impl::RecycleProxy(Proxy* p) {
+  constexpr size_t kSpares = 256;
+  if (spareProxies.size() >= kSpares) {
+    delete p;
+    return;
+  }
+  std::vector<Collider*> children = std::move(p->children);
+  std::vector<Vec3> scales = std::move(p->scales), childPos = std::move(p->childPos);
+  std::vector<Quat> childRot = std::move(p->childRot);
+  std::vector<int> corners = std::move(p->meshCorners);
+  // Taken apart as a deleted one is, then new again but for the room of its lists.
+  p->~Proxy();
+  new (p) Proxy;
+  children.clear();
+  scales.clear();
+  childPos.clear();
+  childRot.clear();
+  corners.clear();
+  p->children = std::move(children);
+  p->scales = std::move(scales);
+  p->childPos = std::move(childPos);
+  p->childRot = std::move(childRot);
+  p->meshCorners = std::move(corners);
+  spareProxies.emplace_back(p);
+}
+
 void PhysicsWorld::Impl::DestroyProxy(Proxy* p) {
   if (!p) return;
   if (p->object) dyn->removeCollisionObject(p->object.get());
@@ -184,7 +218,7 @@ void PhysicsWorld::Impl::DestroyProxy(Proxy* p) {
   proxies[i] = proxies.back();
   proxies[i]->index = i;
   proxies.pop_back();
-  delete p;
+  RecycleProxy(p);
 }
 
 void PhysicsWorld::Impl::DetachCollider(Collider* c) {
@@ -233,6 +267,9 @@ void PhysicsWorld::Impl::Flush() {
       A::SetPending(c, false);
       ResolveCollider(c);
     }
+    // The lists' room goes back to them: colliders are switched on and off every frame.
+    cs.clear();
+    if (pendingColliders.empty()) pendingColliders.swap(cs);
     std::vector<Rigidbody*> bs;
     bs.swap(pendingBodies);
     for (Rigidbody* b : bs) {
@@ -240,6 +277,8 @@ void PhysicsWorld::Impl::Flush() {
       A::SetPending(b, false);
       BuildBody(b);
     }
+    bs.clear();
+    if (pendingBodies.empty()) pendingBodies.swap(bs);
   }
 }
 
@@ -348,7 +387,7 @@ void PhysicsWorld::Impl::AddObject(Proxy* p, uint32_t group, bool rigid) {
 }
 
 Proxy* PhysicsWorld::Impl::CreateSingle(Collider* c, Rigidbody* follow) {
-  auto* p = new Proxy;
+  Proxy* p = NewProxy();
   p->type = Proxy::Type::Single;
   p->collider = c;
   p->body = follow;
@@ -429,7 +468,7 @@ void PhysicsWorld::Impl::BuildBody(Rigidbody* b) {
     DestroyProxy(old);
     A::SetProxy(b, nullptr);
   }
-  auto* p = new Proxy;
+  Proxy* p = NewProxy();
   p->type = Proxy::Type::Body;
   p->body = b;
   const Transform& bt = b->transform();

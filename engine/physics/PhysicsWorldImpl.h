@@ -125,6 +125,9 @@ struct PhysicsWorld::Impl {
   std::vector<Collider*> pendingColliders;
   std::vector<Rigidbody*> pendingBodies;
   std::vector<Proxy*> proxies;       // owned
+  // Proxies come and go with every collider switched on or off (a melee weapon's hit box at
+  // each swing) and every new object: one that went is kept, emptied, with its lists' room.
+  std::vector<std::unique_ptr<Proxy>> spareProxies;
   // Proxies by the layers of their group (a proxy of several layers is in each list), so that
   // queries on sparse layers skip the broadphase tree.
   std::array<std::vector<Proxy*>, 32> byLayer;
@@ -158,6 +161,8 @@ struct PhysicsWorld::Impl {
   // ---- the Bullet world and the registry (PhysicsWorld.cpp) ----
   void CreateWorld();
   void DestroyWorld();
+  Proxy* NewProxy();
+  void RecycleProxy(Proxy* p);
   void DestroyAllProxies();
   void MarkCollider(Collider* c);
   void MarkBody(Rigidbody* b);

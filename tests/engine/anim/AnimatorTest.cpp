@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,35 @@ TEST(AnimatorTransitions, TriggerRaisesExitThenEnterAndIsConsumedOnce) {
   d.anim->SetTrigger("Break");
   d.w.Step(3);
   EXPECT_EQ(d.changes.size(), 2u);  // not into itself again
+}
+
+// A listener may remove itself and add others while it runs; the callbacks own what they
+// capture, and the list grows under the running one.
+TEST(AnimatorListeners, OneThatRemovesItselfAndAddsOthersWhileItRunsIsSafe) {
+  Door d;
+  auto heard = std::make_shared<std::vector<std::string>>();
+  int self = 0;
+  self = d.anim->AddStateListener(
+      "Opening",
+      [heard, &self, &d](Animator& a, const AnimStateInfo& i) {
+        a.RemoveStateListener(self);
+        for (int k = 0; k < 40; ++k)  // enough to move the list elsewhere
+          a.AddStateListener(
+              "Broken", [heard, k](Animator&, const AnimStateInfo&) { if (k == 39) heard->push_back("later"); }, nullptr);
+        heard->push_back("once " + std::string(i.state) + " " + std::to_string(d.changes.size()));
+      },
+      nullptr);
+  d.w.Step(1);
+  for (int round = 0; round < 2; ++round) {
+    d.anim->SetTrigger("Open");
+    d.w.Step(1);
+    d.anim->Play("Closed");
+    d.w.Step(1);
+  }
+  d.anim->SetTrigger("Break");
+  d.w.Step(1);
+  EXPECT_EQ(*heard, (std::vector<std::string>{"once Opening 3", "later"}));
+  EXPECT_EQ(d.changes.back(), "enter Broken");  // the listeners before them still hear every change
 }
 
 TEST(AnimatorTransitions, ExitTimeFollowsClipLengthAndSpeed) {

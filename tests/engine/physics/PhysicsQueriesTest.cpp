@@ -259,6 +259,51 @@ TEST_F(QueryFixture, CompoundChildReportsItsColliderAndBody) {
   EXPECT_EQ(hit.rigidbody(), nullptr);
 }
 
+// Colliders switched off and on in turns (hit boxes at every swing) are built again in what
+// others left behind: each still answers with its own shape, place and body.
+TEST_F(QueryFixture, CollidersSwitchedOffAndOnInTurnsKeepTheirOwnShapes) {
+  // A body whose one collider sits off its centre, a body of two colliders, a lone box.
+  SceneObject* off = tw.Create("OffCentre");
+  off->transform().SetPosition({0, 0, 40});
+  auto* offBody = off->AddComponent<Rigidbody>();
+  offBody->SetIsKinematic(true);
+  auto* offCol = off->AddComponent<SphereCollider>();
+  offCol->SetCenter({0, 0, 2});
+  SceneObject* pair = tw.Create("Pair");
+  pair->transform().SetPosition({10, 0, 40});
+  auto* pairBody = pair->AddComponent<Rigidbody>();
+  pairBody->SetIsKinematic(true);
+  SceneObject* arm = tw.Create("Arm", &pair->transform());
+  arm->transform().SetLocalPosition({2, 0, 0});
+  auto* armCol = arm->AddComponent<BoxCollider>();
+  auto* pairCol = pair->AddComponent<SphereCollider>();
+  auto* lone = Make<BoxCollider>("Lone", {20, 0, 40}, Layers::kDefault);
+  lone->SetSize({1, 3, 1});
+  struct Probe {
+    Collider* collider;
+    Rigidbody* body;
+    Vec3 from;
+    float distance;  // down from y 5
+  } probes[] = {{offCol, offBody, {0, 5, 42}, 4.5f}, {armCol, pairBody, {12, 5, 40}, 4.5f},
+                {pairCol, pairBody, {10, 5, 40}, 4.5f}, {lone, nullptr, {20, 5, 40}, 3.5f}};
+  for (int round = 0; round < 12; ++round) {
+    Collider* toggled = probes[round % 4].collider;
+    toggled->SetEnabled(false);
+    tw.Step();
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast(probes[round % 4].from, {0, -1, 0}, hit, 10) && hit.collider == toggled) << round;
+    toggled->SetEnabled(true);
+    tw.Step();
+    for (const Probe& p : probes) {
+      SCOPED_TRACE(testing::Message() << "round " << round << " probe at x " << p.from.x);
+      ASSERT_TRUE(Physics::Raycast(p.from, {0, -1, 0}, hit, 10));
+      EXPECT_EQ(hit.collider, p.collider);
+      EXPECT_EQ(hit.rigidbody(), p.body);
+      EXPECT_NEAR(hit.distance, p.distance, kTol);
+    }
+  }
+}
+
 TEST_F(QueryFixture, MeshColliderIsHitAndRebuildable) {
   SceneObject* mo = tw.Create("Ground");
   mo->transform().SetPosition({0, -2, 40});
