@@ -220,10 +220,23 @@ struct NavMeshWorld::Impl {
     return true;
   }
 
+  // The world pose as the transform works it out, without refreshing its own matrices: the
+  // write-back would only make them stale again, and whoever reads the pose next refreshes it
+  // once.
+  static Vec3 PositionOf(const Transform& t) {
+    const Transform* parent = t.parent();
+    return parent ? Vec3(parent->localToWorldMatrix() * Vec4(t.localPosition(), 1.0f)) : t.localPosition();
+  }
+  static Quat RotationOf(const Transform& t) {
+    const Transform* parent = t.parent();
+    return parent ? glm::normalize(parent->rotation() * t.localRotation()) : t.localRotation();
+  }
+
   void WritePosition(NavMeshAgent* a, const Vec3& meshPos) {
     if (!a->updatePosition) return;
-    a->transform().SetPosition(meshPos + Vec3(0, a->baseOffset, 0));
-    a->lastWritten_ = a->transform().position();
+    Transform& t = a->transform();
+    t.SetPosition(meshPos + Vec3(0, a->baseOffset, 0));
+    a->lastWritten_ = PositionOf(t);
     a->writtenMeshPos_ = meshPos;
   }
 
@@ -337,14 +350,14 @@ struct NavMeshWorld::Impl {
     for (size_t i = 0; i < agents.size(); ++i) {
       NavMeshAgent* a = agents[i];
       if (a->index_ < 0) {
-        Vec3 p = a->transform().position();
+        Vec3 p = PositionOf(a->transform());
         if (p != a->lastWritten_) {
           a->lastWritten_ = p;
           Place(a, p - Vec3(0, a->baseOffset, 0), true);
         }
         continue;
       }
-      if (a->updatePosition && a->transform().position() != a->lastWritten_) {
+      if (a->updatePosition && PositionOf(a->transform()) != a->lastWritten_) {
         Place(a, a->transform().position() - Vec3(0, a->baseOffset, 0), true);
         if (a->index_ < 0) continue;
       }
@@ -372,7 +385,7 @@ struct NavMeshWorld::Impl {
         if (glm::dot(flat, flat) > 1e-4f) {
           Transform& t = a->transform();
           Quat want = math::LookRotation(flat);
-          t.SetRotation(math::RotateTowards(t.rotation(), want, a->angularSpeed * dt));
+          t.SetRotation(math::RotateTowards(RotationOf(t), want, a->angularSpeed * dt));
         }
       }
       if (a->hasDestination_ && ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
