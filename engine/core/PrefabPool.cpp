@@ -88,12 +88,25 @@ void PrefabPool::Capture(Record& r, SceneObject* root) {
   r.root = root;
   r.objects.clear();
   r.components.clear();
+  // Room for the whole tree at once: a pool grows by an instance at a time in busy frames.
+  size_t objects = 0, components = 0;
+  auto count = [&](auto& self, const SceneObject& o) -> void {
+    ++objects;
+    components += o.components().size();
+    for (const Transform* ch : o.transform().children())
+      if (!ch->object().destroyed()) self(self, ch->object());
+  };
+  count(count, *root);
+  r.objects.reserve(objects);
+  r.components.reserve(components);
   // Depth-first, parents before children, so restoring walks the tree top-down.
   struct Item {
     SceneObject* o;
     int parent;
   };
-  std::vector<Item> stack{{root, -1}};
+  std::vector<Item> stack;
+  stack.reserve(objects);
+  stack.push_back({root, -1});
   while (!stack.empty()) {
     Item it = stack.back();
     stack.pop_back();
