@@ -66,6 +66,7 @@ class NavCrowd {
   void NoteStraightPath(int idx, const float* verts, const unsigned char* flags, const dtPolyRef* polys, int n);
 
  private:
+  static constexpr int kMaxPath = 256;   // polygons in a corridor
   static constexpr int kNotedPath = 32;  // corridors longer than this are not noted
   // A straight path's first vertices, and the corridor they were found on.
   struct NotedCorners {
