@@ -6,6 +6,7 @@
 #include "engine/nav/NavMeshSource.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
+#include "tests/engine/nav/NavStripScene.h"
 #include "tests/support/TestWorld.h"
 
 #include <DetourNavMesh.h>
@@ -20,22 +21,9 @@ using testing_support::TestWorld;
 
 namespace {
 
-// A floor crossed by a 2 m strip of area 3 along X at z = 0.
-void BuildStrip(World& w, Scene&) {
-  w.CreateObject("Surface")->AddComponent<NavMeshSurface>();
-  SceneObject* floor = w.CreateObject("Floor");
-  floor->transform().SetPosition({0, -0.5f, 0});
-  floor->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
-  floor->AddComponent<NavMeshSource>();
-  SceneObject* strip = w.CreateObject("Strip");
-  strip->transform().SetPosition({0, 0.025f, 0});
-  strip->AddComponent<BoxCollider>()->SetSize({20, 0.05f, 2});
-  strip->AddComponent<NavMeshSource>()->area = 3;
-}
-
 TEST(NavCrowd, AnAgentGivenOtherAreasLeavesPolygonsItMayNoLongerWalk) {
   TestWorld tw;
-  tw.LoadScene("Areas", BuildStrip);
+  tw.LoadScene("Areas", testing_support::BuildAreaStrip);
   std::unique_ptr<dtNavMesh, void (*)(dtNavMesh*)> mesh(NavMeshBuilder::Build(tw.world(), nullptr), dtFreeNavMesh);
   ASSERT_TRUE(mesh);
   std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> query(dtAllocNavMeshQuery(), dtFreeNavMeshQuery);

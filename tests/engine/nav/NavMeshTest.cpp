@@ -5,6 +5,7 @@
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/nav/NavMeshWorld.h"
 #include "engine/physics/BoxCollider.h"
+#include "tests/engine/nav/NavStripScene.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -403,17 +404,7 @@ class AreaFixture : public ::testing::Test {
  protected:
   TestWorld tw;
   void SetUp() override {
-    tw.LoadScene("Areas", [](World& w, Scene&) {
-      w.CreateObject("Surface")->AddComponent<NavMeshSurface>();
-      SceneObject* floor = w.CreateObject("Floor");
-      floor->transform().SetPosition({0, -0.5f, 0});
-      floor->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
-      floor->AddComponent<NavMeshSource>();
-      SceneObject* strip = w.CreateObject("Strip");
-      strip->transform().SetPosition({0, 0.025f, 0});
-      strip->AddComponent<BoxCollider>()->SetSize({20, 0.05f, 2});
-      strip->AddComponent<NavMeshSource>()->area = 3;
-    });
+    tw.LoadScene("Areas", testing_support::BuildAreaStrip);
   }
 };
 
