@@ -229,32 +229,8 @@ void ParticleSystem::Simulate(float dt, IFxCollisionWorld* cw) {
     }
     if (!looping && time_ >= duration) emitting_ = playing_ = false;
   }
-  const bool world = simulationSpace == ParticleSimulationSpace::World;
-  Vec3 g = Vec3(0, -9.81f, 0) * gravityModifier;
-  if (!world) g = transform().InverseTransformDirection(g);
-  Vec3 extra = velocityOverLifetimeEnabled ? velocityOverLifetime : Vec3(0);
-  if (world && velocityOverLifetimeEnabled) extra = transform().TransformDirection(extra);
-  const bool collide = collisionEnabled && cw;
-  size_t keep = 0;
-  Ref<ParticleSystem> self(this);
-  const uint64_t clears = clears_;
-  for (size_t i = 0; i < particles_.size(); ++i) {
-    Particle p = particles_[i];
-    p.age += dt;
-    bool dead = p.age >= p.lifetime;
-    if (!dead) {
-      Vec3 from = p.position;
-      p.velocity += g * dt;
-      p.position += (p.velocity + extra) * dt;
-      if (collide) {
-        Collide(p, world ? from : transform().TransformPoint(from), WorldPosition(p), cw, dead);
-        // A handler destroyed or cleared us; what it emitted after clearing stays as it is.
-        if (!self || clears_ != clears) return;
-      }
-    }
-    if (!dead) particles_[keep++] = p;
-  }
-  particles_.resize(keep);
+  // Most systems sit stopped and empty on their owners between bursts: nothing to move.
+  if (!particles_.empty() && !Advance(dt, cw)) return;
   if (!playing_ && particles_.empty() && !stopHandled_) {
     stopHandled_ = true;
     switch (stopAction) {
@@ -269,6 +245,37 @@ void ParticleSystem::Simulate(float dt, IFxCollisionWorld* cw) {
         break;
     }
   }
+}
+
+bool ParticleSystem::Advance(float dt, IFxCollisionWorld* cw) {
+  const bool world = simulationSpace == ParticleSimulationSpace::World;
+  Vec3 g = Vec3(0, -9.81f, 0) * gravityModifier;
+  if (!world) g = transform().InverseTransformDirection(g);
+  Vec3 extra = velocityOverLifetimeEnabled ? velocityOverLifetime : Vec3(0);
+  if (world && velocityOverLifetimeEnabled) extra = transform().TransformDirection(extra);
+  const bool collide = collisionEnabled && cw;
+  size_t keep = 0;
+  // Only a collision handler can destroy or clear us mid-loop.
+  Ref<ParticleSystem> self(collide ? this : nullptr);
+  const uint64_t clears = clears_;
+  for (size_t i = 0; i < particles_.size(); ++i) {
+    Particle p = particles_[i];
+    p.age += dt;
+    bool dead = p.age >= p.lifetime;
+    if (!dead) {
+      Vec3 from = p.position;
+      p.velocity += g * dt;
+      p.position += (p.velocity + extra) * dt;
+      if (collide) {
+        Collide(p, world ? from : transform().TransformPoint(from), WorldPosition(p), cw, dead);
+        // A handler destroyed or cleared us; what it emitted after clearing stays as it is.
+        if (!self || clears_ != clears) return false;
+      }
+    }
+    if (!dead) particles_[keep++] = p;
+  }
+  particles_.resize(keep);
+  return true;
 }
 
 // --- FxSystem --------------------------------------------------------------------------------

@@ -115,6 +115,9 @@ class ParticleSystem : public Renderer, public IPoolReset {
   float Rand01();
   void Spawn();
   void Collide(Particle& p, const Vec3& from, const Vec3& to, IFxCollisionWorld* world, bool& dead);
+  // Ages and moves the live particles; false when a collision handler destroyed or cleared
+  // the system under it.
+  bool Advance(float dt, IFxCollisionWorld* cw);
 
   std::vector<Particle> particles_;
   bool playing_ = false;
