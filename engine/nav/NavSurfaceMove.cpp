@@ -149,43 +149,57 @@ dtStatus NavSurfaceMove::MoveAlongSurface(const dtNavMesh& mesh, dtPolyRef start
   return status;
 }
 
-bool NavSurfaceMove::MovePosition(dtPathCorridor& corridor, const float* npos, dtNavMeshQuery& query,
-                                  const dtQueryFilter& filter, int maxPath) {
-  const int npath = corridor.getPathCount();
-  if (npath <= 0 || maxPath > kMaxPath) return corridor.movePosition(npos, &query, &filter);
-  float result[3];
+namespace {
+
+using Merge = int (*)(dtPolyRef* path, int npath, int maxPath, const dtPolyRef* visited, int nvisited);
+
+// Moves the corridor's end on polygon `ref` at `from` towards `npos`, and merges the polygons
+// passed into a copy of its path with `merge` (Detour's merge for that end). False when the
+// move failed.
+bool MoveEnd(const dtPathCorridor& c, dtPolyRef ref, const float* from, const float* npos, const dtNavMesh& mesh,
+             const dtQueryFilter& filter, int maxPath, Merge merge, float* result, dtPolyRef* path, int& npath) {
   dtPolyRef visited[kMaxVisited];
   int nvisited = 0;
-  const dtStatus status = MoveAlongSurface(*query.getAttachedNavMesh(), corridor.getPath()[0], corridor.getPos(),
-                                           npos, filter, result, visited, &nvisited, kMaxVisited);
-  if (!dtStatusSucceed(status)) return false;
+  if (!dtStatusSucceed(NavSurfaceMove::MoveAlongSurface(mesh, ref, from, npos, filter, result, visited, &nvisited,
+                                                        kMaxVisited)))
+    return false;
+  std::memcpy(path, c.getPath(), sizeof(dtPolyRef) * static_cast<size_t>(c.getPathCount()));
+  npath = merge(path, c.getPathCount(), maxPath, visited, nvisited);
+  return true;
+}
+
+}  // namespace
+
+bool NavSurfaceMove::MovePosition(dtPathCorridor& corridor, const float* npos, dtNavMeshQuery& query,
+                                  const dtQueryFilter& filter, int maxPath) {
+  if (corridor.getPathCount() <= 0 || maxPath > kMaxPath) return corridor.movePosition(npos, &query, &filter);
+  float result[3];
   dtPolyRef path[kMaxPath];
-  std::memcpy(path, corridor.getPath(), sizeof(dtPolyRef) * static_cast<size_t>(npath));
-  const int merged = dtMergeCorridorStartMoved(path, npath, maxPath, visited, nvisited);
+  int npath = 0;
+  if (!MoveEnd(corridor, corridor.getPath()[0], corridor.getPos(), npos, *query.getAttachedNavMesh(), filter, maxPath,
+               dtMergeCorridorStartMoved, result, path, npath))
+    return false;
   // Stay on the surface of the polygon now first.
   float h = corridor.getPos()[1];
   query.getPolyHeight(path[0], result, &h);
   result[1] = h;
-  Store(corridor, result, corridor.getTarget(), path, merged);
+  Store(corridor, result, corridor.getTarget(), path, npath);
   return true;
 }
 
 bool NavSurfaceMove::MoveTargetPosition(dtPathCorridor& corridor, const float* npos, dtNavMeshQuery& query,
                                         const dtQueryFilter& filter, int maxPath) {
-  const int npath = corridor.getPathCount();
-  if (npath <= 0 || maxPath > kMaxPath) return corridor.moveTargetPosition(npos, &query, &filter);
+  const int count = corridor.getPathCount();
+  if (count <= 0 || maxPath > kMaxPath) return corridor.moveTargetPosition(npos, &query, &filter);
   float result[3];
-  dtPolyRef visited[kMaxVisited];
-  int nvisited = 0;
-  const dtStatus status = MoveAlongSurface(*query.getAttachedNavMesh(), corridor.getPath()[npath - 1],
-                                           corridor.getTarget(), npos, filter, result, visited, &nvisited, kMaxVisited);
-  if (!dtStatusSucceed(status)) return false;
   dtPolyRef path[kMaxPath];
-  std::memcpy(path, corridor.getPath(), sizeof(dtPolyRef) * static_cast<size_t>(npath));
-  const int merged = dtMergeCorridorEndMoved(path, npath, maxPath, visited, nvisited);
+  int npath = 0;
+  if (!MoveEnd(corridor, corridor.getPath()[count - 1], corridor.getTarget(), npos, *query.getAttachedNavMesh(),
+               filter, maxPath, dtMergeCorridorEndMoved, result, path, npath))
+    return false;
   float pos[3];
   dtVcopy(pos, corridor.getPos());
-  Store(corridor, pos, result, path, merged);
+  Store(corridor, pos, result, path, npath);
   return true;
 }
 

@@ -3,10 +3,16 @@
 // onto: bent corridors of many polygons at two heights, for the tests that hold our corridor
 // routines to Detour's.
 #include "engine/core/World.h"
+#include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/NavMeshSource.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
+#include "tests/support/TestWorld.h"
 
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <memory>
 #include <random>
 
 namespace testing_support {
@@ -27,5 +33,17 @@ inline void BuildBlocks(engine::World& w, engine::Scene&) {
     block->AddComponent<engine::NavMeshSource>();
   }
 }
+
+// The blocks' mesh and a query over it (both null when the build failed).
+struct BlocksMesh {
+  BlocksMesh() {
+    tw.LoadScene("Blocks", BuildBlocks);
+    mesh.reset(engine::NavMeshBuilder::Build(tw.world(), nullptr));
+    if (mesh && dtStatusFailed(query->init(mesh.get(), 4096))) query.reset();
+  }
+  TestWorld tw;
+  std::unique_ptr<dtNavMesh, void (*)(dtNavMesh*)> mesh{nullptr, dtFreeNavMesh};
+  std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> query{dtAllocNavMeshQuery(), dtFreeNavMeshQuery};
+};
 
 }  // namespace testing_support

@@ -2,9 +2,7 @@
 // them. Both are asked for the same seeded corridors over a floor strewn with blocks.
 #include "engine/nav/NavStraightPath.h"
 
-#include "engine/nav/NavMeshBuilder.h"
 #include "tests/engine/nav/NavBlocksScene.h"
-#include "tests/support/TestWorld.h"
 
 #include <DetourCommon.h>
 #include <DetourNavMesh.h>
@@ -12,12 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <memory>
 #include <random>
 #include <vector>
 
 using namespace engine;
-using testing_support::TestWorld;
 
 namespace {
 
@@ -41,14 +37,12 @@ void ExpectSame(const Answer& want, const Answer& got, int c) {
 }
 
 TEST(NavStraightPath, FindsExactlyWhatDetourFindsAlongSeededCorridors) {
-  TestWorld tw;
-  tw.LoadScene("Blocks", testing_support::BuildBlocks);
-  std::unique_ptr<dtNavMesh, void (*)(dtNavMesh*)> mesh(NavMeshBuilder::Build(tw.world(), nullptr), dtFreeNavMesh);
-  ASSERT_TRUE(mesh);
-  std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> query(dtAllocNavMeshQuery(), dtFreeNavMeshQuery);
-  ASSERT_TRUE(dtStatusSucceed(query->init(mesh.get(), 4096)));
+  testing_support::BlocksMesh blocks;
+  ASSERT_TRUE(blocks.mesh && blocks.query);
+  dtNavMesh* mesh = blocks.mesh.get();
+  dtNavMeshQuery* query = blocks.query.get();
   NavStraightPath ours;
-  ours.Attach(mesh.get());
+  ours.Attach(mesh);
   dtQueryFilter filter;
   gRng.seed(2024);
   std::uniform_real_distribution<float> unit(-1, 1);

@@ -4,9 +4,7 @@
 // jumps into walls and off the mesh.
 #include "engine/nav/NavSurfaceMove.h"
 
-#include "engine/nav/NavMeshBuilder.h"
 #include "tests/engine/nav/NavBlocksScene.h"
-#include "tests/support/TestWorld.h"
 
 #include <DetourCommon.h>
 #include <DetourNavMesh.h>
@@ -15,12 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <memory>
 #include <random>
 #include <vector>
 
 using namespace engine;
-using testing_support::TestWorld;
 
 namespace {
 
@@ -36,12 +32,9 @@ void ExpectSame(const dtPathCorridor& want, const dtPathCorridor& got, int c, in
 }
 
 TEST(NavSurfaceMove, MovesCorridorEndsExactlyAsDetourDoes) {
-  TestWorld tw;
-  tw.LoadScene("Blocks", testing_support::BuildBlocks);
-  std::unique_ptr<dtNavMesh, void (*)(dtNavMesh*)> mesh(NavMeshBuilder::Build(tw.world(), nullptr), dtFreeNavMesh);
-  ASSERT_TRUE(mesh);
-  std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> query(dtAllocNavMeshQuery(), dtFreeNavMeshQuery);
-  ASSERT_TRUE(dtStatusSucceed(query->init(mesh.get(), 4096)));
+  testing_support::BlocksMesh blocks;
+  ASSERT_TRUE(blocks.mesh && blocks.query);
+  dtNavMeshQuery* query = blocks.query.get();
   dtQueryFilter filter;
   gRng.seed(99);
   std::uniform_real_distribution<float> unit(-1, 1);
@@ -71,10 +64,10 @@ TEST(NavSurfaceMove, MovesCorridorEndsExactlyAsDetourDoes) {
       const dtPolyRef firstBefore = theirs.getPath()[0];
       bool want, got;
       if (target) {
-        want = theirs.moveTargetPosition(to, query.get(), &filter);
+        want = theirs.moveTargetPosition(to, query, &filter);
         got = NavSurfaceMove::MoveTargetPosition(ours, to, *query, filter, kMaxPath);
       } else {
-        want = theirs.movePosition(to, query.get(), &filter);
+        want = theirs.movePosition(to, query, &filter);
         got = NavSurfaceMove::MovePosition(ours, to, *query, filter, kMaxPath);
       }
       ASSERT_EQ(want, got) << "case " << c << " step " << step;
@@ -91,12 +84,10 @@ TEST(NavSurfaceMove, MovesCorridorEndsExactlyAsDetourDoes) {
 // A search bounded by its limits: a long stride over a mesh of many small polygons reaches
 // more of them than a move keeps, and the nodes and queue it may use run out.
 TEST(NavSurfaceMove, LongStridesStopWhereDetourStops) {
-  TestWorld tw;
-  tw.LoadScene("Blocks", testing_support::BuildBlocks);
-  std::unique_ptr<dtNavMesh, void (*)(dtNavMesh*)> mesh(NavMeshBuilder::Build(tw.world(), nullptr), dtFreeNavMesh);
-  ASSERT_TRUE(mesh);
-  std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> query(dtAllocNavMeshQuery(), dtFreeNavMeshQuery);
-  ASSERT_TRUE(dtStatusSucceed(query->init(mesh.get(), 4096)));
+  testing_support::BlocksMesh blocks;
+  ASSERT_TRUE(blocks.mesh && blocks.query);
+  dtNavMesh* mesh = blocks.mesh.get();
+  dtNavMeshQuery* query = blocks.query.get();
   dtQueryFilter filter;
   gRng.seed(5);
   std::uniform_real_distribution<float> unit(-1, 1);
