@@ -68,6 +68,7 @@ NavCrowd::~NavCrowd() {
 }
 
 bool NavCrowd::Init(int capacity, float maxRadius, dtNavMesh* mesh) {
+  if (capacity <= 0) return false;
   capacity_ = capacity;
   ext_[0] = maxRadius * 2.0f;
   ext_[1] = maxRadius * 1.5f;
@@ -88,6 +89,7 @@ bool NavCrowd::Init(int capacity, float maxRadius, dtNavMesh* mesh) {
   pathResult_.resize(kMaxPath);
   if (!query_) query_ = dtAllocNavMeshQuery();
   if (!query_ || dtStatusFailed(query_->init(mesh, kLocalNodes))) return false;
+  straight_.Attach(mesh);
   if (!pathQueue_.init(kMaxPath, kPathQueueNodes, mesh)) return false;
   dtObstacleAvoidanceParams avoidance{};
   avoidance.velBias = 0.4f;
@@ -376,9 +378,12 @@ int NavCrowd::FindCorners(dtCrowdAgent& ag, int slot) {
                     std::memcmp(note.target, c.getTarget(), sizeof(note.target)) == 0 &&
                     std::memcmp(note.path, c.getPath(), sizeof(dtPolyRef) * static_cast<size_t>(note.npath)) == 0;
   note.valid = false;
-  if (!same)
-    return ag.corridor.findCorners(ag.cornerVerts, ag.cornerFlags, ag.cornerPolys, DT_CROWDAGENT_MAX_CORNERS, query_,
-                                   FilterOf(ag));
+  if (!same) {
+    int found = 0;
+    straight_.Find(c.getPos(), c.getTarget(), c.getPath(), c.getPathCount(), note.verts, note.flags, note.polys, &found,
+                   DT_CROWDAGENT_MAX_CORNERS);
+    note.n = found;
+  }
   constexpr float kMinTargetDist = 0.01f;
   int first = 0;
   while (first < note.n && !(note.flags[first] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) &&
@@ -559,7 +564,7 @@ void NavCrowd::Update(float dt) {
     // An agent that neither walked nor was pushed stays where the mesh already holds it.
     const float* held = ag.corridor.getPos();
     if (ag.npos[0] != held[0] || ag.npos[1] != held[1] || ag.npos[2] != held[2]) {
-      ag.corridor.movePosition(ag.npos, query_, FilterOf(ag));
+      NavSurfaceMove::MovePosition(ag.corridor, ag.npos, *query_, *FilterOf(ag), kMaxPath);
       dtVcopy(ag.npos, ag.corridor.getPos());
     }
     if (!Steers(ag)) {

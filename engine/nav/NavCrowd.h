@@ -18,6 +18,8 @@
 #include <DetourPathQueue.h>
 
 #include "engine/nav/NavAvoidance.h"
+#include "engine/nav/NavStraightPath.h"
+#include "engine/nav/NavSurfaceMove.h"
 
 #include <cstdint>
 #include <memory>
@@ -27,6 +29,8 @@ namespace engine {
 
 class NavCrowd {
  public:
+  static constexpr int kMaxPath = 256;  // polygons in a corridor
+
   NavCrowd();
   ~NavCrowd();
   NavCrowd(const NavCrowd&) = delete;
@@ -64,9 +68,10 @@ class NavCrowd {
   // polygons). Its first vertices are the agent's next corners for as long as the corridor
   // stays as it is, so the step does not look for them again.
   void NoteStraightPath(int idx, const float* verts, const unsigned char* flags, const dtPolyRef* polys, int n);
+  // Straight paths over this crowd's mesh, with the portals they passed kept.
+  NavStraightPath& StraightPaths() { return straight_; }
 
  private:
-  static constexpr int kMaxPath = 256;   // polygons in a corridor
   static constexpr int kNotedPath = 32;  // corridors longer than this are not noted
   // A straight path's first vertices, and the corridor they were found on.
   struct NotedCorners {
@@ -144,6 +149,7 @@ class NavCrowd {
   PolyMemo polyMemo_[kPolyMemo];
   dtNavMeshQuery* query_ = nullptr;
   NavAvoidance avoid_;
+  NavStraightPath straight_;
   dtPathQueue pathQueue_;
   std::vector<dtPolyRef> pathResult_;
   dtQueryFilter filters_[DT_CROWD_MAX_QUERY_FILTER_TYPE];

@@ -1,0 +1,206 @@
+#include "engine/nav/NavSurfaceMove.h"
+
+#include <DetourCommon.h>
+#include <DetourNavMesh.h>
+
+#include <cfloat>
+#include <cstring>
+
+namespace engine {
+namespace {
+
+// The search's limits, as the query's: polygons it may reach, and polygons waiting.
+constexpr int kMaxNodes = 64;
+constexpr int kMaxStack = 48;
+constexpr int kMaxNeighbours = 8;  // per edge at a tile border
+constexpr int kMaxVisited = 16;    // polygons a corridor move may pass
+
+struct Node {
+  dtPolyRef ref;
+  int parent;  // -1: none
+  bool closed;
+};
+
+bool Passes(const dtQueryFilter& filter, const dtPoly* poly) {
+  return (poly->flags & filter.getIncludeFlags()) != 0 && (poly->flags & filter.getExcludeFlags()) == 0;
+}
+
+// The node for `ref`, made when new; -1 when every node is taken.
+int NodeOf(Node* nodes, int& count, dtPolyRef ref) {
+  for (int i = 0; i < count; ++i)
+    if (nodes[i].ref == ref) return i;
+  if (count >= kMaxNodes) return -1;
+  nodes[count] = Node{ref, -1, false};
+  return count++;
+}
+
+// Hands the corridor its moved polygons and position through its own calls, keeping its target.
+void Store(dtPathCorridor& c, const float* pos, const float* target, const dtPolyRef* path, int npath) {
+  float keep[3];
+  dtVcopy(keep, target);
+  c.reset(path[0], pos);
+  c.setCorridor(keep, path, npath);
+}
+
+}  // namespace
+
+dtStatus NavSurfaceMove::MoveAlongSurface(const dtNavMesh& mesh, dtPolyRef startRef, const float* startPos,
+                                          const float* endPos, const dtQueryFilter& filter, float* resultPos,
+                                          dtPolyRef* visited, int* visitedCount, int maxVisited) {
+  if (!visitedCount) return DT_FAILURE | DT_INVALID_PARAM;
+  *visitedCount = 0;
+  if (!mesh.isValidPolyRef(startRef) || !startPos || !dtVisfinite(startPos) || !endPos || !dtVisfinite(endPos) ||
+      !resultPos || !visited || maxVisited <= 0)
+    return DT_FAILURE | DT_INVALID_PARAM;
+
+  dtStatus status = DT_SUCCESS;
+  Node nodes[kMaxNodes];
+  int nnodes = 0;
+  int stack[kMaxStack];
+  int nstack = 0;
+  const int startNode = NodeOf(nodes, nnodes, startRef);
+  nodes[startNode].closed = true;
+  stack[nstack++] = startNode;
+
+  float bestPos[3];
+  float bestDist = FLT_MAX;
+  int bestNode = -1;
+  dtVcopy(bestPos, startPos);
+  // Only polygons within the circle through both ends are searched.
+  float searchPos[3];
+  dtVlerp(searchPos, startPos, endPos, 0.5f);
+  const float searchRadSqr = dtSqr(dtVdist(startPos, endPos) / 2.0f + 0.001f);
+
+  float verts[DT_VERTS_PER_POLYGON * 3];
+  while (nstack) {
+    const int cur = stack[0];
+    for (int i = 0; i < nstack - 1; ++i) stack[i] = stack[i + 1];
+    --nstack;
+    const dtPolyRef curRef = nodes[cur].ref;
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    mesh.getTileAndPolyByRefUnsafe(curRef, &tile, &poly);
+    const int nverts = poly->vertCount;
+    for (int i = 0; i < nverts; ++i) dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
+    if (dtPointInPolygon(endPos, verts, nverts)) {
+      bestNode = cur;
+      dtVcopy(bestPos, endPos);
+      break;
+    }
+    // Walls bound the move; neighbours through the other edges are searched next.
+    for (int i = 0, j = nverts - 1; i < nverts; j = i++) {
+      dtPolyRef neis[kMaxNeighbours];
+      int nneis = 0;
+      if (poly->neis[j] & DT_EXT_LINK) {
+        for (unsigned int k = poly->firstLink; k != DT_NULL_LINK; k = tile->links[k].next) {
+          const dtLink& link = tile->links[k];
+          if (link.edge != j || link.ref == 0) continue;
+          const dtMeshTile* neiTile = nullptr;
+          const dtPoly* neiPoly = nullptr;
+          mesh.getTileAndPolyByRefUnsafe(link.ref, &neiTile, &neiPoly);
+          if (Passes(filter, neiPoly) && nneis < kMaxNeighbours) neis[nneis++] = link.ref;
+        }
+      } else if (poly->neis[j]) {
+        const unsigned int idx = static_cast<unsigned int>(poly->neis[j] - 1);
+        if (Passes(filter, &tile->polys[idx])) neis[nneis++] = mesh.getPolyRefBase(tile) | idx;
+      }
+      const float* vj = &verts[j * 3];
+      const float* vi = &verts[i * 3];
+      if (!nneis) {
+        float tseg;
+        const float distSqr = dtDistancePtSegSqr2D(endPos, vj, vi, tseg);
+        if (distSqr < bestDist) {
+          dtVlerp(bestPos, vj, vi, tseg);
+          bestDist = distSqr;
+          bestNode = cur;
+        }
+        continue;
+      }
+      for (int k = 0; k < nneis; ++k) {
+        const int nei = NodeOf(nodes, nnodes, neis[k]);
+        if (nei < 0 || nodes[nei].closed) continue;
+        float tseg;
+        if (dtDistancePtSegSqr2D(searchPos, vj, vi, tseg) > searchRadSqr) continue;
+        if (nstack < kMaxStack) {
+          nodes[nei].parent = cur;
+          nodes[nei].closed = true;
+          stack[nstack++] = nei;
+        }
+      }
+    }
+  }
+
+  int n = 0;
+  if (bestNode >= 0) {
+    // The polygons from the start to the best one.
+    int chain[kMaxNodes];
+    int nchain = 0;
+    for (int at = bestNode; at >= 0; at = nodes[at].parent) chain[nchain++] = at;
+    for (int i = nchain - 1; i >= 0; --i) {
+      visited[n++] = nodes[chain[i]].ref;
+      if (n >= maxVisited) {
+        status |= DT_BUFFER_TOO_SMALL;
+        break;
+      }
+    }
+  }
+  dtVcopy(resultPos, bestPos);
+  *visitedCount = n;
+  return status;
+}
+
+namespace {
+
+using Merge = int (*)(dtPolyRef* path, int npath, int maxPath, const dtPolyRef* visited, int nvisited);
+
+// Moves the corridor's end on polygon `ref` at `from` towards `npos`, and merges the polygons
+// passed into a copy of its path with `merge` (Detour's merge for that end). False when the
+// move failed.
+bool MoveEnd(const dtPathCorridor& c, dtPolyRef ref, const float* from, const float* npos, const dtNavMesh& mesh,
+             const dtQueryFilter& filter, int maxPath, Merge merge, float* result, dtPolyRef* path, int& npath) {
+  dtPolyRef visited[kMaxVisited];
+  int nvisited = 0;
+  if (!dtStatusSucceed(NavSurfaceMove::MoveAlongSurface(mesh, ref, from, npos, filter, result, visited, &nvisited,
+                                                        kMaxVisited)))
+    return false;
+  std::memcpy(path, c.getPath(), sizeof(dtPolyRef) * static_cast<size_t>(c.getPathCount()));
+  npath = merge(path, c.getPathCount(), maxPath, visited, nvisited);
+  return true;
+}
+
+}  // namespace
+
+bool NavSurfaceMove::MovePosition(dtPathCorridor& corridor, const float* npos, dtNavMeshQuery& query,
+                                  const dtQueryFilter& filter, int maxPath) {
+  if (corridor.getPathCount() <= 0 || maxPath > kMaxPath) return corridor.movePosition(npos, &query, &filter);
+  float result[3];
+  dtPolyRef path[kMaxPath];
+  int npath = 0;
+  if (!MoveEnd(corridor, corridor.getPath()[0], corridor.getPos(), npos, *query.getAttachedNavMesh(), filter, maxPath,
+               dtMergeCorridorStartMoved, result, path, npath))
+    return false;
+  // Stay on the surface of the polygon now first.
+  float h = corridor.getPos()[1];
+  query.getPolyHeight(path[0], result, &h);
+  result[1] = h;
+  Store(corridor, result, corridor.getTarget(), path, npath);
+  return true;
+}
+
+bool NavSurfaceMove::MoveTargetPosition(dtPathCorridor& corridor, const float* npos, dtNavMeshQuery& query,
+                                        const dtQueryFilter& filter, int maxPath) {
+  const int count = corridor.getPathCount();
+  if (count <= 0 || maxPath > kMaxPath) return corridor.moveTargetPosition(npos, &query, &filter);
+  float result[3];
+  dtPolyRef path[kMaxPath];
+  int npath = 0;
+  if (!MoveEnd(corridor, corridor.getPath()[count - 1], corridor.getTarget(), npos, *query.getAttachedNavMesh(),
+               filter, maxPath, dtMergeCorridorEndMoved, result, path, npath))
+    return false;
+  float pos[3];
+  dtVcopy(pos, corridor.getPos());
+  Store(corridor, pos, result, path, npath);
+  return true;
+}
+
+}  // namespace engine
