@@ -1,5 +1,7 @@
 #include "engine/nav/NavSurfaceMove.h"
 
+#include "engine/nav/NavPolyTests.h"
+
 #include <DetourCommon.h>
 #include <DetourNavMesh.h>
 
@@ -71,7 +73,6 @@ dtStatus NavSurfaceMove::MoveAlongSurface(const dtNavMesh& mesh, dtPolyRef start
   dtVlerp(searchPos, startPos, endPos, 0.5f);
   const float searchRadSqr = dtSqr(dtVdist(startPos, endPos) / 2.0f + 0.001f);
 
-  float verts[DT_VERTS_PER_POLYGON * 3];
   while (nstack) {
     const int cur = stack[0];
     for (int i = 0; i < nstack - 1; ++i) stack[i] = stack[i + 1];
@@ -81,8 +82,7 @@ dtStatus NavSurfaceMove::MoveAlongSurface(const dtNavMesh& mesh, dtPolyRef start
     const dtPoly* poly = nullptr;
     mesh.getTileAndPolyByRefUnsafe(curRef, &tile, &poly);
     const int nverts = poly->vertCount;
-    for (int i = 0; i < nverts; ++i) dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
-    if (dtPointInPolygon(endPos, verts, nverts)) {
+    if (PointInPoly(tile, poly, endPos)) {
       bestNode = cur;
       dtVcopy(bestPos, endPos);
       break;
@@ -104,8 +104,8 @@ dtStatus NavSurfaceMove::MoveAlongSurface(const dtNavMesh& mesh, dtPolyRef start
         const unsigned int idx = static_cast<unsigned int>(poly->neis[j] - 1);
         if (Passes(filter, &tile->polys[idx])) neis[nneis++] = mesh.getPolyRefBase(tile) | idx;
       }
-      const float* vj = &verts[j * 3];
-      const float* vi = &verts[i * 3];
+      const float* vj = &tile->verts[poly->verts[j] * 3];
+      const float* vi = &tile->verts[poly->verts[i] * 3];
       if (!nneis) {
         float tseg;
         const float distSqr = dtDistancePtSegSqr2D(endPos, vj, vi, tseg);
@@ -168,6 +168,36 @@ bool MoveEnd(const dtPathCorridor& c, dtPolyRef ref, const float* from, const fl
   return true;
 }
 
+// The height of a polygon's detail surface when it is all at one height: the polygon's and
+// its detail vertices' heights all equal, and not zero (the interpolation adds a zero whose
+// sign could flip a zero height's).
+bool FlatHeight(const dtMeshTile* tile, const dtPoly* poly, float& y) {
+  const dtPolyDetail& pd = tile->detailMeshes[poly - tile->polys];
+  if (pd.triCount == 0) return false;
+  y = tile->verts[poly->verts[0] * 3 + 1];
+  if (y == 0.0f) return false;
+  for (int i = 1; i < poly->vertCount; ++i)
+    if (tile->verts[poly->verts[i] * 3 + 1] != y) return false;
+  for (unsigned int i = 0; i < pd.vertCount; ++i)
+    if (tile->detailVerts[(pd.vertBase + i) * 3 + 1] != y) return false;
+  return true;
+}
+
+// As query.getPolyHeight(ref, pos, &h): on a flat polygon every detail triangle (and the
+// nearest detail edge, when no triangle takes the point) gives its one height, so only
+// whether the point is over the polygon is left to find.
+void PolyHeight(const dtNavMesh& mesh, const dtNavMeshQuery& query, dtPolyRef ref, const float* pos, float& h) {
+  const dtMeshTile* tile = nullptr;
+  const dtPoly* poly = nullptr;
+  float y;
+  if (dtStatusFailed(mesh.getTileAndPolyByRef(ref, &tile, &poly)) || poly->getType() != DT_POLYTYPE_GROUND ||
+      !dtVisfinite2D(pos) || !FlatHeight(tile, poly, y)) {
+    query.getPolyHeight(ref, pos, &h);
+    return;
+  }
+  if (PointInPoly(tile, poly, pos)) h = y;
+}
+
 }  // namespace
 
 bool NavSurfaceMove::MovePosition(dtPathCorridor& corridor, const float* npos, dtNavMeshQuery& query,
@@ -181,7 +211,7 @@ bool NavSurfaceMove::MovePosition(dtPathCorridor& corridor, const float* npos, d
     return false;
   // Stay on the surface of the polygon now first.
   float h = corridor.getPos()[1];
-  query.getPolyHeight(path[0], result, &h);
+  PolyHeight(*query.getAttachedNavMesh(), query, path[0], result, h);
   result[1] = h;
   Store(corridor, result, corridor.getTarget(), path, npath);
   return true;
