@@ -18,6 +18,7 @@
 #include <DetourPathQueue.h>
 
 #include "engine/nav/NavAvoidance.h"
+#include "engine/nav/NavWalls.h"
 
 #include <cstdint>
 #include <memory>
@@ -144,6 +145,7 @@ class NavCrowd {
   PolyMemo polyMemo_[kPolyMemo];
   dtNavMeshQuery* query_ = nullptr;
   NavAvoidance avoid_;
+  NavWalls walls_;
   dtPathQueue pathQueue_;
   std::vector<dtPolyRef> pathResult_;
   dtQueryFilter filters_[DT_CROWD_MAX_QUERY_FILTER_TYPE];
