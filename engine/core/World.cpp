@@ -325,7 +325,7 @@ SceneObject* World::Instantiate(std::string_view prefabPath, const InstantiateOp
   bool active = true;
   SceneObject* root = PrefabBuilder::BuildPrefab(*this, prefabPath, options.parent, 0, &active);
   if (!root) {
-    Log::ErrorOnce(std::string("prefab:") + std::string(prefabPath), fmt::format("cannot instantiate prefab '{}'", prefabPath));
+    Log::ErrorOnce(fmt::format("prefab:{}", prefabPath), fmt::format("cannot instantiate prefab '{}'", prefabPath));
     return nullptr;
   }
   if (options.position) root->transform().SetPosition(*options.position);

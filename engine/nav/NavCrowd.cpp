@@ -68,6 +68,7 @@ NavCrowd::~NavCrowd() {
 }
 
 bool NavCrowd::Init(int capacity, float maxRadius, dtNavMesh* mesh) {
+  if (capacity <= 0) return false;
   capacity_ = capacity;
   ext_[0] = maxRadius * 2.0f;
   ext_[1] = maxRadius * 1.5f;

@@ -102,13 +102,13 @@ constexpr std::span<const EnumEntry<EnemyNewSpawner::SpawnerFinishType>> EnumEnt
   return kSpawnerFinishTypeNames;
 }
 
-inline constexpr EnumEntry<EnemyNewSpawner::SpawnPointLoopType> kSpawnPointLoopTypeNames[] = {
+inline constexpr EnumEntry<EnemyNewSpawner::SpawnPointLoopType> kSpawnerPointLoopTypeNames[] = {
     {EnemyNewSpawner::SpawnPointLoopType::Loop, "Loop"},
     {EnemyNewSpawner::SpawnPointLoopType::Random, "Random"},
     {EnemyNewSpawner::SpawnPointLoopType::Yoyo, "Yoyo"},
 };
 constexpr std::span<const EnumEntry<EnemyNewSpawner::SpawnPointLoopType>> EnumEntries(EnemyNewSpawner::SpawnPointLoopType) {
-  return kSpawnPointLoopTypeNames;
+  return kSpawnerPointLoopTypeNames;
 }
 
 }  // namespace game
