@@ -91,6 +91,7 @@ bool NavCrowd::Init(int capacity, float maxRadius, dtNavMesh* mesh) {
   if (!query_ || dtStatusFailed(query_->init(mesh, kLocalNodes))) return false;
   straight_.Attach(mesh);
   if (!pathQueue_.init(kMaxPath, kPathQueueNodes, mesh)) return false;
+  walls_.Init(mesh);
   dtObstacleAvoidanceParams avoidance{};
   avoidance.velBias = 0.4f;
   avoidance.weightDesVel = 2.0f;
@@ -512,7 +513,7 @@ void NavCrowd::Update(float dt) {
     // Walls are gathered again once the agent has moved a quarter of its query range.
     const float refresh = ag.params.collisionQueryRange * 0.25f;
     if (dtVdist2DSqr(ag.npos, ag.boundary.getCenter()) > dtSqr(refresh) || !WallsValid(ag, slot, filter)) {
-      ag.boundary.update(ag.corridor.getFirstPoly(), ag.npos, ag.params.collisionQueryRange, query_, filter);
+      walls_.Gather(ag.boundary, ag.corridor.getFirstPoly(), ag.npos, ag.params.collisionQueryRange, query_, filter);
       checkedWalls_[static_cast<size_t>(slot)].epoch = 0;
     }
     // An agent standing still only needs whoever overlaps it, to be pushed aside; walkers look

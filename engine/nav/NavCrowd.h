@@ -20,6 +20,7 @@
 #include "engine/nav/NavAvoidance.h"
 #include "engine/nav/NavStraightPath.h"
 #include "engine/nav/NavSurfaceMove.h"
+#include "engine/nav/NavWalls.h"
 
 #include <cstdint>
 #include <memory>
@@ -149,6 +150,7 @@ class NavCrowd {
   PolyMemo polyMemo_[kPolyMemo];
   dtNavMeshQuery* query_ = nullptr;
   NavAvoidance avoid_;
+  NavWalls walls_;
   NavStraightPath straight_;
   dtPathQueue pathQueue_;
   std::vector<dtPolyRef> pathResult_;
