@@ -1,5 +1,7 @@
 #include "engine/nav/NavStraightPath.h"
 
+#include "engine/nav/NavPolyTests.h"
+
 #include <DetourCommon.h>
 #include <DetourNavMesh.h>
 
@@ -88,14 +90,14 @@ bool NavStraightPath::ClosestOnBoundary(const dtNavMesh& mesh, dtPolyRef ref, co
   const dtMeshTile* tile = nullptr;
   const dtPoly* poly = nullptr;
   if (dtStatusFailed(mesh.getTileAndPolyByRef(ref, &tile, &poly)) || !pos || !dtVisfinite(pos)) return false;
-  const int nv = poly->vertCount;
-  float verts[DT_VERTS_PER_POLYGON * 3];
-  for (int i = 0; i < nv; ++i) dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
   // Inside: the crossing test alone answers, the edge distances are only needed outside.
-  if (dtPointInPolygon(pos, verts, nv)) {
+  if (PointInPoly(tile, poly, pos)) {
     dtVcopy(closest, pos);
     return true;
   }
+  const int nv = poly->vertCount;
+  float verts[DT_VERTS_PER_POLYGON * 3];
+  for (int i = 0; i < nv; ++i) dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
   float edged[DT_VERTS_PER_POLYGON], edget[DT_VERTS_PER_POLYGON];
   dtDistancePtPolyEdgesSqr(pos, verts, nv, edged, edget);
   int imin = 0;

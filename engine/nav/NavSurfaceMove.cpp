@@ -1,9 +1,12 @@
 #include "engine/nav/NavSurfaceMove.h"
 
+#include "engine/nav/NavPolyTests.h"
+
 #include <DetourCommon.h>
 #include <DetourNavMesh.h>
 
 #include <cfloat>
+#include <cstdint>
 #include <cstring>
 
 namespace engine {
@@ -14,6 +17,8 @@ constexpr int kMaxNodes = 64;
 constexpr int kMaxStack = 48;
 constexpr int kMaxNeighbours = 8;  // per edge at a tile border
 constexpr int kMaxVisited = 16;    // polygons a corridor move may pass
+
+static_assert(DT_VERTS_PER_POLYGON <= 8, "a polygon's wall edges are kept as the bits of a byte");
 
 struct Node {
   dtPolyRef ref;
@@ -71,7 +76,13 @@ dtStatus NavSurfaceMove::MoveAlongSurface(const dtNavMesh& mesh, dtPolyRef start
   dtVlerp(searchPos, startPos, endPos, 0.5f);
   const float searchRadSqr = dtSqr(dtVdist(startPos, endPos) / 2.0f + 0.001f);
 
-  float verts[DT_VERTS_PER_POLYGON * 3];
+  // The polygons searched, in order, with their wall edges (a bit per edge). Walls only matter
+  // when the end lies on none of the polygons reached: then the nearest wall point is where
+  // the move stops, found over the same walls in the same order once the search is over.
+  int searched[kMaxNodes];
+  uint8_t walls[kMaxNodes];
+  int nsearched = 0;
+  bool reached = false;
   while (nstack) {
     const int cur = stack[0];
     for (int i = 0; i < nstack - 1; ++i) stack[i] = stack[i + 1];
@@ -81,13 +92,16 @@ dtStatus NavSurfaceMove::MoveAlongSurface(const dtNavMesh& mesh, dtPolyRef start
     const dtPoly* poly = nullptr;
     mesh.getTileAndPolyByRefUnsafe(curRef, &tile, &poly);
     const int nverts = poly->vertCount;
-    for (int i = 0; i < nverts; ++i) dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
-    if (dtPointInPolygon(endPos, verts, nverts)) {
+    if (PointInPoly(tile, poly, endPos)) {
       bestNode = cur;
       dtVcopy(bestPos, endPos);
+      reached = true;
       break;
     }
-    // Walls bound the move; neighbours through the other edges are searched next.
+    const dtPolyRef base = mesh.getPolyRefBase(tile);
+    uint8_t& wallEdges = walls[nsearched];
+    searched[nsearched++] = cur;
+    wallEdges = 0;
     for (int i = 0, j = nverts - 1; i < nverts; j = i++) {
       dtPolyRef neis[kMaxNeighbours];
       int nneis = 0;
@@ -102,30 +116,48 @@ dtStatus NavSurfaceMove::MoveAlongSurface(const dtNavMesh& mesh, dtPolyRef start
         }
       } else if (poly->neis[j]) {
         const unsigned int idx = static_cast<unsigned int>(poly->neis[j] - 1);
-        if (Passes(filter, &tile->polys[idx])) neis[nneis++] = mesh.getPolyRefBase(tile) | idx;
+        if (Passes(filter, &tile->polys[idx])) neis[nneis++] = base | idx;
       }
-      const float* vj = &verts[j * 3];
-      const float* vi = &verts[i * 3];
       if (!nneis) {
-        float tseg;
-        const float distSqr = dtDistancePtSegSqr2D(endPos, vj, vi, tseg);
-        if (distSqr < bestDist) {
-          dtVlerp(bestPos, vj, vi, tseg);
-          bestDist = distSqr;
-          bestNode = cur;
-        }
+        wallEdges = static_cast<uint8_t>(wallEdges | (1u << j));
         continue;
       }
+      const float* vj = &tile->verts[poly->verts[j] * 3];
+      const float* vi = &tile->verts[poly->verts[i] * 3];
+      int inReach = -1;  // whether the edge is within the search circle, once asked
       for (int k = 0; k < nneis; ++k) {
         const int nei = NodeOf(nodes, nnodes, neis[k]);
         if (nei < 0 || nodes[nei].closed) continue;
-        float tseg;
-        if (dtDistancePtSegSqr2D(searchPos, vj, vi, tseg) > searchRadSqr) continue;
+        if (inReach < 0) {
+          float tseg;
+          inReach = dtDistancePtSegSqr2D(searchPos, vj, vi, tseg) > searchRadSqr ? 0 : 1;
+        }
+        if (!inReach) continue;
         if (nstack < kMaxStack) {
           nodes[nei].parent = cur;
           nodes[nei].closed = true;
           stack[nstack++] = nei;
         }
+      }
+    }
+  }
+
+  for (int at = 0; !reached && at < nsearched; ++at) {
+    const int cur = searched[at];
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    mesh.getTileAndPolyByRefUnsafe(nodes[cur].ref, &tile, &poly);
+    const int nverts = poly->vertCount;
+    for (int i = 0, j = nverts - 1; i < nverts; j = i++) {
+      if (!(walls[at] & (1u << j))) continue;
+      const float* vj = &tile->verts[poly->verts[j] * 3];
+      const float* vi = &tile->verts[poly->verts[i] * 3];
+      float tseg;
+      const float distSqr = dtDistancePtSegSqr2D(endPos, vj, vi, tseg);
+      if (distSqr < bestDist) {
+        dtVlerp(bestPos, vj, vi, tseg);
+        bestDist = distSqr;
+        bestNode = cur;
       }
     }
   }
@@ -151,37 +183,74 @@ dtStatus NavSurfaceMove::MoveAlongSurface(const dtNavMesh& mesh, dtPolyRef start
 
 namespace {
 
-using Merge = int (*)(dtPolyRef* path, int npath, int maxPath, const dtPolyRef* visited, int nvisited);
+// Whether `ref` is among the `n` polygons.
+bool Holds(const dtPolyRef* path, int n, dtPolyRef ref) {
+  for (int i = 0; i < n; ++i)
+    if (path[i] == ref) return true;
+  return false;
+}
 
-// Moves the corridor's end on polygon `ref` at `from` towards `npos`, and merges the polygons
-// passed into a copy of its path with `merge` (Detour's merge for that end). False when the
-// move failed.
-bool MoveEnd(const dtPathCorridor& c, dtPolyRef ref, const float* from, const float* npos, const dtNavMesh& mesh,
-             const dtQueryFilter& filter, int maxPath, Merge merge, float* result, dtPolyRef* path, int& npath) {
-  dtPolyRef visited[kMaxVisited];
-  int nvisited = 0;
-  if (!dtStatusSucceed(NavSurfaceMove::MoveAlongSurface(mesh, ref, from, npos, filter, result, visited, &nvisited,
-                                                        kMaxVisited)))
-    return false;
-  std::memcpy(path, c.getPath(), sizeof(dtPolyRef) * static_cast<size_t>(c.getPathCount()));
-  npath = merge(path, c.getPathCount(), maxPath, visited, nvisited);
+// The height of a polygon's detail surface when it is all at one height: the polygon's and
+// its detail vertices' heights all equal, and not zero (the interpolation adds a zero whose
+// sign could flip a zero height's).
+bool FlatHeight(const dtMeshTile* tile, const dtPoly* poly, float& y) {
+  const dtPolyDetail& pd = tile->detailMeshes[poly - tile->polys];
+  if (pd.triCount == 0) return false;
+  y = tile->verts[poly->verts[0] * 3 + 1];
+  if (y == 0.0f) return false;
+  for (int i = 1; i < poly->vertCount; ++i)
+    if (tile->verts[poly->verts[i] * 3 + 1] != y) return false;
+  for (unsigned int i = 0; i < pd.vertCount; ++i)
+    if (tile->detailVerts[(pd.vertBase + i) * 3 + 1] != y) return false;
   return true;
+}
+
+// As query.getPolyHeight(ref, pos, &h): on a flat polygon every detail triangle (and the
+// nearest detail edge, when no triangle takes the point) gives its one height, so only
+// whether the point is over the polygon is left to find.
+void PolyHeight(const dtNavMesh& mesh, const dtNavMeshQuery& query, dtPolyRef ref, const float* pos, float& h) {
+  const dtMeshTile* tile = nullptr;
+  const dtPoly* poly = nullptr;
+  float y;
+  if (dtStatusFailed(mesh.getTileAndPolyByRef(ref, &tile, &poly)) || poly->getType() != DT_POLYTYPE_GROUND ||
+      !dtVisfinite2D(pos) || !FlatHeight(tile, poly, y)) {
+    query.getPolyHeight(ref, pos, &h);
+    return;
+  }
+  if (PointInPoly(tile, poly, pos)) h = y;
 }
 
 }  // namespace
 
+// A move that stays on the polygon at the corridor's end leaves its polygons as they are
+// (the merge keeps them when that polygon is not also further along), and only the end's
+// point changes. The corridor has no call that sets one end's point alone, so that point is
+// written where the corridor hands it out: its own storage, which getPos() and getTarget()
+// point into.
 bool NavSurfaceMove::MovePosition(dtPathCorridor& corridor, const float* npos, dtNavMeshQuery& query,
                                   const dtQueryFilter& filter, int maxPath) {
-  if (corridor.getPathCount() <= 0 || maxPath > kMaxPath) return corridor.movePosition(npos, &query, &filter);
+  const int count = corridor.getPathCount();
+  if (count <= 0 || maxPath > kMaxPath) return corridor.movePosition(npos, &query, &filter);
+  const dtNavMesh& mesh = *query.getAttachedNavMesh();
+  const dtPolyRef* current = corridor.getPath();
   float result[3];
-  dtPolyRef path[kMaxPath];
-  int npath = 0;
-  if (!MoveEnd(corridor, corridor.getPath()[0], corridor.getPos(), npos, *query.getAttachedNavMesh(), filter, maxPath,
-               dtMergeCorridorStartMoved, result, path, npath))
+  dtPolyRef visited[kMaxVisited];
+  int nvisited = 0;
+  if (!dtStatusSucceed(MoveAlongSurface(mesh, current[0], corridor.getPos(), npos, filter, result, visited, &nvisited,
+                                        kMaxVisited)))
     return false;
   // Stay on the surface of the polygon now first.
   float h = corridor.getPos()[1];
-  query.getPolyHeight(path[0], result, &h);
+  if (nvisited == 1 && visited[0] == current[0] && !Holds(current + 1, count - 1, current[0])) {
+    PolyHeight(mesh, query, current[0], result, h);
+    result[1] = h;
+    dtVcopy(const_cast<float*>(corridor.getPos()), result);
+    return true;
+  }
+  dtPolyRef path[kMaxPath];
+  std::memcpy(path, current, sizeof(dtPolyRef) * static_cast<size_t>(count));
+  const int npath = dtMergeCorridorStartMoved(path, count, maxPath, visited, nvisited);
+  PolyHeight(mesh, query, path[0], result, h);
   result[1] = h;
   Store(corridor, result, corridor.getTarget(), path, npath);
   return true;
@@ -191,12 +260,21 @@ bool NavSurfaceMove::MoveTargetPosition(dtPathCorridor& corridor, const float* n
                                         const dtQueryFilter& filter, int maxPath) {
   const int count = corridor.getPathCount();
   if (count <= 0 || maxPath > kMaxPath) return corridor.moveTargetPosition(npos, &query, &filter);
+  const dtPolyRef* current = corridor.getPath();
+  const dtPolyRef last = current[count - 1];
   float result[3];
-  dtPolyRef path[kMaxPath];
-  int npath = 0;
-  if (!MoveEnd(corridor, corridor.getPath()[count - 1], corridor.getTarget(), npos, *query.getAttachedNavMesh(),
-               filter, maxPath, dtMergeCorridorEndMoved, result, path, npath))
+  dtPolyRef visited[kMaxVisited];
+  int nvisited = 0;
+  if (!dtStatusSucceed(MoveAlongSurface(*query.getAttachedNavMesh(), last, corridor.getTarget(), npos, filter, result,
+                                        visited, &nvisited, kMaxVisited)))
     return false;
+  if (nvisited == 1 && visited[0] == last && !Holds(current, count - 1, last)) {
+    dtVcopy(const_cast<float*>(corridor.getTarget()), result);
+    return true;
+  }
+  dtPolyRef path[kMaxPath];
+  std::memcpy(path, current, sizeof(dtPolyRef) * static_cast<size_t>(count));
+  const int npath = dtMergeCorridorEndMoved(path, count, maxPath, visited, nvisited);
   float pos[3];
   dtVcopy(pos, corridor.getPos());
   Store(corridor, pos, result, path, npath);

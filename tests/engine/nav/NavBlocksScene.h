@@ -20,7 +20,7 @@ namespace testing_support {
 inline void BuildBlocks(engine::World& w, engine::Scene&) {
   w.CreateObject("Surface")->AddComponent<engine::NavMeshSurface>();
   engine::SceneObject* floor = w.CreateObject("Floor");
-  floor->transform().SetPosition({0, -0.5f, 0});
+  floor->transform().SetPosition({0, 0, 0});  // its top at 0.5 m
   floor->AddComponent<engine::BoxCollider>()->SetSize({40, 1, 40});
   floor->AddComponent<engine::NavMeshSource>();
   std::mt19937 rng(7);
@@ -28,7 +28,7 @@ inline void BuildBlocks(engine::World& w, engine::Scene&) {
   for (int i = 0; i < 40; ++i) {
     engine::SceneObject* block = w.CreateObject("Block");
     const float h = i % 5 == 0 ? 0.3f : 2;
-    block->transform().SetPosition({at(rng), h / 2, at(rng)});
+    block->transform().SetPosition({at(rng), 0.5f + h / 2, at(rng)});
     block->AddComponent<engine::BoxCollider>()->SetSize({size(rng), h, size(rng)});
     block->AddComponent<engine::NavMeshSource>();
   }

@@ -52,6 +52,13 @@ TEST(NavSurfaceMove, MovesCorridorEndsExactlyAsDetourDoes) {
     int n = 0;
     query->findPath(a, b, pa, pb, &filter, path.data(), &n, kMaxPath);
     ASSERT_GT(n, 0);
+    // Now and then a corridor that doubles back at both ends, as merged corridors may: a move
+    // that stays on an end's polygon then cuts the corridor short.
+    if (c % 10 == 9 && n >= 2) {
+      path.insert(path.begin(), {path[0], path[1]});
+      path.insert(path.begin() + n + 2, {path[static_cast<size_t>(n)], path[static_cast<size_t>(n + 1)]});
+      n += 4;
+    }
     for (dtPathCorridor* k : {&theirs, &ours}) {
       k->reset(a, pa);
       k->setCorridor(pb, path.data(), n);
