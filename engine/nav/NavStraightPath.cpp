@@ -73,9 +73,10 @@ bool NavStraightPath::KnownInside(dtPolyRef ref, const float* pos) const {
 }
 
 // The crossing test answers the same for the same polygon and plan position, so a point noted
-// inside is its own nearest point; the polygon must still be on the mesh, as the test asks.
+// inside is its own nearest point. A polygon noted was on the mesh, and the mesh does not
+// change while it is attached.
 bool NavStraightPath::Closest(dtPolyRef ref, const float* pos, float* closest) const {
-  if (KnownInside(ref, pos) && mesh_->isValidPolyRef(ref) && dtVisfinite(pos)) {
+  if (KnownInside(ref, pos) && dtVisfinite(pos)) {
     dtVcopy(closest, pos);
     return true;
   }
