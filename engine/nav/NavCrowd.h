@@ -88,6 +88,11 @@ class NavCrowd {
   struct Body {
     float pos[3], radius;
   };
+  // A neighbour that pushes an agent in the collision passes, and how near they may come.
+  struct Contact {
+    int other;
+    float reach, reach2;
+  };
 
   struct GridEntry {
     float x, y, z, height;
@@ -130,6 +135,10 @@ class NavCrowd {
   std::vector<int> priority_;     // per slot
   std::vector<NotedCorners> noted_;  // per slot
   std::vector<Body> bodies_;         // per slot, for the collision passes
+  // Per slot, its first DT_CROWDAGENT_MAX_NEIGHBOURS: who pushes it, for the collision passes.
+  std::vector<Contact> contacts_;
+  std::vector<uint8_t> ncontacts_;  // per slot
+  std::vector<int> walking_;        // the walking slots, in slot order, for the collision passes
   // Per slot: the wall boundary whose polygons were last found valid (its centre, filter and
   // filter epoch), which stays valid on the same mesh until it is gathered again.
   struct CheckedWalls {

@@ -94,6 +94,7 @@ void NavWalls::Init(const dtNavMesh* mesh) {
   tile_ = only;
   seen_.assign(static_cast<size_t>(only->header->polyCount), 0);
   closed_.assign(static_cast<size_t>(only->header->polyCount), 0);
+  overlapsAny_.assign(static_cast<size_t>(only->header->polyCount), 0);
   walk_ = 0;
 }
 
@@ -110,6 +111,25 @@ bool NavWalls::Overlap(unsigned a, unsigned b) {
   m.key = key;
   m.overlap = dtOverlapPolyPoly2D(pa, polyA.vertCount, pb, polyB.vertCount);
   return m.overlap;
+}
+
+// Whether polygon a overlaps any other of the tile, as Overlap tests it. Most overlap none, and
+// then need no test against the polygons gathered before them.
+bool NavWalls::OverlapsAny(unsigned a) {
+  uint8_t& known = overlapsAny_[a];
+  if (known == 0) {
+    float pa[DT_VERTS_PER_POLYGON * 3], pb[DT_VERTS_PER_POLYGON * 3];
+    const dtPoly& polyA = tile_->polys[a];
+    for (int k = 0; k < polyA.vertCount; ++k) dtVcopy(&pa[k * 3], &tile_->verts[polyA.verts[k] * 3]);
+    known = 1;
+    for (int b = 0; b < tile_->header->polyCount && known == 1; ++b) {
+      if (static_cast<unsigned>(b) == a) continue;
+      const dtPoly& polyB = tile_->polys[b];
+      for (int k = 0; k < polyB.vertCount; ++k) dtVcopy(&pb[k * 3], &tile_->verts[polyB.verts[k] * 3]);
+      if (dtOverlapPolyPoly2D(pa, polyA.vertCount, pb, polyB.vertCount)) known = 2;
+    }
+  }
+  return known == 2;
 }
 
 void NavWalls::Gather(dtLocalBoundary& out, dtPolyRef ref, const float* pos, float range, dtNavMeshQuery* query,
@@ -179,7 +199,8 @@ void NavWalls::Gather(dtLocalBoundary& out, dtPolyRef ref, const float* pos, flo
       if (DistancePtSegSqr2D(pos, va, vb) > range2) continue;
       closed_[nei] = 1;
       bool overlap = false;
-      for (int j = 0; j < b.npolys && !overlap; ++j) {
+      const bool mayOverlap = OverlapsAny(nei);
+      for (int j = 0; j < b.npolys && mayOverlap && !overlap; ++j) {
         const dtPolyRef past = b.polys[j];
         bool connected = false;
         for (unsigned k = curPoly.firstLink; k != DT_NULL_LINK; k = tile->links[k].next)

@@ -46,12 +46,16 @@ class NavWalls {
 
  private:
   bool Overlap(unsigned a, unsigned b);
+  bool OverlapsAny(unsigned a);
 
   const dtNavMesh* mesh_ = nullptr;
   const dtMeshTile* tile_ = nullptr;  // the only tile, when the walk is ours
   // Per polygon: the walk that last reached it (its search node) and whether it was taken.
   std::vector<uint32_t> seen_;
   std::vector<uint8_t> closed_;
+  // Per polygon: 0 not yet known, 1 when it overlaps no other polygon of the mesh, 2 when it
+  // overlaps some (tested with it first).
+  std::vector<uint8_t> overlapsAny_;
   uint32_t walk_ = 0;
   // Pairs of polygons found overlapping or not, by polygon index (first one tested first).
   struct PairMemo {
