@@ -581,7 +581,7 @@ void NavCrowd::Update(float dt) {
     // An agent that neither walked nor was pushed stays where the mesh already holds it.
     const float* held = ag.corridor.getPos();
     if (ag.npos[0] != held[0] || ag.npos[1] != held[1] || ag.npos[2] != held[2]) {
-      NavSurfaceMove::MovePosition(ag.corridor, ag.npos, *query_, *FilterOf(ag), kMaxPath);
+      NavSurfaceMove::MovePosition(ag.corridor, ag.npos, *query_, *FilterOf(ag), kMaxPath, &straight_);
       dtVcopy(ag.npos, ag.corridor.getPos());
     }
     if (!Steers(ag)) {

@@ -284,7 +284,8 @@ struct NavMeshWorld::Impl {
     if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->partial || c.getPathCount() <= 0 ||
         c.getLastPoly() != ag->targetRef)
       return false;
-    if (!NavSurfaceMove::MoveTargetPosition(c, l.nearest, *query, filter, NavCrowd::kMaxPath) ||
+    if (!NavSurfaceMove::MoveTargetPosition(c, l.nearest, *query, filter, NavCrowd::kMaxPath,
+                                            &crowd->StraightPaths()) ||
         dtVdist(c.getTarget(), l.nearest) > 1e-3f)
       return false;
     ag->targetRef = c.getLastPoly();

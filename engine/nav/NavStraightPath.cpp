@@ -6,6 +6,7 @@
 #include <DetourNavMesh.h>
 
 #include <cstdint>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -33,13 +34,53 @@ dtStatus Append(const float* pos, unsigned char flag, dtPolyRef ref, float* stra
 
 }  // namespace
 
-NavStraightPath::NavStraightPath() : portals_(std::make_unique<Portal[]>(size_t{1} << kPortalBits)) {}
+NavStraightPath::NavStraightPath()
+    : portals_(std::make_unique<Portal[]>(size_t{1} << kPortalBits)),
+      inside_(std::make_unique<Inside[]>(size_t{1} << kInsideBits)) {}
 
 NavStraightPath::~NavStraightPath() = default;
 
 void NavStraightPath::Attach(const dtNavMesh* mesh) {
   mesh_ = mesh;
   for (size_t i = 0; i < (size_t{1} << kPortalBits); ++i) portals_[i].from = 0;
+  for (size_t i = 0; i < (size_t{1} << kInsideBits); ++i) inside_[i].ref = 0;
+}
+
+NavStraightPath::Inside NavStraightPath::KeyOf(dtPolyRef ref, const float* pos) {
+  Inside key;
+  key.ref = ref;
+  std::memcpy(&key.x, &pos[0], sizeof(key.x));
+  std::memcpy(&key.z, &pos[2], sizeof(key.z));
+  return key;
+}
+
+size_t NavStraightPath::SlotOf(const Inside& key) {
+  const uint64_t h = (static_cast<uint64_t>(key.ref) * 0x9E3779B97F4A7C15ull) ^
+                     ((static_cast<uint64_t>(key.x) << 32 | key.z) * 0xC2B2AE3D27D4EB4Full);
+  return static_cast<size_t>(h >> (64 - kInsideBits));
+}
+
+void NavStraightPath::NoteInside(dtPolyRef ref, const float* pos) {
+  if (!ref) return;
+  const Inside key = KeyOf(ref, pos);
+  inside_[SlotOf(key)] = key;
+}
+
+bool NavStraightPath::KnownInside(dtPolyRef ref, const float* pos) const {
+  const Inside key = KeyOf(ref, pos);
+  const Inside& at = inside_[SlotOf(key)];
+  return at.ref == key.ref && at.x == key.x && at.z == key.z;
+}
+
+// The crossing test answers the same for the same polygon and plan position, so a point noted
+// inside is its own nearest point. A polygon noted was on the mesh, and the mesh does not
+// change while it is attached.
+bool NavStraightPath::Closest(dtPolyRef ref, const float* pos, float* closest) const {
+  if (KnownInside(ref, pos) && dtVisfinite(pos)) {
+    dtVcopy(closest, pos);
+    return true;
+  }
+  return ClosestOnBoundary(*mesh_, ref, pos, closest);
 }
 
 bool NavStraightPath::PortalPoints(const dtNavMesh& mesh, dtPolyRef from, dtPolyRef to, float* left, float* right,
@@ -134,8 +175,7 @@ dtStatus NavStraightPath::Find(const float* startPos, const float* endPos, const
     return DT_FAILURE | DT_INVALID_PARAM;
 
   float start[3], end[3];
-  if (!ClosestOnBoundary(*mesh_, path[0], startPos, start) ||
-      !ClosestOnBoundary(*mesh_, path[pathSize - 1], endPos, end))
+  if (!Closest(path[0], startPos, start) || !Closest(path[pathSize - 1], endPos, end))
     return DT_FAILURE | DT_INVALID_PARAM;
 
   dtStatus stat = Append(start, DT_STRAIGHTPATH_START, path[0], straight, flags, refs, count, maxStraight);
@@ -158,7 +198,7 @@ dtStatus NavStraightPath::Find(const float* startPos, const float* endPos, const
       if (i + 1 < pathSize) {
         if (!PortalOf(path[i], path[i + 1], left, right, toType)) {
           // The next polygon is not on the mesh: end on this one with what was found so far.
-          if (!ClosestOnBoundary(*mesh_, path[i], endPos, end)) return DT_FAILURE | DT_INVALID_PARAM;
+          if (!Closest(path[i], endPos, end)) return DT_FAILURE | DT_INVALID_PARAM;
           Append(end, 0, path[i], straight, flags, refs, count, maxStraight);
           return DT_SUCCESS | DT_PARTIAL_RESULT | (*count >= maxStraight ? DT_BUFFER_TOO_SMALL : 0);
         }

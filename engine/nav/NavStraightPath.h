@@ -9,6 +9,8 @@
 // headers).
 #include <DetourNavMeshQuery.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 
 namespace engine {
@@ -28,6 +30,11 @@ class NavStraightPath {
   dtStatus Find(const float* startPos, const float* endPos, const dtPolyRef* path, int pathSize, float* straight,
                 unsigned char* flags, dtPolyRef* refs, int* count, int maxStraight);
 
+  // `pos` lies within polygon `ref` seen from above (a move along the surface just found its
+  // end there): the next path starting or ending at that point on that polygon need not test
+  // it again.
+  void NoteInside(dtPolyRef ref, const float* pos);
+
   // The portal between two polygons as Detour finds it: the edge of `from` that links to `to`,
   // cut to the link's width at a tile border, or an off-mesh link's end. False when either is
   // not on the mesh or they are not linked.
@@ -44,11 +51,22 @@ class NavStraightPath {
     unsigned char toType;
   };
   static constexpr int kPortalBits = 12;
+  // Points known to lie within polygons, by their plan position's bits.
+  struct Inside {
+    dtPolyRef ref = 0;
+    uint32_t x = 0, z = 0;
+  };
+  static constexpr int kInsideBits = 10;
+  static Inside KeyOf(dtPolyRef ref, const float* pos);
+  static size_t SlotOf(const Inside& key);
+  bool KnownInside(dtPolyRef ref, const float* pos) const;
+  bool Closest(dtPolyRef ref, const float* pos, float* closest) const;
 
   bool PortalOf(dtPolyRef from, dtPolyRef to, float* left, float* right, unsigned char& toType);
 
   const dtNavMesh* mesh_ = nullptr;
   std::unique_ptr<Portal[]> portals_;
+  std::unique_ptr<Inside[]> inside_;
 };
 
 }  // namespace engine

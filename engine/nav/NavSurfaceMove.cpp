@@ -1,6 +1,7 @@
 #include "engine/nav/NavSurfaceMove.h"
 
 #include "engine/nav/NavPolyTests.h"
+#include "engine/nav/NavStraightPath.h"
 
 #include <DetourCommon.h>
 #include <DetourNavMesh.h>
@@ -51,7 +52,8 @@ void Store(dtPathCorridor& c, const float* pos, const float* target, const dtPol
 
 dtStatus NavSurfaceMove::MoveAlongSurface(const dtNavMesh& mesh, dtPolyRef startRef, const float* startPos,
                                           const float* endPos, const dtQueryFilter& filter, float* resultPos,
-                                          dtPolyRef* visited, int* visitedCount, int maxVisited) {
+                                          dtPolyRef* visited, int* visitedCount, int maxVisited, dtPolyRef* endPoly) {
+  if (endPoly) *endPoly = 0;
   if (!visitedCount) return DT_FAILURE | DT_INVALID_PARAM;
   *visitedCount = 0;
   if (!mesh.isValidPolyRef(startRef) || !startPos || !dtVisfinite(startPos) || !endPos || !dtVisfinite(endPos) ||
@@ -178,6 +180,7 @@ dtStatus NavSurfaceMove::MoveAlongSurface(const dtNavMesh& mesh, dtPolyRef start
   }
   dtVcopy(resultPos, bestPos);
   *visitedCount = n;
+  if (endPoly && reached) *endPoly = nodes[bestNode].ref;
   return status;
 }
 
@@ -228,7 +231,7 @@ void PolyHeight(const dtNavMesh& mesh, const dtNavMeshQuery& query, dtPolyRef re
 // written where the corridor hands it out: its own storage, which getPos() and getTarget()
 // point into.
 bool NavSurfaceMove::MovePosition(dtPathCorridor& corridor, const float* npos, dtNavMeshQuery& query,
-                                  const dtQueryFilter& filter, int maxPath) {
+                                  const dtQueryFilter& filter, int maxPath, NavStraightPath* paths) {
   const int count = corridor.getPathCount();
   if (count <= 0 || maxPath > kMaxPath) return corridor.movePosition(npos, &query, &filter);
   const dtNavMesh& mesh = *query.getAttachedNavMesh();
@@ -236,9 +239,11 @@ bool NavSurfaceMove::MovePosition(dtPathCorridor& corridor, const float* npos, d
   float result[3];
   dtPolyRef visited[kMaxVisited];
   int nvisited = 0;
+  dtPolyRef endPoly = 0;
   if (!dtStatusSucceed(MoveAlongSurface(mesh, current[0], corridor.getPos(), npos, filter, result, visited, &nvisited,
-                                        kMaxVisited)))
+                                        kMaxVisited, &endPoly)))
     return false;
+  if (paths) paths->NoteInside(endPoly, result);
   // Stay on the surface of the polygon now first.
   float h = corridor.getPos()[1];
   if (nvisited == 1 && visited[0] == current[0] && !Holds(current + 1, count - 1, current[0])) {
@@ -257,7 +262,7 @@ bool NavSurfaceMove::MovePosition(dtPathCorridor& corridor, const float* npos, d
 }
 
 bool NavSurfaceMove::MoveTargetPosition(dtPathCorridor& corridor, const float* npos, dtNavMeshQuery& query,
-                                        const dtQueryFilter& filter, int maxPath) {
+                                        const dtQueryFilter& filter, int maxPath, NavStraightPath* paths) {
   const int count = corridor.getPathCount();
   if (count <= 0 || maxPath > kMaxPath) return corridor.moveTargetPosition(npos, &query, &filter);
   const dtPolyRef* current = corridor.getPath();
@@ -265,9 +270,11 @@ bool NavSurfaceMove::MoveTargetPosition(dtPathCorridor& corridor, const float* n
   float result[3];
   dtPolyRef visited[kMaxVisited];
   int nvisited = 0;
+  dtPolyRef endPoly = 0;
   if (!dtStatusSucceed(MoveAlongSurface(*query.getAttachedNavMesh(), last, corridor.getTarget(), npos, filter, result,
-                                        visited, &nvisited, kMaxVisited)))
+                                        visited, &nvisited, kMaxVisited, &endPoly)))
     return false;
+  if (paths) paths->NoteInside(endPoly, result);
   if (nvisited == 1 && visited[0] == last && !Holds(current, count - 1, last)) {
     dtVcopy(const_cast<float*>(corridor.getTarget()), result);
     return true;

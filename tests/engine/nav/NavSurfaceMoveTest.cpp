@@ -4,6 +4,8 @@
 // jumps into walls and off the mesh.
 #include "engine/nav/NavSurfaceMove.h"
 
+#include "engine/nav/NavStraightPath.h"
+
 #include "tests/engine/nav/NavBlocksScene.h"
 
 #include <DetourCommon.h>
@@ -43,6 +45,8 @@ TEST(NavSurfaceMove, MovesCorridorEndsExactlyAsDetourDoes) {
   dtPathCorridor theirs, ours;
   ASSERT_TRUE(theirs.init(kMaxPath));
   ASSERT_TRUE(ours.init(kMaxPath));
+  NavStraightPath paths;
+  paths.Attach(blocks.mesh.get());
   int crossed = 0, stopped = 0;
   for (int c = 0; c < 300; ++c) {
     dtPolyRef a = 0, b = 0;
@@ -72,13 +76,24 @@ TEST(NavSurfaceMove, MovesCorridorEndsExactlyAsDetourDoes) {
       bool want, got;
       if (target) {
         want = theirs.moveTargetPosition(to, query, &filter);
-        got = NavSurfaceMove::MoveTargetPosition(ours, to, *query, filter, kMaxPath);
+        got = NavSurfaceMove::MoveTargetPosition(ours, to, *query, filter, kMaxPath, &paths);
       } else {
         want = theirs.movePosition(to, query, &filter);
-        got = NavSurfaceMove::MovePosition(ours, to, *query, filter, kMaxPath);
+        got = NavSurfaceMove::MovePosition(ours, to, *query, filter, kMaxPath, &paths);
       }
       ASSERT_EQ(want, got) << "case " << c << " step " << step;
       ExpectSame(theirs, ours, c, step);
+      // The moves noted where their ends lie: the straight path between them is still Detour's.
+      float wantCorners[8 * 3], gotCorners[8 * 3];
+      int nwant = 0, ngot = 0;
+      const dtStatus ws = query->findStraightPath(theirs.getPos(), theirs.getTarget(), theirs.getPath(),
+                                                  theirs.getPathCount(), wantCorners, nullptr, nullptr, &nwant, 8);
+      const dtStatus gs = paths.Find(ours.getPos(), ours.getTarget(), ours.getPath(), ours.getPathCount(), gotCorners,
+                                     nullptr, nullptr, &ngot, 8);
+      ASSERT_EQ(ws, gs) << "case " << c << " step " << step;
+      ASSERT_EQ(nwant, ngot) << "case " << c << " step " << step;
+      ASSERT_EQ(0, std::memcmp(wantCorners, gotCorners, sizeof(float) * 3 * static_cast<size_t>(nwant)))
+          << "case " << c << " step " << step;
       if (!target && theirs.getPath()[0] != firstBefore) ++crossed;
       if (!target && dtVdist2D(theirs.getPos(), to) > 0.01f) ++stopped;
     }
