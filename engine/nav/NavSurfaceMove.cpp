@@ -61,6 +61,20 @@ dtStatus NavSurfaceMove::MoveAlongSurface(const dtNavMesh& mesh, dtPolyRef start
     return DT_FAILURE | DT_INVALID_PARAM;
 
   dtStatus status = DT_SUCCESS;
+  // Most moves end on the polygon they start on: the search would stop at its first polygon.
+  {
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    mesh.getTileAndPolyByRefUnsafe(startRef, &tile, &poly);
+    if (PointInPoly(tile, poly, endPos)) {
+      visited[0] = startRef;
+      if (maxVisited <= 1) status |= DT_BUFFER_TOO_SMALL;
+      dtVcopy(resultPos, endPos);
+      *visitedCount = 1;
+      if (endPoly) *endPoly = startRef;
+      return status;
+    }
+  }
   Node nodes[kMaxNodes];
   int nnodes = 0;
   int stack[kMaxStack];
@@ -210,8 +224,9 @@ bool FlatHeight(const dtMeshTile* tile, const dtPoly* poly, float& y) {
 
 // As query.getPolyHeight(ref, pos, &h): on a flat polygon every detail triangle (and the
 // nearest detail edge, when no triangle takes the point) gives its one height, so only
-// whether the point is over the polygon is left to find.
-void PolyHeight(const dtNavMesh& mesh, const dtNavMeshQuery& query, dtPolyRef ref, const float* pos, float& h) {
+// whether the point is over the polygon is left to find (`inside`: the move just found it is).
+void PolyHeight(const dtNavMesh& mesh, const dtNavMeshQuery& query, dtPolyRef ref, const float* pos, bool inside,
+                float& h) {
   const dtMeshTile* tile = nullptr;
   const dtPoly* poly = nullptr;
   float y;
@@ -220,7 +235,7 @@ void PolyHeight(const dtNavMesh& mesh, const dtNavMeshQuery& query, dtPolyRef re
     query.getPolyHeight(ref, pos, &h);
     return;
   }
-  if (PointInPoly(tile, poly, pos)) h = y;
+  if (inside || PointInPoly(tile, poly, pos)) h = y;
 }
 
 }  // namespace
@@ -247,7 +262,7 @@ bool NavSurfaceMove::MovePosition(dtPathCorridor& corridor, const float* npos, d
   // Stay on the surface of the polygon now first.
   float h = corridor.getPos()[1];
   if (nvisited == 1 && visited[0] == current[0] && !Holds(current + 1, count - 1, current[0])) {
-    PolyHeight(mesh, query, current[0], result, h);
+    PolyHeight(mesh, query, current[0], result, endPoly == current[0], h);
     result[1] = h;
     dtVcopy(const_cast<float*>(corridor.getPos()), result);
     return true;
@@ -255,7 +270,7 @@ bool NavSurfaceMove::MovePosition(dtPathCorridor& corridor, const float* npos, d
   dtPolyRef path[kMaxPath];
   std::memcpy(path, current, sizeof(dtPolyRef) * static_cast<size_t>(count));
   const int npath = dtMergeCorridorStartMoved(path, count, maxPath, visited, nvisited);
-  PolyHeight(mesh, query, path[0], result, h);
+  PolyHeight(mesh, query, path[0], result, endPoly != 0 && endPoly == path[0], h);
   result[1] = h;
   Store(corridor, result, corridor.getTarget(), path, npath);
   return true;
