@@ -118,6 +118,7 @@ int Animator::Param(std::string_view name, int kind) const {
 }
 
 void Animator::Record(int kind, std::string_view name, float value) const {
+  if (!AnimatorSystem::AnyRecording()) return;  // parameters are written every frame, recorded seldom
   auto& sys = world().Service<AnimatorSystem>();
   if (!sys.recording()) return;
   AnimRecord r{static_cast<AnimRecord::Kind>(kind), world().time().frameCount(), object().name(), std::string(name), value, 0, {}};
@@ -278,6 +279,7 @@ void Animator::FireEvents(int layer, const AnimState& st, float prev, float cur,
   if (st.events.empty() || cur < prev) return;
   uint64_t serial = changeSerial_;
   auto fire = [&](const AnimEvent& ev) {
+    const auto hold = ctrl_;  // `ev` stays valid even if a handler swaps the controller
     auto& sys = world().Service<AnimatorSystem>();
     if (sys.recording())
       sys.Record(AnimRecord{AnimRecord::Event, world().time().frameCount(), object().name(), ev.name, ev.floatValue,
@@ -354,7 +356,8 @@ bool Animator::EvaluateTransitions(int layer, float prev, float cur) {
 
 void Animator::Tick(float dt) {
   if (!ctrl_) return;
-  auto hold = ctrl_;  // states stay valid even if a handler swaps the controller
+  // Nothing here holds the controller: the calls that can swap it (listeners, events) hold
+  // it themselves, and a swap changes the serial, after which no state of it is read.
   if (pendingEnter_) {
     pendingEnter_ = false;
     uint64_t serial = changeSerial_;

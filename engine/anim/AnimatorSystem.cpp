@@ -8,9 +8,18 @@
 
 namespace engine {
 
+std::atomic<int> AnimatorSystem::recordingSystems_{0};
+
 AnimatorSystem::AnimatorSystem(World& world) : world_(world) {
   world_.Subscribe(Phase::Animators, this);
   animators_.reserve(64);
+}
+
+AnimatorSystem::~AnimatorSystem() { SetRecording(false); }
+
+void AnimatorSystem::SetRecording(bool on) {
+  if (on != recording_) recordingSystems_ += on ? 1 : -1;
+  recording_ = on;
 }
 
 std::shared_ptr<const AnimatorController> AnimatorSystem::Load(std::string_view path) {

@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <set>
@@ -31,12 +32,15 @@ struct AnimRecord {
 class AnimatorSystem : public WorldService {
  public:
   explicit AnimatorSystem(World& world);
+  ~AnimatorSystem() override;
 
   // nullptr when the controller is missing or unusable (reported once per path).
   std::shared_ptr<const AnimatorController> Load(std::string_view path);
 
-  void SetRecording(bool on) { recording_ = on; }
+  void SetRecording(bool on);
   bool recording() const { return recording_; }
+  // Whether any world records: animators ask this before looking for their own system.
+  static bool AnyRecording() { return recordingSystems_.load(std::memory_order_relaxed) > 0; }
   const std::vector<AnimRecord>& records() const { return records_; }
   void ClearRecords() { records_.clear(); }
   void Record(AnimRecord r);
@@ -54,6 +58,7 @@ class AnimatorSystem : public WorldService {
   std::vector<Ref<Animator>> animators_;
   std::vector<AnimRecord> records_;
   std::set<std::string, std::less<>> warned_;
+  static std::atomic<int> recordingSystems_;
   bool recording_ = false;
   bool iterating_ = false;
   bool holes_ = false;

@@ -15,6 +15,7 @@ const std::shared_ptr<Life>& LifeOf(const Transform* t) { return t->object().lif
 void Transform::MarkDirty() {
   if (dirty_) return;  // a dirty node's subtree is already dirty
   dirty_ = true;
+  matrixStale_ = true;
   if (!cleanChild_) return;  // no child was refreshed since they were last marked
   cleanChild_ = false;
   for (Transform* c : children_) c->MarkDirty();
@@ -65,7 +66,7 @@ Mat4 ComposeLocal(const Vec3& p, const Quat& q, const Vec3& s) {
 void Transform::Refresh() const {
   if (!dirty_) return;
   if (parent_) {
-    parent_->Refresh();
+    parent_->RefreshMatrix();
     worldRot_ = glm::normalize(parent_->worldRot_ * localRot_);
     worldScale_ = parent_->worldScale_ * localScale_;
     worldPos_ = Vec3(parent_->matrix_ * Vec4(localPos_, 1.0f));
@@ -74,11 +75,19 @@ void Transform::Refresh() const {
     worldScale_ = localScale_;
     worldPos_ = localPos_;
   }
+  dirty_ = false;
+  if (parent_) parent_->cleanChild_ = true;
+}
+
+// A clean pose means the parent's matrix was made when the pose was, and has not changed
+// since (a change would have marked this node dirty), so it can be read here.
+void Transform::RefreshMatrix() const {
+  Refresh();
+  if (!matrixStale_) return;
   const Mat4 local = ComposeLocal(localPos_, localRot_, localScale_);
   matrix_ = parent_ ? parent_->matrix_ * local : local;
   inverseValid_ = false;
-  dirty_ = false;
-  if (parent_) parent_->cleanChild_ = true;
+  matrixStale_ = false;
 }
 
 namespace {
@@ -123,11 +132,11 @@ Vec3 Transform::lossyScale() const {
   return worldScale_;
 }
 const Mat4& Transform::localToWorldMatrix() const {
-  Refresh();
+  RefreshMatrix();
   return matrix_;
 }
 const Mat4& Transform::worldToLocalMatrix() const {
-  Refresh();
+  RefreshMatrix();
   // Kept with the matrix: children placed in world space ask for it again and again.
   if (!inverseValid_) {
     inverse_ = glm::inverse(matrix_);

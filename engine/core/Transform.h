@@ -83,7 +83,8 @@ class Transform {
   friend class SceneObject;
   friend class World;
   void MarkDirty();
-  void Refresh() const;
+  void Refresh() const;        // the world pose
+  void RefreshMatrix() const;  // the world pose and the matrix
   void AttachChild(Transform* child, int index = -1);
   void DetachChild(Transform* child);
   Transform* FindDirect(std::string_view name) const;
@@ -94,6 +95,9 @@ class Transform {
   std::vector<Transform*> children_;
   // Beside the children's list, so that marking a child reads one line of it.
   mutable bool dirty_ = true;
+  // The matrix is composed only when it is read, by this node or a child: most nodes read
+  // every frame are read for their position alone. Set whenever dirty_ is.
+  mutable bool matrixStale_ = true;
   mutable bool inverseValid_ = false;
   // Set when a child may have been refreshed since the children were last marked: while it
   // is clear, every child is stale already and marking skips them all (bars and models that

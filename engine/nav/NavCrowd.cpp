@@ -84,12 +84,18 @@ bool NavCrowd::Init(int capacity, float maxRadius, dtNavMesh* mesh) {
   priority_.assign(static_cast<size_t>(capacity), 50);
   noted_.assign(static_cast<size_t>(capacity), NotedCorners{});
   bodies_.assign(static_cast<size_t>(capacity), Body{});
+  contacts_.assign(static_cast<size_t>(capacity) * DT_CROWDAGENT_MAX_NEIGHBOURS, Contact{});
+  ncontacts_.assign(static_cast<size_t>(capacity), 0);
+  walking_.clear();
+  walking_.reserve(static_cast<size_t>(capacity));
   checkedWalls_.assign(static_cast<size_t>(capacity), CheckedWalls{});
   for (PolyMemo& m : polyMemo_) m = PolyMemo{};
   pathResult_.resize(kMaxPath);
   if (!query_) query_ = dtAllocNavMeshQuery();
   if (!query_ || dtStatusFailed(query_->init(mesh, kLocalNodes))) return false;
+  straight_.Attach(mesh);
   if (!pathQueue_.init(kMaxPath, kPathQueueNodes, mesh)) return false;
+  walls_.Init(mesh);
   dtObstacleAvoidanceParams avoidance{};
   avoidance.velBias = 0.4f;
   avoidance.weightDesVel = 2.0f;
@@ -272,6 +278,8 @@ void NavCrowd::FindNeighbours(dtCrowdAgent& ag, int slot, float range) {
       const float dx = ag.npos[0] - g->x, dz = ag.npos[2] - g->z;
       const float d2 = dx * dx + dz * dz;
       if (d2 > range2 || g->slot == slot) continue;
+      // A full list takes only someone nearer than its furthest.
+      if (n == DT_CROWDAGENT_MAX_NEIGHBOURS && d2 >= ag.neis[n - 1].dist) continue;
       if (std::fabs(ag.npos[1] - g->y) >= (ag.params.height + g->height) * 0.5f) continue;
       n = InsertNeighbour(g->slot, d2, ag.neis, n, DT_CROWDAGENT_MAX_NEIGHBOURS);
     }
@@ -377,9 +385,12 @@ int NavCrowd::FindCorners(dtCrowdAgent& ag, int slot) {
                     std::memcmp(note.target, c.getTarget(), sizeof(note.target)) == 0 &&
                     std::memcmp(note.path, c.getPath(), sizeof(dtPolyRef) * static_cast<size_t>(note.npath)) == 0;
   note.valid = false;
-  if (!same)
-    return ag.corridor.findCorners(ag.cornerVerts, ag.cornerFlags, ag.cornerPolys, DT_CROWDAGENT_MAX_CORNERS, query_,
-                                   FilterOf(ag));
+  if (!same) {
+    int found = 0;
+    straight_.Find(c.getPos(), c.getTarget(), c.getPath(), c.getPathCount(), note.verts, note.flags, note.polys, &found,
+                   DT_CROWDAGENT_MAX_CORNERS);
+    note.n = found;
+  }
   constexpr float kMinTargetDist = 0.01f;
   int first = 0;
   while (first < note.n && !(note.flags[first] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) &&
@@ -438,60 +449,70 @@ void NavCrowd::Avoid(dtCrowdAgent& ag, int slot) {
 
 // Overlapping agents push each other apart, half each, over a few passes; an agent is not
 // pushed by a less important one. The passes work on a packed copy of the positions and radii,
-// which every agent reads for each of its neighbours.
+// which every agent reads for each of its neighbours, and on each agent's list of those that
+// push it, found once.
 void NavCrowd::ResolveCollisions() {
+  walking_.clear();
   for (int slot : active_) {
-    const dtCrowdAgent& ag = agents_[static_cast<size_t>(slot)];
+    dtCrowdAgent& ag = agents_[static_cast<size_t>(slot)];
     Body& b = bodies_[static_cast<size_t>(slot)];
     dtVcopy(b.pos, ag.npos);
     b.radius = ag.params.radius;
+    if (ag.state == DT_CROWDAGENT_STATE_WALKING) walking_.push_back(slot);
   }
-  for (int pass = 0; pass < kCollisionPasses; ++pass) {
-    for (int slot : active_) {
-      dtCrowdAgent& ag = agents_[static_cast<size_t>(slot)];
-      if (ag.state != DT_CROWDAGENT_STATE_WALKING) continue;
-      dtVset(ag.disp, 0, 0, 0);
-      // One that does not keep apart walks through the others (they still step off it).
-      if (!(ag.params.updateFlags & DT_CROWD_SEPARATION)) continue;
-      const Body& self = bodies_[static_cast<size_t>(slot)];
-      float w = 0;
+  for (int slot : walking_) {
+    const dtCrowdAgent& ag = agents_[static_cast<size_t>(slot)];
+    int n = 0;
+    // One that does not keep apart walks through the others (they still step off it).
+    if (ag.params.updateFlags & DT_CROWD_SEPARATION) {
+      Contact* contacts = &contacts_[static_cast<size_t>(slot) * DT_CROWDAGENT_MAX_NEIGHBOURS];
+      const float radius = bodies_[static_cast<size_t>(slot)].radius;
       for (int j = 0; j < ag.nneis; ++j) {
         const int other = ag.neis[j].idx;
         if (!Yields(slot, other)) continue;
-        const Body& nei = bodies_[static_cast<size_t>(other)];
+        const float reach = radius + bodies_[static_cast<size_t>(other)].radius;
+        contacts[n++] = {other, reach, reach * reach};
+      }
+    }
+    ncontacts_[static_cast<size_t>(slot)] = static_cast<uint8_t>(n);
+  }
+  for (int pass = 0; pass < kCollisionPasses; ++pass) {
+    for (int slot : walking_) {
+      dtCrowdAgent& ag = agents_[static_cast<size_t>(slot)];
+      dtVset(ag.disp, 0, 0, 0);
+      const Body& self = bodies_[static_cast<size_t>(slot)];
+      const Contact* contacts = &contacts_[static_cast<size_t>(slot) * DT_CROWDAGENT_MAX_NEIGHBOURS];
+      const int n = ncontacts_[static_cast<size_t>(slot)];
+      float w = 0;
+      for (int j = 0; j < n; ++j) {
+        const Contact& c = contacts[j];
+        const Body& nei = bodies_[static_cast<size_t>(c.other)];
         float diff[3];
         dtVsub(diff, self.pos, nei.pos);
         diff[1] = 0;
-        const float reach = self.radius + nei.radius;
         float d = dtVlenSqr(diff);
-        if (d > reach * reach) continue;
+        if (d > c.reach2) continue;
         d = std::sqrt(d);
         float pen;
         if (d < 0.0001f) {
           // On top of each other: part sideways to the way each wants to go.
-          if (slot > other) dtVset(diff, -ag.dvel[2], 0, ag.dvel[0]);
+          if (slot > c.other) dtVset(diff, -ag.dvel[2], 0, ag.dvel[0]);
           else dtVset(diff, ag.dvel[2], 0, -ag.dvel[0]);
           pen = 0.01f;
         } else {
-          pen = (1.0f / d) * ((reach - d) * 0.5f) * kCollisionResolve;
+          pen = (1.0f / d) * ((c.reach - d) * 0.5f) * kCollisionResolve;
         }
         dtVmad(ag.disp, ag.disp, diff, pen);
         w += 1.0f;
       }
       if (w > 0.0001f) dtVscale(ag.disp, ag.disp, 1.0f / w);
     }
-    for (int slot : active_) {
-      const dtCrowdAgent& ag = agents_[static_cast<size_t>(slot)];
-      if (ag.state == DT_CROWDAGENT_STATE_WALKING) {
-        float* pos = bodies_[static_cast<size_t>(slot)].pos;
-        dtVadd(pos, pos, ag.disp);
-      }
+    for (int slot : walking_) {
+      float* pos = bodies_[static_cast<size_t>(slot)].pos;
+      dtVadd(pos, pos, agents_[static_cast<size_t>(slot)].disp);
     }
   }
-  for (int slot : active_) {
-    dtCrowdAgent& ag = agents_[static_cast<size_t>(slot)];
-    if (ag.state == DT_CROWDAGENT_STATE_WALKING) dtVcopy(ag.npos, bodies_[static_cast<size_t>(slot)].pos);
-  }
+  for (int slot : walking_) dtVcopy(agents_[static_cast<size_t>(slot)].npos, bodies_[static_cast<size_t>(slot)].pos);
 }
 
 void NavCrowd::Update(float dt) {
@@ -508,7 +529,7 @@ void NavCrowd::Update(float dt) {
     // Walls are gathered again once the agent has moved a quarter of its query range.
     const float refresh = ag.params.collisionQueryRange * 0.25f;
     if (dtVdist2DSqr(ag.npos, ag.boundary.getCenter()) > dtSqr(refresh) || !WallsValid(ag, slot, filter)) {
-      ag.boundary.update(ag.corridor.getFirstPoly(), ag.npos, ag.params.collisionQueryRange, query_, filter);
+      walls_.Gather(ag.boundary, ag.corridor.getFirstPoly(), ag.npos, ag.params.collisionQueryRange, query_, filter);
       checkedWalls_[static_cast<size_t>(slot)].epoch = 0;
     }
     // An agent standing still only needs whoever overlaps it, to be pushed aside; walkers look
@@ -560,7 +581,7 @@ void NavCrowd::Update(float dt) {
     // An agent that neither walked nor was pushed stays where the mesh already holds it.
     const float* held = ag.corridor.getPos();
     if (ag.npos[0] != held[0] || ag.npos[1] != held[1] || ag.npos[2] != held[2]) {
-      ag.corridor.movePosition(ag.npos, query_, FilterOf(ag));
+      NavSurfaceMove::MovePosition(ag.corridor, ag.npos, *query_, *FilterOf(ag), kMaxPath, &straight_);
       dtVcopy(ag.npos, ag.corridor.getPos());
     }
     if (!Steers(ag)) {

@@ -18,6 +18,9 @@
 #include <DetourPathQueue.h>
 
 #include "engine/nav/NavAvoidance.h"
+#include "engine/nav/NavStraightPath.h"
+#include "engine/nav/NavSurfaceMove.h"
+#include "engine/nav/NavWalls.h"
 
 #include <cstdint>
 #include <memory>
@@ -27,6 +30,8 @@ namespace engine {
 
 class NavCrowd {
  public:
+  static constexpr int kMaxPath = 256;  // polygons in a corridor
+
   NavCrowd();
   ~NavCrowd();
   NavCrowd(const NavCrowd&) = delete;
@@ -64,9 +69,10 @@ class NavCrowd {
   // polygons). Its first vertices are the agent's next corners for as long as the corridor
   // stays as it is, so the step does not look for them again.
   void NoteStraightPath(int idx, const float* verts, const unsigned char* flags, const dtPolyRef* polys, int n);
+  // Straight paths over this crowd's mesh, with the portals they passed kept.
+  NavStraightPath& StraightPaths() { return straight_; }
 
  private:
-  static constexpr int kMaxPath = 256;   // polygons in a corridor
   static constexpr int kNotedPath = 32;  // corridors longer than this are not noted
   // A straight path's first vertices, and the corridor they were found on.
   struct NotedCorners {
@@ -81,6 +87,11 @@ class NavCrowd {
 
   struct Body {
     float pos[3], radius;
+  };
+  // A neighbour that pushes an agent in the collision passes, and how near they may come.
+  struct Contact {
+    int other;
+    float reach, reach2;
   };
 
   struct GridEntry {
@@ -124,6 +135,10 @@ class NavCrowd {
   std::vector<int> priority_;     // per slot
   std::vector<NotedCorners> noted_;  // per slot
   std::vector<Body> bodies_;         // per slot, for the collision passes
+  // Per slot, its first DT_CROWDAGENT_MAX_NEIGHBOURS: who pushes it, for the collision passes.
+  std::vector<Contact> contacts_;
+  std::vector<uint8_t> ncontacts_;  // per slot
+  std::vector<int> walking_;        // the walking slots, in slot order, for the collision passes
   // Per slot: the wall boundary whose polygons were last found valid (its centre, filter and
   // filter epoch), which stays valid on the same mesh until it is gathered again.
   struct CheckedWalls {
@@ -144,6 +159,8 @@ class NavCrowd {
   PolyMemo polyMemo_[kPolyMemo];
   dtNavMeshQuery* query_ = nullptr;
   NavAvoidance avoid_;
+  NavWalls walls_;
+  NavStraightPath straight_;
   dtPathQueue pathQueue_;
   std::vector<dtPolyRef> pathResult_;
   dtQueryFilter filters_[DT_CROWD_MAX_QUERY_FILTER_TYPE];

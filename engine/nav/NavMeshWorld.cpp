@@ -284,7 +284,10 @@ struct NavMeshWorld::Impl {
     if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->partial || c.getPathCount() <= 0 ||
         c.getLastPoly() != ag->targetRef)
       return false;
-    if (!c.moveTargetPosition(l.nearest, query, &filter) || dtVdist(c.getTarget(), l.nearest) > 1e-3f) return false;
+    if (!NavSurfaceMove::MoveTargetPosition(c, l.nearest, *query, filter, NavCrowd::kMaxPath,
+                                            &crowd->StraightPaths()) ||
+        dtVdist(c.getTarget(), l.nearest) > 1e-3f)
+      return false;
     ag->targetRef = c.getLastPoly();
     dtVcopy(ag->targetPos, c.getTarget());
     a->pathEnd_ = Vec3(c.getTarget()[0], c.getTarget()[1], c.getTarget()[2]);
@@ -313,8 +316,8 @@ struct NavMeshWorld::Impl {
     unsigned char flags[kMaxPolys];
     dtPolyRef polys[kMaxPolys];
     int n = 0;
-    query->findStraightPath(ag->npos, c.getTarget(), c.getPath(), c.getPathCount(), straight, flags, polys, &n,
-                            kMaxPolys);
+    crowd->StraightPaths().Find(ag->npos, c.getTarget(), c.getPath(), c.getPathCount(), straight, flags, polys, &n,
+                                kMaxPolys);
     // The crowd's next step reuses its start as the agent's corners.
     if (std::memcmp(ag->npos, c.getPos(), sizeof(ag->npos)) == 0) crowd->NoteStraightPath(a->index_, straight, flags, polys, n);
     float len = 0;

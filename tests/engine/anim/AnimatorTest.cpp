@@ -297,6 +297,37 @@ TEST(AnimatorControl, PlaySwapDisableAndRecording) {
   EXPECT_TRUE(d.w.log().Contains("no parameter 'Open'"));
 }
 
+// Animators skip their system while no world records; one world's switching never silences
+// another's recording.
+TEST(AnimatorControl, WritesAreRecordedWhileTheirWorldRecordsWhateverOtherWorldsDo) {
+  Door a;
+  auto& sys = a.w->Service<AnimatorSystem>();
+  sys.SetRecording(true);
+  sys.SetRecording(true);
+  {
+    Door b;
+    auto& other = b.w->Service<AnimatorSystem>();
+    other.SetRecording(false);  // off while off
+    other.SetRecording(false);
+    other.SetRecording(true);
+    other.SetRecording(false);
+    Door c;
+    c.w->Service<AnimatorSystem>().SetRecording(true);
+    c.anim->SetBool("Locked", true);
+    EXPECT_EQ(c.w->Service<AnimatorSystem>().records().size(), 1u);
+  }  // c's world goes while it records
+  a.anim->SetBool("Locked", true);
+  sys.SetRecording(false);
+  a.anim->SetFloat("Speed", 2);
+  sys.SetRecording(true);
+  a.anim->SetFloat("Speed", 3);
+  std::vector<std::pair<AnimRecord::Kind, float>> seen;
+  for (auto& r : sys.records())
+    if (r.kind == AnimRecord::SetBool || r.kind == AnimRecord::SetFloat) seen.emplace_back(r.kind, r.value);
+  const std::vector<std::pair<AnimRecord::Kind, float>> want = {{AnimRecord::SetBool, 1.0f}, {AnimRecord::SetFloat, 3.0f}};
+  EXPECT_EQ(seen, want);
+}
+
 TEST(AnimatorFields, ControllerAndUnscaledTimeFromData) {
   TestWorld w;
   const auto* type = engine::FieldRegistry::Find("Animator");

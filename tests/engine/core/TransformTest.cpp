@@ -121,6 +121,56 @@ TEST(TransformTest, CachedWorldPosesFollowEveryChangeAbove) {
   }
 }
 
+// Reading a position leaves the node's own matrix to be composed when it is read: whatever
+// order reads come in, matrices, inverses and positions stay those of the parents' products.
+TEST(TransformTest, PositionsAndMatricesReadInAnyOrderEqualTheProductsBitForBit) {
+  TestWorld w;
+  std::vector<Transform*> nodes;
+  for (int i = 0; i < 9; ++i) {
+    Transform* parent = i == 0 ? nullptr : nodes[static_cast<size_t>((i - 1) / 2)];
+    nodes.push_back(&w->CreateObject("N" + std::to_string(i), parent)->transform());
+  }
+  auto local = [](const Transform& t) {
+    return glm::translate(Mat4(1), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+           glm::scale(Mat4(1), t.localScale());
+  };
+  auto chain = [&](const Transform* t) {
+    std::vector<const Transform*> up;
+    for (; t; t = t->parent()) up.push_back(t);
+    Mat4 m = local(*up.back());
+    for (size_t i = up.size() - 1; i-- > 0;) m = m * local(*up[i]);
+    return m;
+  };
+  auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  std::mt19937 rng(23);
+  auto pick = [&](size_t n) { return static_cast<size_t>(rng() % n); };
+  auto value = [&] { return static_cast<float>(static_cast<int>(rng() % 41) - 20) * 0.25f; };
+  for (int step = 0; step < 6000; ++step) {
+    Transform* t = nodes[pick(nodes.size())];
+    switch (pick(9)) {
+      case 0: t->SetLocalPosition({value(), value(), value()}); break;
+      case 1: t->SetLocalEulerAngles({value() * 9, value() * 18, value() * 9}); break;
+      case 2: t->SetLocalScale({1 + value() * 0.1f, 1, 1 + value() * 0.05f}); break;
+      case 3: t->SetPosition({value(), value(), value()}); break;
+      case 4: {
+        Transform* to = nodes[pick(nodes.size())];
+        t->SetParent(to == t ? nullptr : to, pick(2) == 0);
+        break;
+      }
+      case 5: {
+        const Mat4 want = chain(t);
+        ASSERT_TRUE(same(t->localToWorldMatrix(), want)) << "step " << step;
+        ASSERT_TRUE(same(t->worldToLocalMatrix(), glm::inverse(want))) << "step " << step;
+        break;
+      }
+      default: {
+        const Vec3 want = t->parent() ? Vec3(chain(t->parent()) * Vec4(t->localPosition(), 1.0f)) : t->localPosition();
+        ASSERT_TRUE(same(t->position(), want)) << "step " << step;
+      }
+    }
+  }
+}
+
 // The world matrix is composed without the general 4x4 products; the determinism hash reads
 // its bits, so it must equal the products bit for bit, signs of zeros included, for a root
 // and for a child (whose matrix is the parent's times its own).
